@@ -1,0 +1,22 @@
+# Build conventions shared by every target of the project.
+
+if(JEXTO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for the project's own code; third-party headers are included as system headers.
+function(jexto_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${JEXTO_WERROR}>:-Werror>)
+endfunction()
+
+# jexto_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# A GoogleTest executable registered with CTest, one CTest test per test case.
+function(jexto_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  jexto_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE JEXTO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata")
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,36 @@
+// The note file as the rest of the system sees it: a RecordStore whose records are notes and whose
+// settings block holds the preferences record. It makes and loads notes (owned by the caller) and
+// keeps an in-memory copy of the preferences that every LoadSettings refreshes from the file.
+#pragma once
+
+#include "Note.h"
+#include "NoteSettings.h"
+#include "RecordStore.h"
+
+#include <memory>
+#include <string>
+
+class NoteList : public RecordStore {
+public:
+    explicit NoteList(std::string path, StoreFileSystem& files = PosixFileSystem());
+
+    // Appends a note with the default header (the system passes index 0xFFFF); `index` becomes
+    // its record number.
+    std::unique_ptr<Note> CreateNote(uint16_t& index);
+    std::unique_ptr<Note> LoadNote(uint16_t n);
+
+    // Refreshes the in-memory record from the file, converting an older settings block first;
+    // changes made through the reference are lost unless SaveSettings runs before the next call.
+    NoteSettings& LoadSettings();
+    bool SaveSettings();
+    // Writes the record only when it came from the file or was changed since: preferences never
+    // read (the file was held) must not overwrite the stored ones with defaults.
+    void SaveSettingsAndClose();
+
+private:
+    bool ResizeSettingsBlock(uint32_t storedSize);
+
+    NoteSettings m_settings;
+    NoteSettings m_settingsKnown; // as last read from or written to the file (defaults before)
+    bool m_settingsFromFile = false;
+};

@@ -1,0 +1,204 @@
+#include "NoteList.h"
+
+#include "StoreTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bytes DefaultSettings()
+{
+    Bytes b(200, 0);
+    auto put16 = [&](size_t at, uint16_t v) { b[at] = static_cast<uint8_t>(v); b[at + 1] = static_cast<uint8_t>(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) { put16(at, static_cast<uint16_t>(v)); put16(at + 2, static_cast<uint16_t>(v >> 16)); };
+    put16(0, 4);
+    put16(6, 0xFFFF);
+    put16(8, 4);
+    const std::u16string name = u"Default";
+    for (size_t i = 0; i < name.size(); ++i)
+        put16(106 + 2 * i, name[i]);
+    put32(172, 1);
+    put32(180, 10);
+    b[184] = 1;
+    b[185] = 1;
+    put16(186, 15);
+    put32(192, 2);
+    return b;
+}
+
+Bytes Pattern(size_t n, uint8_t seed)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(seed + i * 3);
+    return b;
+}
+
+class NoteListTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder.Path("notes.dat");
+
+    Bytes NoteBytes(NoteList& list, uint16_t n)
+    {
+        Note record;
+        if (!list.ReadRecord(n, record))
+            return {};
+        return Bytes(record.Bytes().begin(), record.Bytes().end());
+    }
+};
+
+TEST_F(NoteListTest, FirstUseMakesTheDefaultPreferencesRecord)
+{
+    NoteList list(path);
+    NoteSettings& settings = list.LoadSettings();
+    EXPECT_EQ(settings, NoteSettings{});
+    EXPECT_EQ(settings.AlarmSoundName(), u"Default");
+    EXPECT_EQ(ReadFileBytes(path), Cat({U16(1), Repeat(0, 276), U16(4), U32(200), DefaultSettings()}));
+    EXPECT_EQ(NoteSettings{}.ToBytes(), NoteSettings::FromBytes(NoteSettings{}.ToBytes()).ToBytes());
+}
+
+TEST_F(NoteListTest, OlderSettingsBlocksAreConvertedKeepingEveryNote)
+{
+    const std::vector<RecordSpec> notes = {{Pattern(30, 1), 130}, {Pattern(18, 2), 118}};
+    struct Case {
+        const char* what;
+        uint16_t kind;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"shorter record", 4, 150},
+        {"longer record", 4, 250},
+        {"another kind of the right size", 0, 200},
+        {"empty block", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes stored = Pattern(c.size, 9);
+        WriteFileBytes(path, NoteFileBytes(c.kind, stored, notes));
+        NoteList list(path);
+        NoteSettings::Bytes expected = NoteSettings{}.ToBytes();
+        std::copy_n(stored.begin(), std::min<size_t>(c.size, 200), expected.begin());
+        const Bytes expectedFile = NoteFileBytes(4, Bytes(expected.begin(), expected.end()), notes);
+        expected[106 + 64] = 0; // in memory the name is always terminated
+        expected[106 + 65] = 0;
+        EXPECT_EQ(list.LoadSettings().ToBytes(), expected);
+        EXPECT_EQ(ReadFileBytes(path), expectedFile);
+        EXPECT_EQ(list.CountRecords(), 2);
+        EXPECT_EQ(NoteBytes(list, 1), Pattern(18, 2));
+    }
+}
+
+TEST_F(NoteListTest, ConversionInsideABracketDoesNotLeaveAStaleCurrentRecord)
+{
+    WriteFileBytes(path, NoteFileBytes(4, Pattern(150, 9), {{Pattern(30, 1), 130}, {Pattern(18, 2), 118}}));
+    NoteList list(path);
+    ASSERT_TRUE(list.Start());
+    EXPECT_EQ(list.CountRecords(), 2);
+    list.LoadSettings();
+    EXPECT_EQ(NoteBytes(list, 1), Pattern(18, 2));
+    list.Stop();
+}
+
+TEST_F(NoteListTest, UnsavedChangesAreLostAtTheNextLoad)
+{
+    NoteList list(path);
+    list.LoadSettings().InkColour = 3;
+    EXPECT_EQ(list.LoadSettings().InkColour, 0xFFFF);
+    list.LoadSettings().InkColour = 3;
+    ASSERT_TRUE(list.SaveSettings());
+    EXPECT_EQ(list.LoadSettings().InkColour, 3);
+}
+
+TEST_F(NoteListTest, CreateAppendsAndLoadFindsOnlyExistingNotes)
+{
+    NoteList list(path);
+    for (int i = 0; i < 5; ++i) {
+        uint16_t index = 0xFFFF;
+        ASSERT_TRUE(list.CreateNote(index));
+    }
+    const size_t before = ReadFileBytes(path).size();
+    uint16_t index = 0xFFFF;
+    auto note = list.CreateNote(index);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(note->GetRecordIndex(), 5);
+    EXPECT_EQ(list.CountRecords(), 6);
+    const Bytes file = ReadFileBytes(path);
+    ASSERT_EQ(file.size(), before + 12 + 118);
+    EXPECT_EQ(Bytes(file.end() - 118, file.end() - 100), DefaultNoteHeader());
+
+    EXPECT_FALSE(list.LoadNote(6));
+    auto loaded = list.LoadNote(5);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->IsChanged()) << "loading ensures a header, which counts as a change";
+}
+
+TEST_F(NoteListTest, EmptyRecordLoadsWithTheDefaultHeader)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{{}, 100}}));
+    NoteList list(path);
+    auto note = list.LoadNote(0);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(Bytes(note->Bytes().begin(), note->Bytes().end()), DefaultNoteHeader());
+}
+
+TEST_F(NoteListTest, SavingBeforeAnyLoadNeverOverwritesRecords)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{Pattern(18, 1), 118}}));
+    NoteList list(path);
+    list.LoadSettings().PenTool = 1; // the user's choice, made without a successful load
+    NoteList holder(path);
+    ASSERT_TRUE(holder.Start());
+    list.LoadSettings(); // held: nothing read
+    holder.Stop();
+    list.LoadSettings().PenTool = 1;
+    ASSERT_TRUE(list.SaveSettings());
+    EXPECT_EQ(list.CountRecords(), 1);
+    EXPECT_EQ(NoteBytes(list, 0), Pattern(18, 1));
+    EXPECT_EQ(list.LoadSettings().PenTool, 1);
+}
+
+TEST_F(NoteListTest, ClosingWithoutEverReadingKeepsTheStoredPreferences)
+{
+    {
+        NoteList first(path);
+        first.LoadSettings().AlarmVolume = 7;
+        ASSERT_TRUE(first.SaveSettings());
+    }
+    const Bytes before = ReadFileBytes(path);
+    {
+        NoteList list(path);
+        NoteList holder(path);
+        ASSERT_TRUE(holder.Start());
+        list.LoadSettings();
+        holder.Stop();
+        list.SaveSettingsAndClose();
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(NoteListTest, SaveRefusesABlockOfAnotherStoredSize)
+{
+    const Bytes before = NoteFileBytes(4, Pattern(150, 9), {{Pattern(18, 1), 118}});
+    WriteFileBytes(path, before);
+    NoteList list(path);
+    EXPECT_FALSE(list.SaveSettings());
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(NoteListTest, DamagedSettingsSizeLeavesTheFileUntouched)
+{
+    Bytes before = NoteFileBytes(4, Pattern(150, 9), {{Pattern(18, 1), 118}});
+    before[280] = 0x00;
+    before[281] = 0x10; // 4096: runs past the end of the file
+    WriteFileBytes(path, before);
+    NoteList list(path);
+    EXPECT_EQ(list.LoadSettings(), NoteSettings{});
+    EXPECT_FALSE(list.SaveSettings());
+    uint16_t index = 0xFFFF;
+    EXPECT_FALSE(list.CreateNote(index));
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+#include "RecordStore.h"
+
+#include "ByteOrder.h"
+#include "StoreFormat.h"
+#include "StoreRecord.h"
+
+#include <algorithm>
+#include <new>
+
+using namespace StoreFormat;
+
+namespace {
+
+// Moves run in steps of min(gap, 500) bytes; consecutive steps are carried out together through a
+// buffer of this size, which gives the same bytes in the same order with far fewer calls.
+constexpr uint64_t kMoveBufferBytes = 1 << 20;
+
+constexpr int8_t kMaxNesting = 127;
+
+} // namespace
+
+RecordStore::RecordStore(std::string path, StoreFileSystem& files)
+    : m_path(std::move(path)), m_files(files)
+{
+}
+
+RecordStore::~RecordStore()
+{
+    CloseFile();
+}
+
+// ---- Brackets ----------------------------------------------------------------------------------
+
+bool RecordStore::Start()
+{
+    if (m_file) {
+        if (m_nesting >= kMaxNesting)
+            return false;
+        ++m_nesting;
+        return true;
+    }
+    if (!OpenFile()) {
+        m_file.reset();
+        m_nesting = 0;
+        return false;
+    }
+    m_nesting = 1;
+    return true;
+}
+
+void RecordStore::Stop()
+{
+    if (m_nesting == 0)
+        return;
+    if (--m_nesting == 0)
+        m_file.reset();
+}
+
+bool RecordStore::CloseFile()
+{
+    m_nesting = 0;
+    if (!m_file)
+        return false;
+    m_file.reset();
+    return true;
+}
+
+// A header and an empty settings block: the first 284 bytes of a new file.
+bool RecordStore::WriteEmptyFileStart(bool withHeader)
+{
+    std::array<uint8_t, kSettingsContentsOffset> start{};
+    if (withHeader) {
+        m_fileHeader.fill(0);
+        StoreU16(m_fileHeader.data(), kVersion);
+        std::copy(m_fileHeader.begin(), m_fileHeader.end(), start.begin());
+        if (!WriteAt(0, start))
+            return false;
+    } else if (!WriteAt(kSettingsKindOffset,
+                        std::span(start).subspan(kSettingsKindOffset, kSettingsHeadSize))) {
+        return false;
+    }
+    m_firstRecordOffset = kSettingsContentsOffset;
+    return true;
+}
+
+bool RecordStore::OpenFile()
+{
+    m_file = m_files.OpenExclusive(m_path);
+    if (!m_file) {
+        // Never replace a file that exists but could not be opened (held by another program).
+        if (!m_files.CreateNew(m_path))
+            return false;
+        m_file = m_files.OpenExclusive(m_path);
+        if (!m_file)
+            return false;
+    }
+    auto size = m_file->Size();
+    if (!size)
+        return false;
+    m_fileSize = *size;
+    EmptyRecordCache();
+
+    m_fileHeader.fill(0);
+    auto got = m_file->ReadAt(0, m_fileHeader);
+    if (!got)
+        return false;
+    if (*got == 0)
+        return WriteEmptyFileStart(true);
+    if (*got < 2 || LoadU16(m_fileHeader.data()) != kVersion)
+        return false;
+
+    if (m_fileSize < kSettingsContentsOffset)
+        return WriteEmptyFileStart(false);
+    uint16_t kind = 0;
+    uint32_t settingsSize = 0;
+    return ReadSettingsHead(kind, settingsSize);
+}
+
+std::optional<uint64_t> RecordStore::FileSize() const
+{
+    if (!m_file)
+        return std::nullopt;
+    return m_fileSize;
+}
+
+bool RecordStore::ReadBytes(uint64_t offset, std::span<uint8_t> destination)
+{
+    if (!m_file)
+        return false;
+    auto got = m_file->ReadAt(offset, destination);
+    return got && *got == destination.size();
+}
+
+bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)
+{
+    if (!m_file->WriteAt(offset, data))
+        return false;
+    m_fileSize = std::max(m_fileSize, offset + data.size());
+    return true;
+}
+
+bool RecordStore::Truncate(uint64_t size)
+{
+    if (!m_file->Truncate(size))
+        return false;
+    m_fileSize = size;
+    return true;
+}
+
+// ---- The record chain --------------------------------------------------------------------------
+
+void RecordStore::EmptyRecordCache()
+{
+    m_current = RecordHeader{};
+    m_currentOffset = -1;
+    m_currentIndex = -1;
+}
+
+std::optional<RecordStore::RecordHeader> RecordStore::ReadRecordHeaderAt(uint64_t offset)
+{
+    if (offset > m_fileSize || m_fileSize - offset < kRecordHeaderSize)
+        return std::nullopt;
+    std::array<uint8_t, kRecordHeaderSize> bytes{};
+    if (!ReadBytes(offset, bytes))
+        return std::nullopt;
+    RecordHeader header;
+    header.marker = LoadU16(bytes.data() + kRecordMarkerOffset);
+    header.length = LoadU32(bytes.data() + kRecordLengthOffset);
+    header.capacity = LoadU32(bytes.data() + kRecordCapacityOffset);
+    header.kind = LoadU16(bytes.data() + kRecordKindOffset);
+    if (header.marker != kRecordMarker)
+        return std::nullopt;
+    return header;
+}
+
+bool RecordStore::WriteRecordHeader()
+{
+    std::array<uint8_t, kRecordHeaderSize> bytes{};
+    StoreU16(bytes.data() + kRecordMarkerOffset, m_current.marker);
+    StoreU32(bytes.data() + kRecordLengthOffset, m_current.length);
+    StoreU32(bytes.data() + kRecordCapacityOffset, m_current.capacity);
+    StoreU16(bytes.data() + kRecordKindOffset, m_current.kind);
+    return WriteAt(static_cast<uint64_t>(m_currentOffset), bytes);
+}
+
+uint64_t RecordStore::EndOfCurrentRecord() const
+{
+    return static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize + m_current.capacity;
+}
+
+bool RecordStore::Rewind()
+{
+    auto header = ReadRecordHeaderAt(m_firstRecordOffset);
+    if (!header) {
+        EmptyRecordCache();
+        return false;
+    }
+    m_current = *header;
+    m_currentOffset = static_cast<int64_t>(m_firstRecordOffset);
+    m_currentIndex = 0;
+    return true;
+}
+
+bool RecordStore::StepRecord()
+{
+    if (m_currentIndex < 0)
+        return Rewind();
+    // 64-bit arithmetic: a huge capacity ends the chain instead of wrapping back into the file.
+    uint64_t next = EndOfCurrentRecord();
+    auto header = ReadRecordHeaderAt(next);
+    if (!header)
+        return false;
+    m_current = *header;
+    m_currentOffset = static_cast<int64_t>(next);
+    ++m_currentIndex;
+    return true;
+}
+
+bool RecordStore::SeekRecord(int n)
+{
+    if (!m_file || n < 0)
+        return false;
+    if (m_currentIndex < 0 || n < m_currentIndex) {
+        if (!Rewind())
+            return false;
+    }
+    while (m_currentIndex < n) {
+        if (!StepRecord())
+            return false;
+    }
+    return true;
+}
+
+uint16_t RecordStore::CountRecords()
+{
+    if (!Start())
+        return 0;
+    int n = 0;
+    while (n < kMaxRecords && SeekRecord(n))
+        ++n;
+    Stop();
+    return static_cast<uint16_t>(n);
+}
+
+// ---- Moving the rest of the file ---------------------------------------------------------------
+
+std::span<uint8_t> RecordStore::MoveBuffer(uint64_t step)
+{
+    uint64_t batch = step * std::max<uint64_t>(1, kMoveBufferBytes / step);
+    if (m_moveBuffer.size() < batch)
+        m_moveBuffer.resize(batch);
+    return std::span(m_moveBuffer).first(batch);
+}
+
+bool RecordStore::InsertGap(uint64_t at, uint64_t n)
+{
+    if (!m_file || at > m_fileSize)
+        return false;
+    if (n == 0)
+        return true;
+    const uint64_t step = std::min(n, kMoveChunk);
+    uint64_t end = m_fileSize;
+    if (at == end) {
+        // One step of zeros ending at the new end; the bytes before it read as zeros too.
+        std::array<uint8_t, kMoveChunk> zeros{};
+        return WriteAt(end + n - step, std::span(zeros).first(step));
+    }
+    std::span<uint8_t> buffer;
+    try {
+        buffer = MoveBuffer(step);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // From the end backwards, so that nothing is overwritten before it has been read.
+    while (end > at) {
+        uint64_t pos = end - std::min<uint64_t>(buffer.size(), end - at);
+        auto piece = buffer.first(end - pos);
+        if (!ReadBytes(pos, piece) || !WriteAt(pos + n, piece))
+            return false;
+        end = pos;
+    }
+    return true;
+}
+
+bool RecordStore::RemoveGap(uint64_t at, uint64_t n)
+{
+    if (!m_file || at > m_fileSize)
+        return false;
+    if (n == 0)
+        return true;
+    const uint64_t end = m_fileSize;
+    if (n >= end - at)
+        return Truncate(at);
+    std::span<uint8_t> buffer;
+    try {
+        buffer = MoveBuffer(std::min(n, kMoveChunk));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (uint64_t src = at + n; src < end;) {
+        auto piece = buffer.first(std::min<uint64_t>(buffer.size(), end - src));
+        if (!ReadBytes(src, piece) || !WriteAt(src - n, piece))
+            return false;
+        src += piece.size();
+    }
+    return Truncate(end - n);
+}
+
+// ---- Records -----------------------------------------------------------------------------------
+
+bool RecordStore::EnsureCapacity(uint16_t n, uint32_t length)
+{
+    if (!SeekRecord(n))
+        return false;
+    if (m_current.capacity >= length) {
+        m_current.length = length;
+        return true;
+    }
+    if (length > UINT32_MAX - kRecordSlack)
+        return false;
+    const uint32_t capacity = length + kRecordSlack;
+    if (!InsertGap(EndOfCurrentRecord(), capacity - m_current.capacity))
+        return false;
+    m_current.capacity = capacity;
+    m_current.length = length;
+    return WriteRecordHeader();
+}
+
+bool RecordStore::ReadRecord(uint16_t n, StoreRecord& record)
+{
+    if (!Start())
+        return false;
+    bool ok = false;
+    if (SeekRecord(n)) {
+        const uint64_t contents = static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize;
+        // A damaged header must not make us allocate or read what the file cannot hold.
+        if (m_current.length <= m_current.capacity && contents <= m_fileSize &&
+            m_current.length <= m_fileSize - contents) {
+            try {
+                std::vector<uint8_t> buffer(m_current.length);
+                if (ReadBytes(contents, buffer)) {
+                    record.AttachBuffer(this, n, std::move(buffer));
+                    record.SetRecordKind(m_current.kind);
+                    ok = true;
+                }
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    Stop();
+    return ok;
+}
+
+bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data)
+{
+    if (data.size() > UINT32_MAX)
+        return false;
+    if (!Start())
+        return false;
+    const auto length = static_cast<uint32_t>(data.size());
+    bool ok = EnsureCapacity(n, length);
+    if (ok) {
+        m_current.kind = kind;
+        ok = WriteRecordHeader() &&
+             WriteAt(static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize, data);
+    }
+    Stop();
+    return ok;
+}
+
+bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record)
+{
+    if (length > UINT32_MAX - kRecordSlack)
+        return false;
+    if (!Start())
+        return false;
+    bool ok = false;
+    const uint16_t count = CountRecords();
+    // Record numbers are u16 and 0xFFFF means "none": the file holds no more than 65535.
+    if (count == kMaxRecords) {
+        Stop();
+        return false;
+    }
+    uint16_t at = index;
+    uint64_t position = 0;
+    bool found = true;
+    if (index >= count) {
+        at = count;
+        // The end of the chain, not the end of the file: a fragment behind the last record
+        // stays behind the new one instead of hiding it from every later walk.
+        if (count == 0)
+            position = m_firstRecordOffset;
+        else if ((found = SeekRecord(count - 1)))
+            position = EndOfCurrentRecord();
+    } else if ((found = SeekRecord(index))) {
+        position = static_cast<uint64_t>(m_currentOffset);
+    }
+    if (found && InsertGap(position, kRecordHeaderSize + length + kRecordSlack)) {
+        m_current = RecordHeader{kRecordMarker, length, length + kRecordSlack, 0};
+        m_currentOffset = static_cast<int64_t>(position);
+        m_currentIndex = at;
+        if (WriteRecordHeader()) {
+            index = at;
+            ok = ReadRecord(at, record);
+        } else {
+            EmptyRecordCache();
+        }
+    }
+    Stop();
+    return ok;
+}
+
+bool RecordStore::DeleteRecord(uint16_t n)
+{
+    if (!Start())
+        return false;
+    bool ok = false;
+    if (SeekRecord(n)) {
+        ok = RemoveGap(static_cast<uint64_t>(m_currentOffset),
+                       kRecordHeaderSize + m_current.capacity);
+        EmptyRecordCache();
+        SeekRecord(n == 0 ? 0 : n - 1);
+    }
+    Stop();
+    return ok;
+}
+
+// ---- Settings block ----------------------------------------------------------------------------
+
+bool RecordStore::ReadSettingsHead(uint16_t& kind, uint32_t& size)
+{
+    if (!m_file)
+        return false;
+    std::array<uint8_t, kSettingsHeadSize> head{};
+    if (!ReadBytes(kSettingsKindOffset, head))
+        return false;
+    const uint16_t storedKind = LoadU16(head.data());
+    const uint32_t storedSize = LoadU32(head.data() + 2);
+    // A block that claims to run past the end of the file is damage; taking it at its word
+    // would hide every record, and converting it would cut them away.
+    if (kSettingsContentsOffset + storedSize > m_fileSize)
+        return false;
+    kind = storedKind;
+    size = storedSize;
+    m_firstRecordOffset = kSettingsContentsOffset + storedSize;
+    return true;
+}
+
+bool RecordStore::ReadSettingsBlock(std::span<uint8_t> destination, uint16_t kind, uint32_t size)
+{
+    uint16_t storedKind = 0;
+    uint32_t storedSize = 0;
+    if (destination.size() < size || !ReadSettingsHead(storedKind, storedSize))
+        return false;
+    if (storedKind != kind || storedSize != size)
+        return false;
+    try {
+        // Read aside first: a short read must not leave the destination half old, half new.
+        std::vector<uint8_t> contents(size);
+        if (!ReadBytes(kSettingsContentsOffset, contents))
+            return false;
+        std::copy(contents.begin(), contents.end(), destination.begin());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_t size,
+                                     bool checkSize, bool bracket)
+{
+    if (bracket && !Start())
+        return false;
+    bool ok = m_file != nullptr && (size == 0 || data != nullptr);
+    if (ok && checkSize && size != 0) {
+        std::array<uint8_t, 4> stored{};
+        ok = ReadBytes(kSettingsSizeOffset, stored);
+        const uint32_t storedSize = ok ? LoadU32(stored.data()) : 0;
+        // An empty block is only free to grow when no record lies behind it.
+        if (ok && storedSize != size &&
+            (storedSize != 0 || m_fileSize > kSettingsContentsOffset))
+            ok = false;
+    }
+    if (ok) {
+        try {
+            std::vector<uint8_t> block(kSettingsHeadSize + size);
+            StoreU16(block.data(), kind);
+            StoreU32(block.data() + 2, size);
+            if (size != 0)
+                std::copy(data, data + size, block.begin() + kSettingsHeadSize);
+            ok = WriteAt(kSettingsKindOffset, block);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (bracket)
+        Stop();
+    return ok;
+}

@@ -1,0 +1,98 @@
+// A file of numbered variable-length records behind a fixed 278-byte file header and one settings
+// block. Records are addressed by position, grow in place with slack and are inserted, rewritten and
+// deleted by moving the rest of the file. The file is open only inside brackets (Start/Stop), and
+// while it is open no other store, in this process or another, can open it.
+#pragma once
+
+#include "StoreFile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class StoreRecord;
+
+class RecordStore {
+public:
+    explicit RecordStore(std::string path, StoreFileSystem& files = PosixFileSystem());
+    virtual ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // Brackets. Only the outermost Start opens (or creates) the file; the Stop that ends the last
+    // bracket closes it. At most 127 brackets may be open at once.
+    bool Start();
+    void Stop();
+    bool CloseFile();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // Bracketed record operations.
+    uint16_t CountRecords();
+    bool ReadRecord(uint16_t n, StoreRecord& record);
+    bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data);
+    bool InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record);
+    bool DeleteRecord(uint16_t n);
+
+    // Settings block. The reads run inside the caller's bracket; the write opens its own when asked.
+    bool ReadSettingsHead(uint16_t& kind, uint32_t& size);
+    bool ReadSettingsBlock(std::span<uint8_t> destination, uint16_t kind, uint32_t size);
+    bool WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_t size, bool checkSize,
+                            bool bracket);
+
+    // Moves of the rest of the file, inside a bracket. A gap of 0 bytes changes nothing.
+    bool InsertGap(uint64_t at, uint64_t n);
+    bool RemoveGap(uint64_t at, uint64_t n);
+
+    // The record chain, inside a bracket.
+    bool SeekRecord(int n);
+    bool EnsureCapacity(uint16_t n, uint32_t length);
+
+    const std::string& Path() const { return m_path; }
+    StoreFileSystem& Files() { return m_files; }
+    uint64_t FirstRecordOffset() const { return m_firstRecordOffset; }
+
+protected:
+    // The current-record cache must be dropped whenever records move under it.
+    void EmptyRecordCache();
+    std::optional<uint64_t> FileSize() const;
+    // Reads exactly destination.size() bytes of the open file.
+    bool ReadBytes(uint64_t offset, std::span<uint8_t> destination);
+
+private:
+    struct RecordHeader {
+        uint16_t marker = 0;
+        uint32_t length = 0;
+        uint32_t capacity = 0;
+        uint16_t kind = 0;
+    };
+
+    bool OpenFile();
+    bool WriteEmptyFileStart(bool withHeader);
+    std::optional<RecordHeader> ReadRecordHeaderAt(uint64_t offset);
+    bool WriteRecordHeader();
+    bool Rewind();
+    bool StepRecord();
+    uint64_t EndOfCurrentRecord() const;
+    bool WriteAt(uint64_t offset, std::span<const uint8_t> data);
+    bool Truncate(uint64_t size);
+    std::span<uint8_t> MoveBuffer(uint64_t step);
+
+    std::string m_path;
+    StoreFileSystem& m_files;
+    std::unique_ptr<StoreFile> m_file;
+    int8_t m_nesting = 0;
+    // Known while the file is open: nobody else can change it under the lock.
+    uint64_t m_fileSize = 0;
+    uint64_t m_firstRecordOffset = 284;
+    std::array<uint8_t, 278> m_fileHeader{};
+
+    // Cache of the last record reached.
+    RecordHeader m_current;
+    int64_t m_currentOffset = -1;
+    int32_t m_currentIndex = -1;
+
+    std::vector<uint8_t> m_moveBuffer;
+};

@@ -1,0 +1,343 @@
+#include "RecordStore.h"
+
+#include "Note.h"
+#include "StoreTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr uint16_t kAppend = 0xFFFF;
+
+Bytes NewFile()
+{
+    return Cat({U16(1), Repeat(0, 282)});
+}
+
+Bytes RecordBytes(RecordStore& store, uint16_t n)
+{
+    Note record;
+    if (!store.ReadRecord(n, record))
+        return {};
+    Bytes bytes(record.Bytes().begin(), record.Bytes().end());
+    return bytes;
+}
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder.Path("notes.dat");
+};
+
+TEST_F(RecordStoreTest, FirstStartLaysOutAnEmptyFile)
+{
+    struct Case {
+        const char* what;
+        bool exists;
+        Bytes before;
+    };
+    const Case cases[] = {
+        {"missing file", false, {}},
+        {"empty file", true, {}},
+        {"file ending inside the settings head", true, Cat({U16(1), Repeat(0, 279)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        if (c.exists)
+            WriteFileBytes(path, c.before);
+        RecordStore store(path);
+        ASSERT_TRUE(store.Start());
+        EXPECT_EQ(store.CountRecords(), 0);
+        store.Stop();
+        EXPECT_EQ(ReadFileBytes(path), NewFile());
+    }
+}
+
+TEST_F(RecordStoreTest, FileOfAnotherVersionIsNeverChanged)
+{
+    const Bytes before = Cat({U16(2), Repeat(0, 282), U16(1), U32(0), U32(100), U16(0), Repeat(0, 100)});
+    WriteFileBytes(path, before);
+    RecordStore store(path);
+    Note record;
+    uint16_t index = kAppend;
+    EXPECT_FALSE(store.Start());
+    EXPECT_EQ(store.CountRecords(), 0);
+    EXPECT_FALSE(store.InsertRecord(index, 18, record));
+    EXPECT_FALSE(store.WriteRecord(0, 0, Bytes(4)));
+    EXPECT_FALSE(store.DeleteRecord(0));
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(RecordStoreTest, AppendingToANewFileWritesHeaderAndZeroedCapacity)
+{
+    RecordStore store(path);
+    Note record;
+    uint16_t index = kAppend;
+    ASSERT_TRUE(store.InsertRecord(index, 18, record));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(record.GetRecordIndex(), 0);
+    EXPECT_EQ(Bytes(record.Bytes().begin(), record.Bytes().end()), Repeat(0, 18));
+    EXPECT_EQ(ReadFileBytes(path),
+              Cat({NewFile(), U16(1), U32(18), U32(118), U16(0), Repeat(0, 118)}));
+}
+
+TEST_F(RecordStoreTest, InsertPastTheLastRecordAppends)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Bytes{2}, 101}, {Bytes{3}, 101}}));
+    RecordStore store(path);
+    for (uint16_t asked : {kAppend, uint16_t{4}}) {
+        Note record;
+        uint16_t index = asked;
+        const uint16_t count = store.CountRecords();
+        ASSERT_TRUE(store.InsertRecord(index, 5, record));
+        EXPECT_EQ(index, count);
+        EXPECT_EQ(store.CountRecords(), count + 1);
+    }
+    EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
+    EXPECT_EQ(RecordBytes(store, 2), Bytes{3});
+}
+
+TEST_F(RecordStoreTest, InsertBeforeARecordRenumbersTheRest)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Bytes{2}, 101}}));
+    RecordStore store(path);
+    Note record;
+    uint16_t index = 1;
+    ASSERT_TRUE(store.InsertRecord(index, 3, record));
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(store.WriteRecord(1, 0, Bytes{9, 9, 9}));
+    EXPECT_EQ(store.CountRecords(), 3);
+    EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
+    EXPECT_EQ(RecordBytes(store, 1), (Bytes{9, 9, 9}));
+    EXPECT_EQ(RecordBytes(store, 2), Bytes{2});
+}
+
+TEST_F(RecordStoreTest, RewritingGrowsOnlyWhenCapacityIsExceeded)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{Repeat(1, 50), 150}, {Repeat(2, 10), 110}}));
+    RecordStore store(path);
+    const size_t before = ReadFileBytes(path).size();
+
+    ASSERT_TRUE(store.WriteRecord(0, 0, Repeat(3, 20)));
+    EXPECT_EQ(ReadFileBytes(path).size(), before) << "shorter rewrite keeps its capacity";
+    EXPECT_EQ(RecordBytes(store, 0), Repeat(3, 20));
+
+    ASSERT_TRUE(store.WriteRecord(0, 0, Repeat(4, 200)));
+    EXPECT_EQ(ReadFileBytes(path).size(), before + (200 + 100 - 150));
+    EXPECT_EQ(RecordBytes(store, 0), Repeat(4, 200));
+    EXPECT_EQ(RecordBytes(store, 1), Repeat(2, 10));
+    const Bytes file = ReadFileBytes(path);
+    EXPECT_EQ(Bytes(file.begin() + 284, file.begin() + 296),
+              Cat({U16(1), U32(200), U32(300), U16(0)}));
+}
+
+TEST_F(RecordStoreTest, RecordKindSurvivesWritesAndReads)
+{
+    RecordStore store(path);
+    Note record;
+    uint16_t index = kAppend;
+    ASSERT_TRUE(store.InsertRecord(index, 4, record));
+    ASSERT_TRUE(store.WriteRecord(0, 7, Bytes{1, 2, 3, 4}));
+    Note again;
+    ASSERT_TRUE(store.ReadRecord(0, again));
+    EXPECT_EQ(again.GetRecordKind(), 7);
+}
+
+TEST_F(RecordStoreTest, DeletingRemovesTheRecordAndItsCapacity)
+{
+    const std::vector<RecordSpec> three = {{Bytes{1}, 101}, {Bytes{2}, 101}, {Bytes{3}, 101}};
+    WriteFileBytes(path, NoteFileBytes(0, {}, three));
+    RecordStore store(path);
+
+    ASSERT_TRUE(store.DeleteRecord(1));
+    EXPECT_EQ(store.CountRecords(), 2);
+    EXPECT_EQ(RecordBytes(store, 1), Bytes{3});
+    EXPECT_EQ(ReadFileBytes(path), NoteFileBytes(0, {}, {three[0], three[2]}));
+
+    ASSERT_TRUE(store.DeleteRecord(1));
+    EXPECT_EQ(ReadFileBytes(path).size(), 284u + 113u) << "the last record's offset";
+    EXPECT_FALSE(store.DeleteRecord(1));
+    EXPECT_FALSE(store.WriteRecord(1, 0, Bytes{1}));
+    Note untouched;
+    EXPECT_FALSE(store.ReadRecord(1, untouched));
+    EXPECT_EQ(untouched.GetRecordIndex(), StoreRecord::kNoRecord);
+}
+
+TEST_F(RecordStoreTest, GapsMoveTheRestOfTheFile)
+{
+    Bytes tail(1100);
+    for (size_t i = 0; i < tail.size(); ++i)
+        tail[i] = static_cast<uint8_t>(i * 7 + 1);
+    const Bytes head = NewFile();
+    for (uint64_t gap : {uint64_t{1200}, uint64_t{500}, uint64_t{30}, uint64_t{1}}) {
+        SCOPED_TRACE(gap);
+        WriteFileBytes(path, Cat({head, tail}));
+        RecordStore store(path);
+        ASSERT_TRUE(store.Start());
+        ASSERT_TRUE(store.InsertGap(284, gap));
+        store.Stop();
+        const Bytes file = ReadFileBytes(path);
+        ASSERT_EQ(file.size(), 284 + gap + 1100);
+        EXPECT_EQ(Bytes(file.begin() + 284 + static_cast<long>(gap), file.end()), tail);
+        // The gap keeps its old bytes where there were any.
+        const size_t kept = std::min<size_t>(gap, 1100);
+        EXPECT_EQ(Bytes(file.begin() + 284, file.begin() + 284 + static_cast<long>(kept)),
+                  Bytes(tail.begin(), tail.begin() + static_cast<long>(kept)));
+
+        ASSERT_TRUE(store.Start());
+        ASSERT_TRUE(store.RemoveGap(284, gap));
+        store.Stop();
+        EXPECT_EQ(ReadFileBytes(path), Cat({head, tail}));
+    }
+}
+
+TEST_F(RecordStoreTest, GapAtTheEndExtendsWithZerosAndEmptyGapsChangeNothing)
+{
+    WriteFileBytes(path, NewFile());
+    RecordStore store(path);
+    ASSERT_TRUE(store.Start());
+    EXPECT_TRUE(store.InsertGap(284, 0));
+    EXPECT_TRUE(store.RemoveGap(284, 0));
+    EXPECT_EQ(ReadFileBytes(path), NewFile());
+    ASSERT_TRUE(store.InsertGap(284, 1300));
+    EXPECT_EQ(ReadFileBytes(path), Cat({NewFile(), Repeat(0, 1300)}));
+    EXPECT_FALSE(store.InsertGap(284 + 1301, 10)) << "past the end of the file";
+    ASSERT_TRUE(store.RemoveGap(284, 5000));
+    EXPECT_EQ(ReadFileBytes(path), NewFile()) << "a gap past the end cuts the file at its start";
+    store.Stop();
+}
+
+TEST_F(RecordStoreTest, ChainEndsAtTheFirstIncompleteOrUnmarkedHeader)
+{
+    const Bytes twoRecords = NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Bytes{2}, 101}});
+    struct Case {
+        const char* what;
+        Bytes trailer;
+    };
+    const Case cases[] = {
+        {"fragment shorter than a header", Repeat(1, 11)},
+        {"header whose marker is not 1", Cat({U16(2), U32(1), U32(101), U16(0), Repeat(0, 101)})},
+        {"header whose capacity runs far past the end", Cat({U16(1), U32(1), U32(0xFFFFFFF0), U16(0)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, Cat({twoRecords, c.trailer}));
+        RecordStore store(path);
+        const bool countsTrailer = c.trailer.size() >= 12 && c.trailer[0] == 1;
+        EXPECT_EQ(store.CountRecords(), countsTrailer ? 3 : 2);
+    }
+}
+
+TEST_F(RecordStoreTest, AppendGoesBehindTheLastRecordNotBehindAFragment)
+{
+    const Bytes fragment = Repeat(0xAB, 7);
+    WriteFileBytes(path, Cat({NoteFileBytes(0, {}, {{Bytes{1}, 101}}), fragment}));
+    RecordStore store(path);
+    Note record;
+    uint16_t index = kAppend;
+    ASSERT_TRUE(store.InsertRecord(index, 2, record));
+    ASSERT_TRUE(store.WriteRecord(index, 0, Bytes{5, 6}));
+    EXPECT_EQ(store.CountRecords(), 2);
+    EXPECT_EQ(RecordBytes(store, 1), (Bytes{5, 6}));
+    const Bytes file = ReadFileBytes(path);
+    EXPECT_EQ(Bytes(file.end() - 7, file.end()), fragment);
+}
+
+TEST_F(RecordStoreTest, DamagedRecordHeadersAreNotRead)
+{
+    struct Case {
+        const char* what;
+        uint32_t length;
+        uint32_t capacity;
+        size_t bytesPresent;
+    };
+    const Case cases[] = {
+        {"length above capacity", 200, 100, 100},
+        {"length running past the end of the file", 0x7FFFFFFF, 0xFFFFFFFF, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, Cat({NewFile(), U16(1), U32(c.length), U32(c.capacity), U16(0),
+                                  Repeat(3, c.bytesPresent)}));
+        RecordStore store(path);
+        EXPECT_EQ(store.CountRecords(), 1);
+        Note record;
+        EXPECT_FALSE(store.ReadRecord(0, record));
+    }
+}
+
+TEST_F(RecordStoreTest, SettingsBlockRunningPastTheEndIsDamage)
+{
+    const Bytes before = Cat({U16(1), Repeat(0, 276), U16(4), U32(0xFFFFFFFF), Repeat(1, 300)});
+    WriteFileBytes(path, before);
+    RecordStore store(path);
+    EXPECT_FALSE(store.Start());
+    EXPECT_FALSE(store.WriteSettingsBlock(nullptr, 0, 0, false, true));
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(RecordStoreTest, BracketsNestAndHoldTheFileExclusively)
+{
+    RecordStore store(path);
+    RecordStore other(path);
+    ASSERT_TRUE(store.Start());
+    ASSERT_TRUE(store.Start());
+    store.Stop();
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_FALSE(other.Start()) << "a second store in this process is refused";
+    Note record;
+    uint16_t index = kAppend;
+    EXPECT_FALSE(other.InsertRecord(index, 18, record));
+    EXPECT_EQ(index, kAppend);
+    EXPECT_EQ(record.GetRecordIndex(), StoreRecord::kNoRecord);
+    EXPECT_EQ(other.CountRecords(), 0);
+    store.Stop();
+    EXPECT_FALSE(store.IsOpen());
+    store.Stop();
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(other.Start());
+    other.Stop();
+}
+
+TEST_F(RecordStoreTest, NestingStopsAtItsLimit)
+{
+    RecordStore store(path);
+    int opened = 0;
+    while (opened < 200 && store.Start())
+        ++opened;
+    EXPECT_EQ(opened, 127);
+    for (int i = 1; i < opened; ++i)
+        store.Stop();
+    EXPECT_TRUE(store.IsOpen());
+    store.Stop();
+    EXPECT_FALSE(store.IsOpen());
+}
+
+TEST_F(RecordStoreTest, ExistingFileIsNeverReplacedWhenItCannotBeOpened)
+{
+    // A folder stands for a file that exists but cannot be opened for writing.
+    const std::string folderPath = folder.Path("held");
+    ASSERT_EQ(::mkdir(folderPath.c_str(), 0755), 0);
+    RecordStore store(folderPath);
+    EXPECT_FALSE(store.Start());
+    RecordStore missingFolder(folder.Path("no/such/notes.dat"));
+    EXPECT_FALSE(missingFolder.Start());
+}
+
+TEST_F(RecordStoreTest, CountsThousandsOfRecordsInOneWalk)
+{
+    std::vector<RecordSpec> records(3000, RecordSpec{Bytes{7}, 1});
+    WriteFileBytes(path, NoteFileBytes(0, {}, records));
+    RecordStore store(path);
+    ASSERT_TRUE(store.Start());
+    EXPECT_EQ(store.CountRecords(), 3000);
+    EXPECT_EQ(RecordBytes(store, 2999), Bytes{7});
+    EXPECT_EQ(RecordBytes(store, 0), Bytes{7});
+    store.Stop();
+}
+
+} // namespace

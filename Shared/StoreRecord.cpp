@@ -1,0 +1,47 @@
+#include "StoreRecord.h"
+
+#include "RecordStore.h"
+
+#include <new>
+
+void StoreRecord::AttachBuffer(RecordStore* store, uint16_t index, std::vector<uint8_t> buffer)
+{
+    m_buffer = std::move(buffer);
+    m_store = store;
+    m_index = index;
+    m_kind = 0;
+}
+
+bool StoreRecord::ResizeBuffer(size_t n)
+{
+    try {
+        m_buffer.resize(n, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_changed = true;
+    return true;
+}
+
+bool StoreRecord::BeginAccess(bool write)
+{
+    if (write)
+        m_changed = true;
+    return m_store != nullptr && m_store->Start();
+}
+
+void StoreRecord::EndAccess()
+{
+    if (m_store)
+        m_store->Stop();
+}
+
+bool StoreRecord::SaveRecord()
+{
+    if (!m_store || m_index == kNoRecord)
+        return false;
+    if (!m_store->WriteRecord(m_index, m_kind, m_buffer))
+        return false;
+    m_changed = false;
+    return true;
+}

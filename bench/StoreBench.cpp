@@ -1,0 +1,163 @@
+// The note store's costs: moving the rest of a large note file, walking many records, and the
+// run-length coding of a full-screen drawing, each beside a plain copy of the same bytes.
+#include "Note.h"
+#include "NoteList.h"
+#include "RecordStore.h"
+#include "RunLengthCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLargeFile = 50u << 20;
+
+std::string BenchFile(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("jexto-bench-") + name)).string();
+}
+
+// A note file with a small record 0 in front of one record holding `tail` bytes.
+void MakeFrontAndTail(const std::string& path, size_t tail)
+{
+    std::filesystem::remove(path);
+    NoteList list(path);
+    uint16_t index = 0xFFFF;
+    list.CreateNote(index);
+    index = 0xFFFF;
+    auto big = list.CreateNote(index);
+    std::vector<uint8_t> bytes(tail, 0x5A);
+    list.WriteRecord(1, 0, bytes);
+}
+
+void BM_GrowFrontRecord(benchmark::State& state)
+{
+    const std::string path = BenchFile("grow.dat");
+    MakeFrontAndTail(path, kLargeFile);
+    RecordStore store(path);
+    std::vector<uint8_t> record(18);
+    for (auto _ : state) {
+        // Each rewrite outgrows the record's capacity by one byte: a gap of 101 bytes.
+        record.resize(record.size() + 101);
+        if (!store.WriteRecord(0, 0, record))
+            state.SkipWithError("rewrite failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLargeFile));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_GrowFrontRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
+{
+    const std::string path = BenchFile("copy.dat");
+    MakeFrontAndTail(path, kLargeFile);
+    int fd = ::open(path.c_str(), O_RDWR);
+    std::vector<uint8_t> buffer(kLargeFile);
+    for (auto _ : state) {
+        // One large buffer: read the whole tail, write it back 101 bytes further on.
+        benchmark::DoNotOptimize(::pread(fd, buffer.data(), buffer.size(), 400));
+        benchmark::DoNotOptimize(::pwrite(fd, buffer.data(), buffer.size(), 501));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLargeFile));
+    ::close(fd);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WalkRecords(benchmark::State& state)
+{
+    constexpr int kRecords = 10000;
+    const std::string path = BenchFile("walk.dat");
+    std::filesystem::remove(path);
+    {
+        NoteList list(path);
+        list.Start();
+        for (int i = 0; i < kRecords; ++i) {
+            uint16_t index = 0xFFFF;
+            list.CreateNote(index);
+        }
+        list.Stop();
+    }
+    RecordStore store(path);
+    for (auto _ : state) {
+        store.Start();
+        const int count = store.CountRecords();
+        for (int n = 0; n < count; ++n)
+            benchmark::DoNotOptimize(store.SeekRecord(n));
+        store.Stop();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WalkRecords)->Unit(benchmark::kMillisecond);
+
+// A 480x640 16-bit drawing: white paper with a few hundred black ink strokes.
+std::vector<uint8_t> InkDrawing()
+{
+    constexpr int kWidth = 480, kHeight = 640, kStride = kWidth * 2;
+    std::vector<uint8_t> pixels(kStride * kHeight, 0xFF);
+    std::mt19937 random(1);
+    for (int stroke = 0; stroke < 300; ++stroke) {
+        int x = static_cast<int>(random() % kWidth), y = static_cast<int>(random() % kHeight);
+        for (int step = 0; step < 80; ++step) {
+            x = std::clamp(x + static_cast<int>(random() % 5) - 2, 0, kWidth - 3);
+            y = std::clamp(y + static_cast<int>(random() % 5) - 2, 0, kHeight - 3);
+            for (int dy = 0; dy < 3; ++dy)
+                std::memset(&pixels[(y + dy) * kStride + x * 2], 0, 6);
+        }
+    }
+    return pixels;
+}
+
+void BM_RunLengthEncode(benchmark::State& state)
+{
+    const auto pixels = InkDrawing();
+    std::vector<uint8_t> out;
+    size_t coded = 0;
+    for (auto _ : state) {
+        out.assign(RunLength::kOutputStep, 0);
+        coded = EncodeRle(out, pixels, 640, 960, 16);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["coded_bytes"] = static_cast<double>(coded);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
+BENCHMARK(BM_RunLengthEncode);
+
+void BM_RunLengthDecode(benchmark::State& state)
+{
+    const auto pixels = InkDrawing();
+    std::vector<uint8_t> coded(RunLength::kOutputStep);
+    coded.resize(EncodeRle(coded, pixels, 640, 960, 16));
+    std::vector<uint8_t> back(pixels.size());
+    for (auto _ : state) {
+        DecodeRle(back, coded, 16);
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
+BENCHMARK(BM_RunLengthDecode);
+
+void BM_MemcpyOfTheDrawing(benchmark::State& state)
+{
+    const auto pixels = InkDrawing();
+    std::vector<uint8_t> copy(pixels.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), pixels.data(), pixels.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
+BENCHMARK(BM_MemcpyOfTheDrawing);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-// The eight colours that a colour index 0-7 stands for, shared by ink and note backgrounds (white,
+// The eight colours that a colour index 0-7 stands for, shared by ink and backgrounds (white,
 // black, yellow, pale blue, purple, blue, green, red), the grey table that replaces them on
 // displays of 4 bits per pixel or fewer, and the snapping of a colour to the nearest one a display
 // of a given depth shows. An index outside 0-7 gives black.

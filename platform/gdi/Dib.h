@@ -1,4 +1,4 @@
-// A device-independent pixel buffer in exactly the layout the note file stores: rows bottom-up
+// A device-independent pixel buffer in the device's stored bitmap layout: rows bottom-up
 // (the first row in memory is the bottom row of the picture), each row padded with spare bytes to
 // a multiple of four. 16-bit pixels are little-endian words with red in bits 0-4 (mask 0x001F),
 // green 0x03E0 and blue 0x7C00; 24-bit pixels are the bytes blue, green, red; 32-bit pixels blue,
@@ -40,7 +40,7 @@ public:
     int BytesPerPixel() const { return m_bitsPerPixel / 8; }
     int Stride() const { return m_stride; }
 
-    // All rows as stored, bottom row first: what the note file keeps, byte for byte.
+    // All rows as stored, bottom row first: what a stored bitmap keeps, byte for byte.
     uint8_t* Bits() { return m_bytes.data(); }
     const uint8_t* Bits() const { return m_bytes.data(); }
     std::span<uint8_t> Bytes() { return m_bytes; }

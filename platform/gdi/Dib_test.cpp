@@ -55,7 +55,7 @@ TEST(Dib, TopRowIsStoredLast)
     EXPECT_TRUE(dib->Row(-1).empty());
 }
 
-TEST(Dib, ColoursAreStoredInTheNoteFileLayout)
+TEST(Dib, ColoursAreStoredInTheStoredBitmapLayout)
 {
     struct Case {
         Colour colour;

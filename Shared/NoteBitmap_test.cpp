@@ -9,9 +9,7 @@ namespace {
 
 std::unique_ptr<Note> NewNote()
 {
-    auto note = std::make_unique<Note>();
-    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, DefaultNoteHeader());
-    return note;
+    return NoteOf(DefaultNoteHeader());
 }
 
 TEST(NoteBitmapTest, StoresCodedOrUncodedAsTheDepthAndModeDecide)
@@ -60,7 +58,7 @@ TEST(NoteBitmapTest, ElementLayoutIsHeaderThenStoredBytes)
     ASSERT_TRUE(note->WriteBitmap(header, Bytes{0, 0, 0, 0, 0, 0, 5, 5}, 2, 4, 4, 8, 1));
     const Bytes expected = Cat({DefaultNoteHeader(), Bytes{16}, U32(4), U16(2), U16(4), U32(4),
                                 U16(8), Bytes{1, 0}, U16(1), Bytes{6, 0, 2, 5}});
-    EXPECT_EQ(Bytes(note->Bytes().begin(), note->Bytes().end()), expected);
+    EXPECT_EQ(BytesOf(*note), expected);
 }
 
 TEST(NoteBitmapTest, CodingThatOutgrowsTheFirstBufferFallsBackToRawPixels)
@@ -144,9 +142,7 @@ TEST(NoteBitmapTest, MissingElementsGiveNothing)
 TEST(NoteBitmapTest, CodedUnitsBeyondTheBufferAreCut)
 {
     // A hand-made element whose units add up to more than the rows hold.
-    auto note = std::make_unique<Note>();
-    note->AttachBuffer(nullptr, StoreRecord::kNoRecord,
-                       Cat({DefaultNoteHeader(), Bytes{16}, U32(4), U16(1), U16(4), U32(4), U16(8),
+    auto note = NoteOf(Cat({DefaultNoteHeader(), Bytes{16}, U32(4), U16(1), U16(4), U32(4), U16(8),
                             Bytes{1, 0}, U16(1), Bytes{255, 3, 255, 4}}));
     Bytes buffer(8, 0xAA);
     BitmapHeader header;

@@ -38,14 +38,6 @@ class NoteListTest : public ::testing::Test {
 protected:
     TempFolder folder;
     std::string path = folder.Path("notes.dat");
-
-    Bytes NoteBytes(NoteList& list, uint16_t n)
-    {
-        Note record;
-        if (!list.ReadRecord(n, record))
-            return {};
-        return Bytes(record.Bytes().begin(), record.Bytes().end());
-    }
 };
 
 TEST_F(NoteListTest, FirstUseMakesTheDefaultPreferencesRecord)
@@ -85,7 +77,7 @@ TEST_F(NoteListTest, OlderSettingsBlocksAreConvertedKeepingEveryNote)
         EXPECT_EQ(list.LoadSettings().ToBytes(), expected);
         EXPECT_EQ(ReadFileBytes(path), expectedFile);
         EXPECT_EQ(list.CountRecords(), 2);
-        EXPECT_EQ(NoteBytes(list, 1), Pattern(18, 2));
+        EXPECT_EQ(RecordBytes(list, 1), Pattern(18, 2));
     }
 }
 
@@ -96,7 +88,7 @@ TEST_F(NoteListTest, ConversionInsideABracketDoesNotLeaveAStaleCurrentRecord)
     ASSERT_TRUE(list.Start());
     EXPECT_EQ(list.CountRecords(), 2);
     list.LoadSettings();
-    EXPECT_EQ(NoteBytes(list, 1), Pattern(18, 2));
+    EXPECT_EQ(RecordBytes(list, 1), Pattern(18, 2));
     list.Stop();
 }
 
@@ -140,7 +132,7 @@ TEST_F(NoteListTest, EmptyRecordLoadsWithTheDefaultHeader)
     NoteList list(path);
     auto note = list.LoadNote(0);
     ASSERT_TRUE(note);
-    EXPECT_EQ(Bytes(note->Bytes().begin(), note->Bytes().end()), DefaultNoteHeader());
+    EXPECT_EQ(BytesOf(*note), DefaultNoteHeader());
 }
 
 TEST_F(NoteListTest, SavingBeforeAnyLoadNeverOverwritesRecords)
@@ -155,7 +147,7 @@ TEST_F(NoteListTest, SavingBeforeAnyLoadNeverOverwritesRecords)
     list.LoadSettings().PenTool = 1;
     ASSERT_TRUE(list.SaveSettings());
     EXPECT_EQ(list.CountRecords(), 1);
-    EXPECT_EQ(NoteBytes(list, 0), Pattern(18, 1));
+    EXPECT_EQ(RecordBytes(list, 0), Pattern(18, 1));
     EXPECT_EQ(list.LoadSettings().PenTool, 1);
 }
 

@@ -17,15 +17,6 @@ Bytes NewFile()
     return Cat({U16(1), Repeat(0, 282)});
 }
 
-Bytes RecordBytes(RecordStore& store, uint16_t n)
-{
-    Note record;
-    if (!store.ReadRecord(n, record))
-        return {};
-    Bytes bytes(record.Bytes().begin(), record.Bytes().end());
-    return bytes;
-}
-
 class RecordStoreTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -80,7 +71,7 @@ TEST_F(RecordStoreTest, AppendingToANewFileWritesHeaderAndZeroedCapacity)
     ASSERT_TRUE(store.InsertRecord(index, 18, record));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(record.GetRecordIndex(), 0);
-    EXPECT_EQ(Bytes(record.Bytes().begin(), record.Bytes().end()), Repeat(0, 18));
+    EXPECT_EQ(BytesOf(record), Repeat(0, 18));
     EXPECT_EQ(ReadFileBytes(path),
               Cat({NewFile(), U16(1), U32(18), U32(118), U16(0), Repeat(0, 118)}));
 }

@@ -30,8 +30,10 @@ class DeviceRoot {
   // device's file system ignores case); names not yet there are kept as written.
   std::optional<std::filesystem::path> ToHostPath(std::u16string_view devicePath) const;
 
-  // Where a device service keeps its file (for example "registry.db").
+  // Where a device service keeps its file (for example "events.db").
   std::filesystem::path SystemFile(std::string_view name) const;
+  // The device's registry database.
+  std::filesystem::path RegistryFile() const { return SystemFile("registry.db"); }
 
  private:
   std::filesystem::path m_hostFolder;

@@ -11,6 +11,15 @@ CREATE TABLE IF NOT EXISTS device_state(
   value INTEGER NOT NULL);
 )";
 
+// Only this class writes the values, each from a value of its type.
+template <typename T>
+std::optional<T> As(std::optional<int64_t> value) {
+  if (!value) {
+    return std::nullopt;
+  }
+  return static_cast<T>(*value);
+}
+
 }  // namespace
 
 DeviceState::DeviceState(std::unique_ptr<SqliteDatabase> db) : m_db(std::move(db)) {}
@@ -48,9 +57,7 @@ bool DeviceState::Write(const char* name, int64_t value) {
 }
 
 std::optional<DisplayPower> DeviceState::GetDisplayPower() {
-  auto value = Read("display", static_cast<int64_t>(DisplayPower::On));
-  if (!value) return std::nullopt;
-  return *value != 0 ? DisplayPower::On : DisplayPower::Off;
+  return As<DisplayPower>(Read("display", static_cast<int64_t>(DisplayPower::On)));
 }
 
 bool DeviceState::SetDisplayPower(DisplayPower power) {
@@ -58,9 +65,7 @@ bool DeviceState::SetDisplayPower(DisplayPower power) {
 }
 
 std::optional<InputPanel> DeviceState::GetInputPanel() {
-  auto value = Read("input_panel", static_cast<int64_t>(InputPanel::Down));
-  if (!value) return std::nullopt;
-  return *value != 0 ? InputPanel::Up : InputPanel::Down;
+  return As<InputPanel>(Read("input_panel", static_cast<int64_t>(InputPanel::Down)));
 }
 
 bool DeviceState::SetInputPanel(InputPanel panel) {
@@ -68,9 +73,7 @@ bool DeviceState::SetInputPanel(InputPanel panel) {
 }
 
 std::optional<uint32_t> DeviceState::GetWaveVolume() {
-  auto value = Read("wave_volume", kFullWaveVolume);
-  if (!value) return std::nullopt;
-  return static_cast<uint32_t>(*value);
+  return As<uint32_t>(Read("wave_volume", kFullWaveVolume));
 }
 
 bool DeviceState::SetWaveVolume(uint32_t volume) {

@@ -70,55 +70,63 @@ SystemError Registry::LastError() const {
 
 std::optional<RegistryKey> Registry::OpenKey(RegistryHive hive, std::u16string_view subkey,
                                              RegistryStatus* status) {
-  RegistryStatus ignored;
-  status = status ? status : &ignored;
-  auto path = KeyPath(subkey);
-  if (!path) {
-    *status = RegistryStatus::InvalidArgument;
-    return std::nullopt;
-  }
-  RegistryKey key(*this, hive, *path);
-  auto statement = m_db->Prepare("SELECT id FROM registry_keys WHERE hive = ? AND path = ?");
-  if (!statement) {
-    *status = RegistryStatus::StorageFailed;
-    return std::nullopt;
-  }
-  statement->Bind(1, static_cast<int64_t>(hive)).Bind(2, *path);
-  if (!statement->Step()) {
-    *status = statement->Failed() ? RegistryStatus::StorageFailed : RegistryStatus::NotFound;
-    return std::nullopt;
-  }
-  *status = RegistryStatus::Ok;
-  return key;
+  return KeyFor(hive, subkey, &Registry::FindKey, status);
 }
 
 std::optional<RegistryKey> Registry::CreateKey(RegistryHive hive, std::u16string_view subkey,
                                                RegistryStatus* status) {
-  RegistryStatus ignored;
-  status = status ? status : &ignored;
-  auto path = KeyPath(subkey);
-  if (!path) {
-    *status = RegistryStatus::InvalidArgument;
+  return KeyFor(hive, subkey, &Registry::MakeKey, status);
+}
+
+std::optional<RegistryKey> Registry::KeyFor(RegistryHive hive, std::u16string_view subkey,
+                                            KeyStep step, RegistryStatus* status) {
+  const auto path = KeyPath(subkey);
+  const RegistryStatus result = path ? (this->*step)(hive, *path) : RegistryStatus::InvalidArgument;
+  if (status) {
+    *status = result;
+  }
+  if (result != RegistryStatus::Ok) {
     return std::nullopt;
   }
+  return RegistryKey(*this, hive, *path);
+}
+
+std::optional<int64_t> Registry::FindKeyId(RegistryHive hive, const std::string& path,
+                                           RegistryStatus& status) {
+  auto statement = m_db->Prepare("SELECT id FROM registry_keys WHERE hive = ? AND path = ?");
+  if (!statement) {
+    status = RegistryStatus::StorageFailed;
+    return std::nullopt;
+  }
+  statement->Bind(1, static_cast<int64_t>(hive)).Bind(2, path);
+  if (!statement->Step()) {
+    status = statement->Failed() ? RegistryStatus::StorageFailed : RegistryStatus::NotFound;
+    return std::nullopt;
+  }
+  status = RegistryStatus::Ok;
+  return statement->Int(0);
+}
+
+RegistryStatus Registry::FindKey(RegistryHive hive, const std::string& path) {
+  RegistryStatus status;
+  FindKeyId(hive, path, status);
+  return status;
+}
+
+RegistryStatus Registry::MakeKey(RegistryHive hive, const std::string& path) {
   SqliteTransaction transaction(*m_db);
   auto insert = m_db->Prepare("INSERT OR IGNORE INTO registry_keys(hive, path) VALUES (?, ?)");
   bool stored = transaction.IsOpen() && insert.has_value();
   // Every parent key exists as a key of its own, as it does on the device.
-  for (size_t end = 0; stored && !path->empty(); insert->Reset()) {
-    end = path->find('\\', end + 1);
-    insert->Bind(1, static_cast<int64_t>(hive)).Bind(2, std::string_view(*path).substr(0, end));
+  for (size_t end = 0; stored && !path.empty(); insert->Reset()) {
+    end = path.find('\\', end + 1);
+    insert->Bind(1, static_cast<int64_t>(hive)).Bind(2, std::string_view(path).substr(0, end));
     stored = insert->Run();
     if (end == std::string::npos) {
       break;
     }
   }
-  if (!stored || !transaction.Commit()) {
-    *status = RegistryStatus::StorageFailed;
-    return std::nullopt;
-  }
-  *status = RegistryStatus::Ok;
-  return RegistryKey(*this, hive, *path);
+  return stored && transaction.Commit() ? RegistryStatus::Ok : RegistryStatus::StorageFailed;
 }
 
 RegistryStatus Registry::DeleteKey(RegistryHive hive, std::u16string_view subkey) {
@@ -139,17 +147,8 @@ RegistryStatus Registry::DeleteKey(RegistryHive hive, std::u16string_view subkey
   return m_db->ChangedRows() > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
 }
 
-std::optional<int64_t> RegistryKey::KeyId() const {
-  auto statement =
-      m_registry->m_db->Prepare("SELECT id FROM registry_keys WHERE hive = ? AND path = ?");
-  if (!statement) {
-    return std::nullopt;
-  }
-  statement->Bind(1, static_cast<int64_t>(m_hive)).Bind(2, m_path);
-  if (!statement->Step()) {
-    return std::nullopt;
-  }
-  return statement->Int(0);
+std::optional<int64_t> RegistryKey::KeyId(RegistryStatus& status) const {
+  return m_registry->FindKeyId(m_hive, m_path, status);
 }
 
 RegistryQuery RegistryKey::QueryValue(std::u16string_view name, uint32_t byteLimit) const {
@@ -224,9 +223,8 @@ RegistryStatus RegistryKey::DeleteValue(std::u16string_view name) {
 RegistryEnumeration RegistryKey::EnumerateValue(uint32_t index, uint32_t nameLimit,
                                                 uint32_t dataLimit) const {
   RegistryEnumeration result;
-  const auto keyId = KeyId();
+  const auto keyId = KeyId(result.status);
   if (!keyId) {
-    result.status = RegistryStatus::NotFound;
     return result;
   }
   auto statement = m_registry->m_db->Prepare(

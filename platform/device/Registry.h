@@ -77,7 +77,7 @@ class RegistryKey {
   friend class Registry;
   RegistryKey(Registry& registry, RegistryHive hive, std::string path)
       : m_registry(&registry), m_hive(hive), m_path(std::move(path)) {}
-  std::optional<int64_t> KeyId() const;
+  std::optional<int64_t> KeyId(RegistryStatus& status) const;
 
   Registry* m_registry;
   RegistryHive m_hive;
@@ -106,6 +106,13 @@ class Registry {
  private:
   explicit Registry(std::unique_ptr<SqliteDatabase> db);
   friend class RegistryKey;
+  using KeyStep = RegistryStatus (Registry::*)(RegistryHive, const std::string&);
+  std::optional<RegistryKey> KeyFor(RegistryHive hive, std::u16string_view subkey, KeyStep step,
+                                    RegistryStatus* status);
+  std::optional<int64_t> FindKeyId(RegistryHive hive, const std::string& path,
+                                   RegistryStatus& status);
+  RegistryStatus FindKey(RegistryHive hive, const std::string& path);
+  RegistryStatus MakeKey(RegistryHive hive, const std::string& path);
   std::unique_ptr<SqliteDatabase> m_db;
 };
 

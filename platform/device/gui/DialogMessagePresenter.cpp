@@ -63,25 +63,28 @@ MessageAnswer ShowDialog(const MessageRequest& request) {
   return AnswerOf(dialog.ShowModal(), request);
 }
 
+// A program with no toolkit application gets one for the rest of its life: the toolkit cannot be
+// started again once it has been cleaned up, and a program may show several boxes.
+bool ToolkitReady() {
+  static const bool started = wxTheApp != nullptr || [] {
+    wxApp::SetInstance(new wxApp());
+    static int argc = 1;
+    static char name[] = "jexto";
+    static char* argv[] = {name, nullptr};
+    return wxEntryStart(argc, argv);
+  }();
+  return started;
+}
+
 }  // namespace
 
 MessageAnswer DialogMessagePresenter::Show(const MessageRequest& request) {
-  if (wxTheApp) {
-    return ShowDialog(request);
-  }
-  // A program with no toolkit application: start the toolkit for this box only.
-  wxApp::SetInstance(new wxApp());
-  int argc = 1;
-  char name[] = "jexto";
-  char* argv[] = {name, nullptr};
-  if (!wxEntryStart(argc, argv)) {
+  if (!ToolkitReady()) {
     std::fprintf(stderr, "%s: %s\n", ToUtf8(ShownCaption(request)).c_str(),
                  ToUtf8(request.text).c_str());
     return DefaultAnswer(request);
   }
-  const MessageAnswer answer = ShowDialog(request);
-  wxEntryCleanup();
-  return answer;
+  return ShowDialog(request);
 }
 
 }  // namespace device

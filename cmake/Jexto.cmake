@@ -20,3 +20,10 @@ function(jexto_test name)
   target_compile_definitions(${name} PRIVATE JEXTO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata")
   gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# jexto_program(<target>): a program of the system or of its tools. Every program lands in one
+# folder of the build, so the device tool finds the deliverables it installs beside itself.
+function(jexto_program target)
+  jexto_warnings(${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+endfunction()

@@ -1,0 +1,31 @@
+// The notifier: the system starts it at the moment of the next alarm. It switches the display on,
+// then wakes the main program with "Notified" and ends. Its command line is not read.
+
+#include "DeviceState.h"
+#include "LauncherServices.h"
+#include "MainProgramLaunch.h"
+#include "MainProgramPath.h"
+
+namespace {
+
+void TurnDisplayOn(const device::DeviceRoot& root) {
+  // A device whose display state cannot be reached is left as it is, as one whose display driver
+  // offers no power switch.
+  if (auto state = device::DeviceState::Open(root)) {
+    state->SetDisplayPower(device::DisplayPower::On);
+  }
+}
+
+}  // namespace
+
+int main() {
+  LauncherServices services = OpenLauncherServices();
+  const auto path = services.registry ? GetMainProgramPath(*services.registry) : std::nullopt;
+  if (!path) {
+    ShowLauncherMessage(*services.messages, kRegistryEntriesMissing);
+    return 0;
+  }
+  TurnDisplayOn(*services.root);
+  LaunchMainProgram(*services.root, *path, u"Notified", *services.messages);
+  return 0;
+}

@@ -1,0 +1,17 @@
+#include "TovikApp.h"
+
+#include "MainProgramLaunch.h"
+#include "MainProgramPath.h"
+
+bool CTovikApp::InitInstance() {
+  if (m_commandLine == u"NoCapture") {
+    return false;
+  }
+  const auto path = m_services.registry ? GetMainProgramPath(*m_services.registry) : std::nullopt;
+  if (!path) {
+    ShowLauncherMessage(*m_services.messages, kRegistryEntriesMissing);
+    return false;
+  }
+  LaunchMainProgram(*m_services.root, *path, u"Capture", *m_services.messages);
+  return false;
+}

@@ -1,0 +1,16 @@
+#include "ProgramMessagePresenter.h"
+
+#include "DialogMessagePresenter.h"
+
+#include <cstdlib>
+
+namespace device {
+
+std::unique_ptr<MessagePresenter> CreateProgramMessagePresenter() {
+  if (const char* log = std::getenv(kMessageLogVariable); log && *log) {
+    return std::make_unique<MessageLog>(log);
+  }
+  return std::make_unique<DialogMessagePresenter>();
+}
+
+}  // namespace device

@@ -1,0 +1,23 @@
+#pragma once
+// The device's always-on services on this machine: for now the timed starts. One instance runs per
+// device root; a second is refused. Programs started here are reaped as they end.
+
+#include "DeviceRoot.h"
+#include "TimedStart.h"
+
+#include <atomic>
+#include <chrono>
+#include <ostream>
+#include <vector>
+
+namespace devicetool {
+
+// Starts the due programs once and reports each start; false when any could not start.
+bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors);
+
+// Runs until `stop` becomes true. Returns 0 when stopped, 1 when the services could not run
+// (also when another instance already runs them for this device root).
+int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
+                      std::ostream& log, std::ostream& errors);
+
+}  // namespace devicetool

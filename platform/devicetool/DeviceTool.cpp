@@ -1,0 +1,121 @@
+#include "DeviceTool.h"
+
+#include "DeviceInstall.h"
+#include "DeviceRoot.h"
+#include "DeviceServices.h"
+#include "DeviceStatus.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace devicetool {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: jexto-device [--root FOLDER] install [--from FOLDER] | uninstall | run | fire-due | "
+    "status | help\n";
+
+constexpr const char* kHelp =
+    "jexto-device: lays out, runs and shows a Jexto device on this machine.\n"
+    "\n"
+    "Commands:\n"
+    "  install [--from FOLDER]  lay out the device as the installation package does: copy the\n"
+    "                           programs (from FOLDER, by default the folder of jexto-device\n"
+    "                           itself), write the registry values, the Start-menu shortcut and\n"
+    "                           the alarm sounds; installing again is harmless\n"
+    "  uninstall                remove what install made\n"
+    "  run                      run the device's services (the timed starts) until stopped;\n"
+    "                           one instance per device\n"
+    "  fire-due                 start every program whose timed start is due, once, and exit\n"
+    "  status                   show the device root, the registry values the system uses, the\n"
+    "                           timed starts, the display and input panel, and the windows\n"
+    "  help                     show this text\n"
+    "\n"
+    "The device root is FOLDER when --root is given, else $JEXTO_DEVICE_ROOT, else\n"
+    "$XDG_DATA_HOME/jexto/device (by default ~/.local/share/jexto/device).\n";
+
+struct Arguments {
+  std::optional<std::filesystem::path> root;
+  std::string command;
+  std::optional<std::filesystem::path> from;
+};
+
+int UsageError(std::ostream& errors, const std::string& problem) {
+  errors << "jexto-device: " << problem << "\n" << kUsage;
+  return kExitUsage;
+}
+
+// Parses the arguments, or writes the problem and gives nullopt.
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostream& errors) {
+  Arguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesFolder = arg == "--root" || arg == "--from";
+    if (takesFolder && (i + 1 == args.size() || args[i + 1].empty())) {
+      UsageError(errors, arg + " needs a folder");
+      return std::nullopt;
+    }
+    if (arg == "--root" && parsed.command.empty() && !parsed.root) {
+      parsed.root = args[++i];
+    } else if (arg == "--from" && parsed.command == "install" && !parsed.from) {
+      parsed.from = args[++i];
+    } else if (parsed.command.empty() && !arg.starts_with("-")) {
+      parsed.command = arg;
+    } else if (parsed.command.empty() && (arg == "--help" || arg == "-h")) {
+      parsed.command = "help";
+    } else {
+      UsageError(errors, "unexpected argument '" + arg + "'");
+      return std::nullopt;
+    }
+  }
+  if (parsed.command.empty()) {
+    UsageError(errors, "no command given");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+}  // namespace
+
+int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& context,
+                  std::ostream& out, std::ostream& errors) {
+  const std::optional<Arguments> parsed = Parse(args, errors);
+  if (!parsed) {
+    return kExitUsage;
+  }
+  const std::string& command = parsed->command;
+  if (command == "help") {
+    out << kHelp << "\n" << kUsage;
+    return 0;
+  }
+  static const char* const kCommands[] = {"install", "uninstall", "run", "fire-due", "status"};
+  if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
+    return UsageError(errors, "unknown command '" + command + "'");
+  }
+
+  device::SystemError error;
+  const std::optional<device::DeviceRoot> root =
+      parsed->root ? std::optional(device::DeviceRoot(std::filesystem::absolute(*parsed->root)))
+                   : device::DeviceRoot::FromEnvironment(&error);
+  if (!root) {
+    errors << "jexto-device: " << error.text << "\n";
+    return 1;
+  }
+  if (command == "install") {
+    const bool ok = InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors);
+    if (ok) out << "installed on the device at " << root->HostFolder().string() << "\n";
+    return ok ? 0 : 1;
+  }
+  if (command == "uninstall") {
+    return UninstallPackage(*root, out, errors) ? 0 : 1;
+  }
+  if (command == "run") {
+    return RunDeviceServices(*root, *context.stop, out, errors);
+  }
+  if (command == "fire-due") {
+    return FireDueStarts(*root, out, errors) ? 0 : 1;
+  }
+  return PrintStatus(*root, out, errors) ? 0 : 1;
+}
+
+}  // namespace devicetool

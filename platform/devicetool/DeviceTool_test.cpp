@@ -1,0 +1,185 @@
+#include "DeviceInstall.h"
+#include "DeviceState.h"
+#include "DeviceStatus.h"
+#include "Package.h"
+#include "Registry.h"
+#include "TestFolder.h"
+#include "TestProgram.h"
+#include "TextEncoding.h"
+#include "TimedStart.h"
+#include "WindowStation.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace devicetool {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::ReadFileText;
+using testsupport::RunProgram;
+using testsupport::TestFolder;
+
+class DeviceToolTest : public ::testing::Test {
+ protected:
+  testsupport::ProgramRun Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--root", m_root.HostFolder().string()});
+    return RunProgram(JEXTO_DEVICE_TOOL, args);
+  }
+  std::filesystem::path Host(std::u16string_view devicePath) const {
+    return *m_root.ToHostPath(devicePath);
+  }
+  // A folder of stand-ins for the built programs, each with its own content.
+  std::filesystem::path FakeBuiltPrograms() {
+    const auto folder = m_folder.Path() / "built";
+    for (const PackageFile& file : kPackageFiles) {
+      testsupport::WriteFileText(folder / file.built, std::string("program ") + file.built);
+    }
+    return folder;
+  }
+  void InstallStub(std::u16string_view devicePath) {
+    std::filesystem::create_directories(Host(devicePath).parent_path());
+    std::filesystem::copy_file(JEXTO_DEVICE_STUB, Host(devicePath));
+  }
+
+  TestFolder m_folder;
+  device::DeviceRoot m_root{m_folder.Path() / "device"};
+};
+
+TEST_F(DeviceToolTest, InstallLaysOutThePackageAndUninstallRemovesIt) {
+  const auto built = FakeBuiltPrograms();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first install" : "installed again");
+    const auto run = Tool({"install", "--from", built.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (const PackageFile& file : kPackageFiles) {
+      EXPECT_EQ(ReadFileText(Host(file.devicePath)), std::string("program ") + file.built);
+      EXPECT_EQ(access(Host(file.devicePath).c_str(), X_OK), 0);
+    }
+    auto registry = device::Registry::Open(m_root.RegistryFile());
+    ASSERT_TRUE(registry);
+    for (const PackageValue& value : kPackageValues) {
+      auto key = registry->OpenKey(value.hive, value.key);
+      ASSERT_TRUE(key) << device::ToUtf8(value.key);
+      const auto query = key->QueryValue(value.name, 1024);
+      EXPECT_EQ(query.data, value.text ? device::TerminatedUtf16Bytes(value.text)
+                                       : device::DwordBytes(value.number));
+    }
+    EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey));
+    EXPECT_EQ(ReadFileText(Host(u"\\Windows\\Start Menu\\Programs\\Tovik.lnk")),
+              "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
+    for (const PackageSound& sound : PackageSounds()) {
+      EXPECT_EQ(ReadFileText(Host(sound.devicePath)).substr(0, 4), "RIFF");
+    }
+    EXPECT_TRUE(std::filesystem::exists(Host(u"\\Windows\\Default.wav")));
+    EXPECT_TRUE(std::filesystem::is_directory(Host(u"\\Windows\\Temp")));
+  }
+
+  auto registry = device::Registry::Open(m_root.RegistryFile());
+  ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Other")
+                  ->SetDword(u"Kept", 1) == device::RegistryStatus::Ok);
+  auto starts = device::TimedStarts::Open(m_root);
+  ASSERT_TRUE(starts->Register(kPackageFiles[1].devicePath, std::chrono::sys_seconds(100s)));
+
+  const auto run = Tool({"uninstall"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const auto& entry : std::filesystem::directory_iterator(m_root.HostFolder())) {
+    EXPECT_EQ(entry.path().filename(), ".device") << "left behind: " << entry.path();
+  }
+  EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey));
+  EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey));
+  EXPECT_FALSE(registry->OpenKey(device::RegistryHive::LocalMachine, kInstallKey));
+  EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, kShellKey)
+                ->QueryValue(u"HasKeyboard", 4).status,
+            device::RegistryStatus::NotFound);
+  EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Other"));
+  EXPECT_TRUE(starts->List().empty()) << "the removed notifier is not started any more";
+}
+
+TEST_F(DeviceToolTest, InstallWithoutTheBuiltProgramsChangesNothing) {
+  std::filesystem::create_directories(m_folder.Path() / "empty");
+  const auto run = Tool({"install", "--from", (m_folder.Path() / "empty").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("is missing"), std::string::npos) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(m_root.HostFolder()));
+}
+
+TEST_F(DeviceToolTest, BadArgumentsGetAMessageAndTheUsageLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"--root"},
+      {"status", "extra"},
+      {"install", "--from"},
+      {"run", "--from", "x"},
+      {"--verbose", "status"},
+      {"--root", "/tmp/a", "--root", "/tmp/b", "status"},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunProgram(JEXTO_DEVICE_TOOL, args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.errors.find("jexto-device: "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("usage: jexto-device"), std::string::npos) << run.errors;
+  }
+  const auto help = RunProgram(JEXTO_DEVICE_TOOL, {"help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* command : {"install", "uninstall", "run", "fire-due", "status"}) {
+    EXPECT_NE(help.output.find(std::string("  ") + command + " "), std::string::npos) << command;
+  }
+}
+
+TEST_F(DeviceToolTest, FireDueStartsWhatIsDueOnceAndStatusShowsTheDevice) {
+  const auto record = m_folder.Path() / "record.txt";
+  setenv("JEXTO_STUB_RECORD", record.c_str(), 1);
+  InstallStub(u"\\Programs\\stub.exe");
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  auto starts = device::TimedStarts::Open(m_root);
+  ASSERT_TRUE(starts->Register(u"\\Programs\\stub.exe", now - 60s));
+  ASSERT_TRUE(starts->Register(u"\\Programs\\later.exe", now + 3600s));
+
+  auto run = Tool({"fire-due"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.output.find("started \\Programs\\stub.exe"), std::string::npos) << run.output;
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return ReadFileText(record) == "0:\n"; }));
+  run = Tool({"fire-due"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("no timed start is due"), std::string::npos) << run.output;
+
+  device::DeviceState::Open(m_root)->SetDisplayPower(device::DisplayPower::Off);
+  device::WindowStation::Open(m_root)->AddWindow(u"Jexto");
+  run = Tool({"status"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  for (const std::string& line : std::vector<std::string>{
+           "Device root: " + m_root.HostFolder().string(),
+        "HKEY_CURRENT_USER\\Software\\Quorvane\\Jexto\\FilePaths\\AppName = (missing)",
+        "  " + FormatUtc(now + 3600s) + "  \\Programs\\later.exe", std::string("Display: off"),
+        std::string("Input panel: down"),
+        "  \"Jexto\"  process " + std::to_string(getpid())}) {
+    EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
+  }
+}
+
+TEST_F(DeviceToolTest, RunStartsProgramsWhenDueAndRefusesASecondInstance) {
+  const auto record = m_folder.Path() / "record.txt";
+  InstallStub(u"\\Programs\\stub.exe");
+  const testsupport::Environment environment{{"JEXTO_STUB_RECORD", record.string()}};
+  testsupport::BackgroundProgram services(
+      JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(), "run"}, environment);
+  EXPECT_NE(services.ReadLine().find("device services running"), std::string::npos);
+
+  const auto second = Tool({"run"});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.errors.find("already run"), std::string::npos) << second.errors;
+
+  const auto when =
+      std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) + 1s;
+  ASSERT_TRUE(device::TimedStarts::Open(m_root)->Register(u"\\Programs\\stub.exe", when));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return ReadFileText(record) == "0:\n"; }));
+  EXPECT_GE(std::chrono::system_clock::now(), when) << "started before its time";
+  EXPECT_EQ(services.Stop(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace devicetool

@@ -1,0 +1,92 @@
+#pragma once
+// What the installation package puts on a device, as tables: each built program with its device
+// path, the registry values, the keys it creates, the Start-menu shortcut, and the alarm sounds.
+// A new deliverable is one more line in kPackageFiles.
+
+#include "Registry.h"
+#include "WaveTone.h"
+
+#include <cstdint>
+#include <span>
+
+namespace devicetool {
+
+struct PackageFile {
+  const char* built;           // the program's file name in the build's program folder
+  const char16_t* devicePath;  // where the package puts it
+};
+
+inline constexpr PackageFile kPackageFiles[] = {
+    {"Tovik", u"\\Program Files\\Jexto\\Tovik.exe"},
+    {"JextoNotifier", u"\\Program Files\\Jexto\\JextoNotifier.exe"},
+};
+
+struct PackageValue {
+  device::RegistryHive hive;
+  const char16_t* key;
+  const char16_t* name;
+  const char16_t* text;  // a string value, or nullptr for the number below
+  uint32_t number = 0;
+};
+
+inline constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
+inline constexpr char16_t kInstallKey[] = u"SOFTWARE\\Apps\\Quorvane Jexto";
+inline constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
+inline constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
+
+inline constexpr PackageValue kPackageValues[] = {
+    {device::RegistryHive::CurrentUser, kFilePathsKey, u"InstallDir", u"\\Program Files\\Jexto"},
+    {device::RegistryHive::CurrentUser, kFilePathsKey, u"AppName", u"Jexto.exe"},
+    {device::RegistryHive::CurrentUser, kFilePathsKey, u"NoteFileName", u"Notes.jxn"},
+    {device::RegistryHive::CurrentUser, kFilePathsKey, u"NotifierAppName", u"JextoNotifier.exe"},
+    {device::RegistryHive::CurrentUser, kFilePathsKey, u"TempNoteWavFileName", u"TempNote.wav"},
+    {device::RegistryHive::LocalMachine, kInstallKey, u"InstallDir", u"\\Program Files"},
+    // This machine has a keyboard, so the input panel is not raised for typing.
+    {device::RegistryHive::CurrentUser, kShellKey, u"HasKeyboard", nullptr, 1},
+};
+
+struct PackageKey {
+  device::RegistryHive hive;
+  const char16_t* path;
+};
+
+// Keys the package creates, so their writers find them; removed whole on uninstall.
+inline constexpr PackageKey kPackageKeys[] = {
+    {device::RegistryHive::CurrentUser, kTodayKey},
+};
+
+// Keys that belong to the package alone: uninstall removes them with everything in them.
+inline constexpr PackageKey kOwnedKeys[] = {
+    {device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto"},
+    {device::RegistryHive::LocalMachine, kInstallKey},
+};
+
+struct PackageShortcut {
+  const char16_t* devicePath;
+  const char16_t* target;
+};
+
+inline constexpr PackageShortcut kPackageShortcuts[] = {
+    {u"\\Windows\\Start Menu\\Programs\\Tovik.lnk", u"\\Program Files\\Jexto\\Tovik.exe"},
+};
+
+// Folders the device's programs expect to exist.
+inline constexpr const char16_t* kPackageFolders[] = {u"\\Windows\\Temp"};
+
+struct PackageSound {
+  const char16_t* devicePath;
+  std::span<const ToneSegment> tones;
+};
+
+std::span<const PackageSound> PackageSounds();
+
+// The registry values the system reads, for the device's status.
+struct SystemValue {
+  device::RegistryHive hive;
+  const char16_t* key;
+  const char16_t* name;
+};
+
+std::span<const SystemValue> SystemValues();
+
+}  // namespace devicetool

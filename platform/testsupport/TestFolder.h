@@ -1,0 +1,26 @@
+#pragma once
+// A temporary folder of one test, removed with everything in it when the test ends, so tests that
+// run at the same time never share a device root or a file.
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+std::string ReadFileText(const std::filesystem::path& file);
+void WriteFileText(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace testsupport

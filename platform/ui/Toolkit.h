@@ -26,8 +26,8 @@ inline Point FromWx(wxPoint p) { return {p.x, p.y}; }
 inline Size FromWx(wxSize s) { return {s.x, s.y}; }
 inline Rect FromWx(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
-// The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") with a
-// character cell of the given height in pixels.
+// The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") at a size
+// of the given number of pixels.
 wxFont DeviceFont(int pixelHeight, bool bold = false);
 // Height in pixels of a font of `points` at the device's dpi.
 int PointsToPixels(int points, int dpi);

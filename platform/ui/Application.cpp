@@ -1,0 +1,175 @@
+#include "Application.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <glib-unix.h>
+
+#include <cstdio>
+
+#include "FrameWindow.h"
+
+namespace ui {
+namespace {
+
+Application* g_current = nullptr;
+
+class ToolkitApp : public wxApp {
+ public:
+  ToolkitApp() {
+    Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+      event.Skip();
+      if (!g_current) return;
+      bool more = false;
+      g_current->HandleIdle(more);
+      if (more) event.RequestMore();
+    });
+  }
+  bool OnInit() override {
+    // Top-level windows come and go (dialogs); the program ends when its frame says so.
+    SetExitOnFrameDelete(false);
+    return true;
+  }
+};
+
+gboolean OnChannelReadable(gint, GIOCondition, gpointer data) {
+  static_cast<Application*>(data)->TakeChannelRequests();
+  return G_SOURCE_CONTINUE;
+}
+
+bool g_toolkitStarted = false;
+
+}  // namespace
+
+Application::Application() { g_current = this; }
+
+Application::~Application() {
+  CloseChannel();
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+
+bool Application::OnIdle(int) { return false; }
+
+std::string Application::CommandLine() const {
+  std::string line;
+  for (const std::string& argument : m_arguments) {
+    if (!line.empty()) line += ' ';
+    line += argument;
+  }
+  return line;
+}
+
+FrameWindow* Application::MainFrame() const { return dynamic_cast<FrameWindow*>(Window::FromHandle(m_mainFrame)); }
+
+void Application::SetMainFrame(FrameWindow* frame) { m_mainFrame = frame ? frame->Handle() : 0; }
+
+int Application::Run(std::vector<std::string> arguments) {
+  if (!arguments.empty()) {
+    std::string program = arguments.front();
+    auto slash = program.find_last_of('/');
+    m_name = slash == std::string::npos ? program : program.substr(slash + 1);
+    arguments.erase(arguments.begin());
+  }
+  m_arguments = std::move(arguments);
+  m_exitCode = 0;
+  if (!InitApplication()) {
+    m_exitCode = 1;
+    return ExitInstance();
+  }
+  if (!CheckSingleInstance()) return ExitInstance();
+  if (!InitInstance()) {
+    if (m_exitCode == 0) m_exitCode = 1;
+    return ExitInstance();
+  }
+  if (wxTheApp) {
+    m_running = true;
+    wxTheApp->MainLoop();
+    m_running = false;
+  }
+  return ExitInstance();
+}
+
+void Application::Quit(int exitCode) {
+  m_exitCode = exitCode;
+  if (m_running && wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+void Application::HandleIdle(bool& wantMore) {
+  wantMore = OnIdle(m_idlePass);
+  m_idlePass = wantMore ? m_idlePass + 1 : 0;
+}
+
+void Application::DoWaitCursor(int change) {
+  if (change > 0) {
+    if (m_waitCursors++ == 0 && wxTheApp) wxBeginBusyCursor();
+  } else if (change < 0) {
+    if (m_waitCursors > 0 && --m_waitCursors == 0 && wxTheApp) wxEndBusyCursor();
+  } else if (m_waitCursors > 0 && wxTheApp) {
+    wxSetCursor(*wxHOURGLASS_CURSOR);
+  }
+}
+
+bool Application::OpenChannel(const std::string& path, ChannelError& error) {
+  CloseChannel();
+  m_channel = ProcessChannel::Open(path, error);
+  if (!m_channel) return false;
+  m_channelWatch = g_unix_fd_add(m_channel->Fd(), G_IO_IN, &OnChannelReadable, this);
+  return true;
+}
+
+void Application::CloseChannel() {
+  if (m_channelWatch) g_source_remove(m_channelWatch);
+  m_channelWatch = 0;
+  m_channel.reset();
+}
+
+void Application::TakeChannelRequests() {
+  if (!m_channel) return;
+  while (auto request = m_channel->Receive()) {
+    auto message = CheckIncoming(request->name, request->wParam, request->lParam);
+    if (!message) {
+      std::fprintf(stderr, "channel: refused %s(%lld, %lld)\n", request->name.c_str(),
+                   static_cast<long long>(request->wParam), static_cast<long long>(request->lParam));
+      continue;
+    }
+    PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
+  }
+}
+
+std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
+                                          std::int64_t lParam) {
+  auto name = MessageName(id);
+  if (!name) return ChannelError{0, "message is not registered: " + std::to_string(id)};
+  return SendToChannel(channelPath, ChannelRequest{*name, wParam, lParam});
+}
+
+bool StartToolkit(int argc, char** argv) {
+  if (g_toolkitStarted) return true;
+  wxApp::SetInstance(new ToolkitApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "ui: cannot start the user interface (is there a display?)\n");
+    return false;
+  }
+  g_toolkitStarted = true;
+  return true;
+}
+
+void StopToolkit() {
+  if (!g_toolkitStarted) return;
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  g_toolkitStarted = false;
+}
+
+int RunApplication(Application& app, int argc, char** argv) {
+  if (!StartToolkit(argc, argv)) return 1;
+  std::vector<std::string> arguments(argv, argv + argc);
+  int code = app.Run(std::move(arguments));
+  StopToolkit();
+  return code;
+}
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+// The program's application object and its life cycle: the early stage (before the single-instance
+// check), the check, the main stage, the event loop with an idle handler that is called again while it
+// asks for more, and the exit code. It also owns the process's channel, on which other processes of
+// the device post registered messages to the main frame, and the wait-cursor count.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Messages.h"
+#include "ProcessChannel.h"
+#include "Window.h"
+
+namespace ui {
+
+class FrameWindow;
+
+class Application : public CommandTarget {
+ public:
+  Application();
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The one application object of the process, while it exists.
+  static Application* Current();
+
+  // The stages, in the order Run calls them.
+  virtual bool InitApplication() { return true; }
+  // The single-instance check: false ends this copy (exit code 0) without the main stage.
+  virtual bool CheckSingleInstance() { return true; }
+  // The main stage: false ends the program (exit code 1 unless Quit set one).
+  virtual bool InitInstance() { return true; }
+  // Called when the event loop has nothing to do; passCount counts the calls since the last time it
+  // returned false. Returning true asks for another call.
+  virtual bool OnIdle(int passCount);
+  virtual int ExitInstance() { return m_exitCode; }
+
+  // Runs the stages and the event loop; the toolkit must be started (StartToolkit).
+  int Run(std::vector<std::string> arguments);
+
+  // Arguments after the program's name; CommandLine joins them with single blanks.
+  const std::vector<std::string>& Arguments() const { return m_arguments; }
+  std::string CommandLine() const;
+  // The base name of the program file ("Jexto" for .../Jexto); captions the program's message boxes.
+  const std::string& Name() const { return m_name; }
+
+  FrameWindow* MainFrame() const;
+  void SetMainFrame(FrameWindow* frame);
+
+  // Ends the event loop with exitCode as the program's result.
+  void Quit(int exitCode = 0);
+  int ExitCode() const { return m_exitCode; }
+
+  // +1 turns the wait cursor on (counted), -1 off again, 0 shows it again when the count is positive.
+  void DoWaitCursor(int change);
+  int WaitCursorCount() const { return m_waitCursors; }
+
+  // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
+  // while a modal loop runs they wait. Returns false with the reason when the channel cannot be opened.
+  bool OpenChannel(const std::string& path, ChannelError& error);
+  void CloseChannel();
+  const ProcessChannel* Channel() const { return m_channel.get(); }
+
+  // Called by the toolkit glue.
+  void HandleIdle(bool& wantMore);
+  void TakeChannelRequests();
+
+ private:
+  std::vector<std::string> m_arguments;
+  std::string m_name;
+  WindowHandle m_mainFrame = 0;
+  int m_exitCode = 0;
+  int m_idlePass = 0;
+  int m_waitCursors = 0;
+  bool m_running = false;
+  std::unique_ptr<ProcessChannel> m_channel;
+  unsigned m_channelWatch = 0;
+};
+
+// Posts message id to the process whose channel is at channelPath. Only registered messages cross,
+// with their two integers; the receiver checks them against what it allows.
+std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
+                                          std::int64_t lParam);
+
+// Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
+bool StartToolkit(int argc, char** argv);
+void StopToolkit();
+
+// StartToolkit, app.Run with the arguments, StopToolkit; the program's exit code.
+int RunApplication(Application& app, int argc, char** argv);
+
+}  // namespace ui

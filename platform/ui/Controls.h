@@ -1,0 +1,245 @@
+// The standard controls of dialogs and form views, made from template entries: static text, edit,
+// push button (also owner-drawn), check box, drop-down list and list box with item data, scroll bar,
+// track bar, date and time pickers. Each tells its parent what happened (OnNotify, OnScroll);
+// a click on a button reaches the parent as the command of the button's id.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogTemplate.h"
+#include "Painter.h"
+#include "Window.h"
+
+namespace ui {
+
+namespace detail {
+class EventSink;
+}
+
+class Control : public Window {
+ public:
+  Control();
+  ~Control() override;
+
+  int Id() const { return m_id; }
+  // Makes the control inside parent's client area at pixels, in the dialog font (fontHeight pixels).
+  bool Create(Window& parent, const ControlTemplate& entry, const Rect& pixels, int fontHeight);
+  virtual std::string GetText() const;
+  virtual void SetText(const std::string& text);
+  void OnFocusChange(bool gained) override;
+
+ protected:
+  // Makes the toolkit control (or a canvas through CreateChild) for the entry; false on failure.
+  virtual bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) = 0;
+  void Notify(Notification what);
+  Window* Parent() const { return m_parent; }
+  int FontHeight() const { return m_fontHeight; }
+  detail::EventSink& Sink();
+
+ private:
+  int m_id = 0;
+  int m_fontHeight = 0;
+  Window* m_parent = nullptr;
+  std::unique_ptr<detail::EventSink> m_sink;
+};
+
+// Text drawn by the layer itself, so that it can be tapped (style::Notify) and drawn differently by a
+// derived class.
+class StaticText : public Control {
+ public:
+  std::string GetText() const override { return m_text; }
+  void SetText(const std::string& text) override;
+  void SetTextColour(Colour colour);
+  Colour TextColour() const { return m_colour; }
+  TextAlign Alignment() const { return m_align; }
+  void OnPaint(Painter& painter) override;
+  void OnPenUp(Point p) override;
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+
+ private:
+  std::string m_text;
+  Colour m_colour{0, 0, 0};
+  TextAlign m_align = TextAlign::Left;
+  bool m_notify = false;
+};
+
+class EditBox : public Control {
+ public:
+  std::string GetText() const override;
+  void SetText(const std::string& text) override;  // no TextChanged for this
+  // Character positions; to -1 means the end.
+  void SetSelection(long from, long to);
+  void ReplaceSelection(const std::string& text);
+  bool IsMultiline() const { return m_multiline; }
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+
+ private:
+  bool m_multiline = false;
+};
+
+class PushButton : public Control {
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+struct ButtonState {
+  Rect rect;
+  bool pressed = false;
+  bool focused = false;
+  bool enabled = true;
+};
+
+// A button whose face the derived class draws; the base draws a framed caption.
+class OwnerDrawnButton : public Control {
+ public:
+  std::string GetText() const override { return m_text; }
+  void SetText(const std::string& text) override;
+  virtual void DrawItem(Painter& painter, const ButtonState& state);
+  void OnPaint(Painter& painter) override;
+  void OnPenDown(Point p) override;
+  void OnPenUp(Point p) override;
+  void OnPenCaptureLost() override;
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+
+ private:
+  std::string m_text;
+  bool m_pressed = false;
+};
+
+class CheckBox : public Control {
+ public:
+  bool IsChecked() const;
+  void SetChecked(bool checked);
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+// A list of text items, each with an integer of the caller's (its item data).
+class ItemList : public Control {
+ public:
+  int AddItem(const std::string& text);
+  int Count() const;
+  std::string ItemText(int index) const;
+  bool SetItemData(int index, std::int64_t data);
+  std::int64_t ItemData(int index) const;  // 0 for no such item
+  // The first item whose data is `data`, or -1.
+  int FindItemData(std::int64_t data) const;
+  int Selection() const;  // -1 for none
+  void SetSelection(int index);  // -1 clears it
+  void Clear();
+
+ protected:
+  std::vector<std::int64_t> m_data;
+};
+
+class DropDownList : public ItemList {
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+class ListBox : public ItemList {
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+// A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the
+// thumb moves when the parent sets the position, as on the device.
+class ScrollBarControl : public Control {
+ public:
+  void SetRange(int minimum, int maximum);
+  int Minimum() const { return m_min; }
+  int Maximum() const { return m_max; }
+  // Kept within the range.
+  void SetPosition(int position);
+  int Position() const { return m_position; }
+  bool OnKeyDown(Key key, int code) override;
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+
+ private:
+  void Report(ScrollCode code, int position);
+  int m_min = 0;
+  int m_max = 0;
+  int m_position = 0;
+};
+
+class TrackBar : public Control {
+ public:
+  void SetRange(int minimum, int maximum);
+  void SetPosition(int position);
+  int Position() const;
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1-12
+  int day = 1;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+struct ClockTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  friend bool operator==(const ClockTime&, const ClockTime&) = default;
+};
+
+class DatePicker : public Control {
+ public:
+  CalendarDate Date() const;
+  // False for a date that does not exist.
+  bool SetDate(const CalendarDate& date);
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+class TimePicker : public Control {
+ public:
+  ClockTime Time() const;
+  bool SetTime(const ClockTime& time);
+
+ protected:
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+};
+
+// The standard control for a template entry.
+std::unique_ptr<Control> MakeControl(const ControlTemplate& entry);
+
+// The controls of one dialog or form, made from its template. An id bound beforehand is made with
+// the object given (a derived control class); the rest get the standard control of their kind.
+class ControlSet {
+ public:
+  void Bind(int id, std::unique_ptr<Control> control);
+  bool CreateAll(Window& parent, const DialogTemplate& dialog, const DialogBaseUnits& base, int fontHeight);
+  Control* Find(int id) const;
+  template <typename T>
+  T* Get(int id) const {
+    return dynamic_cast<T*>(Find(id));
+  }
+
+ private:
+  std::map<int, std::unique_ptr<Control>> m_bound;
+  std::vector<std::unique_ptr<Control>> m_controls;
+};
+
+// The dialog font's base units and character height (pixels) at the device's resolution, measured
+// on `on`'s screen.
+DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight);
+
+}  // namespace ui

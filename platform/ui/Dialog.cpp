@@ -1,0 +1,65 @@
+#include "Dialog.h"
+
+#include <wx/dialog.h>
+
+#include "Resources.h"
+#include "Toolkit.h"
+
+namespace ui {
+
+Dialog::Dialog(int templateId) {
+  if (const DialogTemplate* found = Resources::FindDialog(templateId)) m_template = *found;
+}
+
+Dialog::Dialog(DialogTemplate dialog) : m_template(std::move(dialog)) {}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal() {
+  if (!m_template || Exists()) return -1;
+  SetCaption(m_template->caption);
+  if (!CreateScreen(true)) return -1;
+  m_base = MeasureDialogFont(*m_template, m_fontHeight);
+  m_ended = false;
+  if (!m_controls.CreateAll(*this, *m_template, m_base, m_fontHeight)) {
+    DestroyScreen();
+    return -1;
+  }
+  auto* dialog = static_cast<wxDialog*>(ScreenWindow());
+  // Escape cancels wherever the focus is.
+  detail::EventSink keys;
+  keys.On(*dialog, wxEVT_CHAR_HOOK, [this](wxEvent& event) {
+    auto& key = static_cast<wxKeyEvent&>(event);
+    if (key.GetKeyCode() == WXK_ESCAPE) OnCancel();
+    else key.Skip();
+  });
+  if (OnInitDialog() && !m_ended) {
+    ModalScope modal;
+    m_running = true;
+    dialog->ShowModal();
+    m_running = false;
+  }
+  DestroyScreen();
+  return m_result;
+}
+
+void Dialog::EndDialog(int result) {
+  m_result = result;
+  m_ended = true;
+  if (m_running) static_cast<wxDialog*>(ScreenWindow())->EndModal(result);
+}
+
+bool Dialog::OnCommand(int id) {
+  if (CommandTarget::OnCommand(id)) return true;
+  if (id == kDialogOk) {
+    OnOK();
+    return true;
+  }
+  if (id == kDialogCancel) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ui

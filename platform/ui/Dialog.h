@@ -1,0 +1,60 @@
+// Modal dialogs made from a template: the dialog fills the screen, has its own soft-key bar, and its
+// controls are placed from dialog units in the dialog's font. DoModal runs a modal loop in which
+// timers and the process's own posted messages keep flowing while requests from other processes wait.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "Controls.h"
+#include "DialogTemplate.h"
+#include "TopLevelWindow.h"
+
+namespace ui {
+
+inline constexpr int kDialogOk = 1;
+inline constexpr int kDialogCancel = 2;
+
+class Dialog : public TopLevelWindow {
+ public:
+  // The template registered under templateId; DoModal fails when there is none.
+  explicit Dialog(int templateId);
+  explicit Dialog(DialogTemplate dialog);
+  ~Dialog() override;
+
+  // Shows the dialog and returns the code EndDialog was given, or -1 when it could not be shown.
+  int DoModal();
+  void EndDialog(int result);
+
+  // The controls exist; the soft keys and values are set up here. The default does nothing.
+  virtual bool OnInitDialog() { return true; }
+  virtual void OnOK() { EndDialog(kDialogOk); }
+  virtual void OnCancel() { EndDialog(kDialogCancel); }
+  // The dialog's own commands; then the template's button 1 accepts and button 2 cancels.
+  bool OnCommand(int id) override;
+
+  // Before DoModal: make control id with this object (a derived control class).
+  void BindControl(int id, std::unique_ptr<Control> control) { m_controls.Bind(id, std::move(control)); }
+  Control* GetControl(int id) const { return m_controls.Find(id); }
+  template <typename T>
+  T* GetControlAs(int id) const {
+    return m_controls.Get<T>(id);
+  }
+  // Dialog units to pixels in this dialog's font.
+  Rect MapDialogRect(const Rect& units) const { return DialogUnitsToPixels(units, m_base); }
+  int FontHeight() const { return m_fontHeight; }
+
+ protected:
+  void OnCloseRequest() override { OnCancel(); }
+
+ private:
+  std::optional<DialogTemplate> m_template;
+  ControlSet m_controls;
+  DialogBaseUnits m_base;
+  int m_fontHeight = 0;
+  int m_result = 0;
+  bool m_ended = false;
+  bool m_running = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+// Drawing into a window while it paints: fills, outlines, text in the device font, and copies of
+// pixel buffers (the note drawings and pictures made by the drawing layer). Coordinates are logical:
+// a scrolled view paints in its document's coordinates and the painter shifts them to the window.
+#pragma once
+
+#include <string_view>
+
+#include "Geometry.h"
+#include "PixelView.h"
+
+class wxDC;
+
+namespace ui {
+
+enum class TextAlign { Left, Center, Right };
+
+class Painter {
+ public:
+  // clip: the part of the window being painted, in window coordinates.
+  Painter(wxDC& dc, const Rect& clip);
+
+  // The part of the window that needs painting, in logical coordinates.
+  Rect ClipBox() const;
+  // Logical (0,0) lands at this window point.
+  void SetOrigin(Point windowPoint);
+  Point Origin() const { return m_origin; }
+
+  void FillRect(const Rect& rect, Colour colour);
+  void FrameRect(const Rect& rect, Colour colour, int width = 1);
+  // A dotted outline, as for the item that has the focus.
+  void DrawFocusRect(const Rect& rect);
+  // The part `source` of the buffer, 1:1 with its top-left corner at `at`.
+  void DrawPixels(const PixelView& pixels, const Rect& source, Point at);
+  // The part `source` stretched (nearest pixel) onto `target`.
+  void StretchPixels(const PixelView& pixels, const Rect& source, const Rect& target);
+  // One line of UTF-8 text, vertically centred in rect; fontHeight in pixels.
+  void DrawText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight, bool bold = false);
+  // Word-wrapped text from the top of rect.
+  void DrawWrappedText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight);
+  // Width of one line of text in the device font.
+  int TextWidth(std::string_view text, int fontHeight, bool bold = false);
+
+ private:
+  wxDC& m_dc;
+  Rect m_clip;
+  Point m_origin;
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+// The program's resources, registered as data when it starts: menus (soft-key bars and pop-ups),
+// the string table, dialog and form templates, and pictures. Pictures are written as character art
+// with a palette, so the artwork stays readable and reviewable in the source.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "DialogTemplate.h"
+#include "Geometry.h"
+#include "Menu.h"
+#include "PixelView.h"
+
+namespace ui {
+
+// A picture as text: one string per row, top row first, each character a key of the palette.
+struct PictureArt {
+  std::vector<std::pair<char, Colour>> palette;
+  std::vector<std::string_view> rows;
+};
+
+// The picture the art stands for, or the reason it is not one (rows of unequal length, a character
+// not in the palette, no rows).
+struct PictureOrError {
+  std::optional<Picture> picture;
+  std::string error;
+};
+PictureOrError ParsePictureArt(const PictureArt& art);
+
+class Resources {
+ public:
+  static void AddMenu(int id, Menu menu);
+  static void AddString(int id, std::string text);
+  static void AddDialog(int id, DialogTemplate dialog);
+  // False (with the reason on stderr) when the art is not a picture; nothing is registered then.
+  static bool AddPicture(int id, const PictureArt& art);
+  static void AddPicture(int id, Picture picture);
+
+  static const Menu* FindMenu(int id);
+  static std::optional<std::string> FindString(int id);
+  // The string, or an empty one when the table has none under id.
+  static std::string LoadString(int id);
+  static const DialogTemplate* FindDialog(int id);
+  static const Picture* FindPicture(int id);
+
+  // Forgets everything (tests only).
+  static void Clear();
+};
+
+}  // namespace ui

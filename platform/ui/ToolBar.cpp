@@ -1,0 +1,110 @@
+#include "ToolBar.h"
+
+#include "FrameWindow.h"
+#include "Painter.h"
+#include "Toolkit.h"
+
+namespace ui {
+namespace {
+
+constexpr Colour kBarColour{222, 226, 234};
+constexpr Colour kPressedColour{160, 170, 190};
+constexpr Colour kEdgeColour{150, 156, 170};
+
+}  // namespace
+
+ToolBar::~ToolBar() {
+  if (m_frame) m_frame->RemoveBar(*this);
+}
+
+bool ToolBar::Create(FrameWindow& frame, Dock dock) {
+  if (Exists() || !frame.Exists()) return false;
+  m_dock = dock;
+  if (!CreateChild(frame, {0, 0, frame.ClientSize().width, Height()}, true)) return false;
+  m_frame = &frame;
+  frame.AddBar(*this);
+  return true;
+}
+
+void ToolBar::SetSizes(Size button, Size image) {
+  m_buttonSize = button;
+  m_imageSize = image;
+  if (m_frame) m_frame->RecalcLayout();
+  Invalidate();
+}
+
+void ToolBar::SetHeight(int height) {
+  m_height = height;
+  if (m_frame) m_frame->RecalcLayout();
+  Invalidate();
+}
+
+int ToolBar::Height() const { return m_height > 0 ? m_height : m_buttonSize.height + 2; }
+
+int ToolBar::AddImage(const PixelView& picture) {
+  if (!picture.IsValid()) return -1;
+  m_images.push_back(Picture::CopyOf(picture));
+  return static_cast<int>(m_images.size()) - 1;
+}
+
+int ToolBar::AddButton(int command, int image) {
+  m_buttons.push_back({command, image});
+  Invalidate();
+  return static_cast<int>(m_buttons.size()) - 1;
+}
+
+bool ToolBar::SetButton(int index, int command, int image) {
+  if (index < 0 || index >= ButtonCount()) return false;
+  m_buttons[static_cast<std::size_t>(index)] = {command, image};
+  Invalidate(ButtonRect(index));
+  return true;
+}
+
+std::optional<ToolButton> ToolBar::GetButton(int index) const {
+  if (index < 0 || index >= ButtonCount()) return std::nullopt;
+  return m_buttons[static_cast<std::size_t>(index)];
+}
+
+Rect ToolBar::ButtonRect(int index) const {
+  if (index < 0 || index >= ButtonCount()) return {};
+  int top = (Height() - m_buttonSize.height) / 2;
+  return Rect::FromSize({index * m_buttonSize.width, top}, m_buttonSize);
+}
+
+int ToolBar::ButtonAt(Point p) const {
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (ButtonRect(i).Contains(p)) return i;
+  return -1;
+}
+
+void ToolBar::OnPaint(Painter& painter) {
+  Size size = ClientSize();
+  painter.FillRect({0, 0, size.width, size.height}, kBarColour);
+  int edge = m_dock == Dock::Bottom ? 0 : size.height - 1;
+  painter.FillRect({0, edge, size.width, edge + 1}, kEdgeColour);
+  for (int i = 0; i < ButtonCount(); ++i) {
+    Rect button = ButtonRect(i);
+    if (i == m_pressed) painter.FillRect(button, kPressedColour);
+    int image = m_buttons[static_cast<std::size_t>(i)].image;
+    if (image < 0 || image >= ImageCount()) continue;
+    const Picture& picture = m_images[static_cast<std::size_t>(image)];
+    Point at{button.left + (button.Width() - m_imageSize.width) / 2, button.top + (button.Height() - m_imageSize.height) / 2};
+    painter.StretchPixels(picture.View(), {0, 0, picture.width, picture.height}, Rect::FromSize(at, m_imageSize));
+  }
+}
+
+void ToolBar::OnPenDown(Point p) {
+  m_pressed = ButtonAt(p);
+  Invalidate();
+}
+
+void ToolBar::OnPenUp(Point p) {
+  int button = m_pressed;
+  m_pressed = -1;
+  Invalidate();
+  if (button < 0 || button != ButtonAt(p) || !m_frame) return;
+  int command = m_buttons[static_cast<std::size_t>(button)].command;
+  detail::RunLater(m_frame->Handle(), [command](Window& frame) { frame.OnCommand(command); });
+}
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+// What the user-interface layer's own files share about the toolkit underneath: the bridge that
+// carries a toolkit window's events to its Window object, fonts at the device's resolution, and
+// conversions of geometry. Never included by callers of the layer.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Geometry.h"
+#include "Window.h"
+
+namespace ui::detail {
+
+inline wxPoint ToWx(Point p) { return {p.x, p.y}; }
+inline wxSize ToWx(Size s) { return {s.width, s.height}; }
+inline wxRect ToWx(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+inline wxColour ToWx(Colour c) { return {c.red, c.green, c.blue}; }
+inline Point FromWx(wxPoint p) { return {p.x, p.y}; }
+inline Size FromWx(wxSize s) { return {s.x, s.y}; }
+inline Rect FromWx(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") at a size
+// of the given number of pixels.
+wxFont DeviceFont(int pixelHeight, bool bold = false);
+// Height in pixels of a font of `points` at the device's dpi.
+int PointsToPixels(int points, int dpi);
+
+// Carries one toolkit window's events to its Window; cut off (owner null) before either goes.
+class WindowBridge : public wxEvtHandler {
+ public:
+  WindowBridge(Window& owner, wxWindow& native, bool canvas);
+  void Detach();
+  Window* Owner() const { return m_owner; }
+  std::map<int, std::unique_ptr<wxTimer>>& Timers() { return m_timers; }
+  // Hands a pending pen move to the owner now (before a pen-up, or when the batch is full).
+  void DeliverPendingMove();
+
+ private:
+  void OnPaintEvent(wxPaintEvent&);
+  void OnLeftDown(wxMouseEvent&);
+  void OnLeftDouble(wxMouseEvent&);
+  void OnLeftUp(wxMouseEvent&);
+  void OnMotion(wxMouseEvent&);
+  void OnCaptureLost(wxMouseCaptureLostEvent&);
+  void OnKey(wxKeyEvent&);
+  void OnKeyRelease(wxKeyEvent&);
+  void OnSizeEvent(wxSizeEvent&);
+  void OnFocus(wxFocusEvent&);
+  void OnLostFocus(wxFocusEvent&);
+  void OnDestroyEvent(wxWindowDestroyEvent&);
+  void OnTimerEvent(wxTimerEvent&);
+
+  Window* m_owner;
+  wxWindow* m_native;
+  std::map<int, std::unique_ptr<wxTimer>> m_timers;
+  bool m_movePending = false;
+  Point m_lastMoveClient;
+};
+
+// Handlers bound to toolkit windows through an object that unbinds them all when it goes, so no
+// handler outlives the object it calls into.
+class EventSink : public wxEvtHandler {
+ public:
+  template <typename EventTag>
+  void On(wxEvtHandler& source, const EventTag& type, std::function<void(wxEvent&)> handler) {
+    m_handlers[type] = std::move(handler);
+    source.Bind(type, &EventSink::Handle, this);
+  }
+
+ private:
+  void Handle(wxEvent& event) {
+    auto it = m_handlers.find(event.GetEventType());
+    if (it != m_handlers.end()) it->second(event);
+  }
+  std::map<wxEventType, std::function<void(wxEvent&)>> m_handlers;
+};
+
+Key KeyFromToolkit(int keyCode);
+
+// The layer's own files reach the toolkit windows behind any Window.
+struct Access {
+  static wxWindow* Native(const Window& window) { return window.m_native; }
+  static wxWindow* ChildParent(const Window& window) { return window.ChildParent(); }
+  static void Attach(Window& window, wxWindow* native, bool canvas) { window.Attach(native, canvas); }
+};
+
+// The top-level toolkit window (screen) a window lies on, or null.
+wxWindow* ScreenOf(const Window& window);
+
+// Runs action on the window after the current event, if the window is still there then: a tap may
+// lead to a command that destroys the very window that was tapped.
+void RunLater(WindowHandle handle, std::function<void(Window&)> action);
+
+// Top-level windows of this process, for broadcasts.
+void AddTopLevel(WindowHandle handle);
+void RemoveTopLevel(WindowHandle handle);
+
+}  // namespace ui::detail

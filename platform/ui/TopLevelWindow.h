@@ -1,0 +1,57 @@
+// A window that fills the device's screen: the caption strip at the top, the window's own area
+// (its client area, where views, tool bars and controls live) and its soft-key bar at the bottom.
+// The program's frame and its dialogs are top-level windows; broadcasts reach each of them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Menu.h"
+#include "SoftKeyBar.h"
+#include "Window.h"
+
+class wxTopLevelWindow;
+
+namespace ui {
+
+namespace detail {
+class CaptionStrip;
+class EventSink;
+}  // namespace detail
+
+class TopLevelWindow : public Window {
+ public:
+  TopLevelWindow();
+  ~TopLevelWindow() override;
+
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return m_caption; }
+
+  // The soft keys from the menu resource menuId; false when there is no such menu.
+  bool CreateMenuBar(int menuId, bool showInputPanelButton = false);
+  void SetSoftKeys(Menu menu, bool showInputPanelButton = false);
+  SoftKeyBar& SoftKeys() { return *m_softKeys; }
+
+  // Moves the window's own area, in the screen's coordinates (the screen window's client area).
+  void Move(const Rect& onScreen) override;
+  // Shows the window and brings it to the front.
+  void Show(bool visible) override;
+
+ protected:
+  // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.
+  bool CreateScreen(bool dialog);
+  wxTopLevelWindow* ScreenWindow() const { return m_screen; }
+  wxWindow* ChildParent() const override;
+  // The user asked the window to close (the desktop's close button).
+  virtual void OnCloseRequest() {}
+  void DestroyScreen();
+
+ private:
+  wxTopLevelWindow* m_screen = nullptr;
+  std::string m_caption;
+  std::unique_ptr<SoftKeyBar> m_softKeys;
+  std::unique_ptr<detail::CaptionStrip> m_captionStrip;
+  std::unique_ptr<detail::EventSink> m_sink;
+};
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+// Helpers for tests of windows on a display: the toolkit is started once by the test main, and a test
+// runs the event loop until what it waits for has happened (or a generous limit has passed).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Geometry.h"
+
+namespace ui::testing {
+
+// Processes events until done() is true; false when it was not within timeoutMs.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// Processes every event that is waiting now (and the idle passes after them).
+void Flush();
+// Pen input through the display server, as a user's stylus would give it (screen coordinates).
+void PenDown(Point at);
+void PenMove(Point to);
+void PenUp();
+void Tap(Point at);
+// A key press and release through the display server.
+void PressKey(int toolkitKeyCode);
+// Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
+// the test itself is blocked in: each step runs once its condition holds.
+class Script {
+ public:
+  Script();
+  ~Script();
+  Script& When(std::function<bool()> condition, std::function<void()> action);
+  // Runs action as soon as the event loop gets to it.
+  Script& Then(std::function<void()> action);
+  void Start();
+  bool Done() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// Centre of a rectangle.
+inline Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The whole screen as a PNG file; false when it could not be written.
+bool SaveScreenshot(const std::string& path);
+
+}  // namespace ui::testing

@@ -1,0 +1,162 @@
+// The main of the GUI tests: starts the toolkit once on the display (tools/with-xvfb gives each test
+// binary one of its own), sends its log to stderr and turns its assertions into test failures.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "GuiTest.h"
+#include "ui/Application.h"
+
+namespace ui::testing {
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  std::unique_ptr<wxGUIEventLoop> own;
+  wxEventLoopActivator* activator = nullptr;
+  if (!loop) {
+    own = std::make_unique<wxGUIEventLoop>();
+    activator = new wxEventLoopActivator(own.get());
+    loop = own.get();
+  }
+  bool ok = false;
+  while (true) {
+    while (loop->Pending()) loop->Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    if (done()) {
+      ok = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) break;
+    loop->DispatchTimeout(10);
+  }
+  delete activator;
+  return ok;
+}
+
+void Flush() {
+  for (int i = 0; i < 5; ++i) RunUntil([] { return false; }, 20);
+}
+
+namespace {
+wxUIActionSimulator& Simulator() {
+  static wxUIActionSimulator simulator;
+  return simulator;
+}
+}  // namespace
+
+void PenDown(Point at) {
+  Simulator().MouseMove(at.x, at.y);
+  Flush();
+  Simulator().MouseDown();
+  Flush();
+}
+
+void PenMove(Point to) {
+  Simulator().MouseMove(to.x, to.y);
+  Flush();
+}
+
+void PenUp() {
+  Simulator().MouseUp();
+  Flush();
+}
+
+void Tap(Point at) {
+  PenDown(at);
+  PenUp();
+}
+
+void PressKey(int toolkitKeyCode) {
+  Simulator().Char(toolkitKeyCode);
+  Flush();
+}
+
+struct Script::Impl : wxEvtHandler {
+  struct Step {
+    std::function<bool()> condition;
+    std::function<void()> action;
+  };
+  std::vector<Step> steps;
+  std::size_t next = 0;
+  bool running = false;
+  wxTimer timer{this};
+  Impl() {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (running || next >= steps.size()) return;
+      if (!steps[next].condition()) return;
+      running = true;
+      auto action = steps[next].action;
+      ++next;
+      action();
+      running = false;
+      if (next >= steps.size()) timer.Stop();
+    });
+  }
+};
+
+Script::Script() : m_impl(std::make_unique<Impl>()) {}
+Script::~Script() { m_impl->timer.Stop(); }
+
+Script& Script::When(std::function<bool()> condition, std::function<void()> action) {
+  m_impl->steps.push_back({std::move(condition), std::move(action)});
+  return *this;
+}
+
+Script& Script::Then(std::function<void()> action) {
+  return When([] { return true; }, std::move(action));
+}
+
+void Script::Start() { m_impl->timer.Start(20); }
+
+bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
+
+bool SaveScreenshot(const std::string& path) {
+  Flush();
+  wxScreenDC screen;
+  wxSize size = screen.GetSize();
+  wxBitmap shot(size.x, size.y);
+  wxMemoryDC memory(shot);
+  memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  memory.SelectObject(wxNullBitmap);
+  wxImage::AddHandler(new wxPNGHandler);
+  return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace ui::testing
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& message) {
+  ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+      << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string() << " " << message.utf8_string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  bool listing = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
+  if (listing) return RUN_ALL_TESTS();
+  if (!ui::StartToolkit(argc, argv)) return 1;
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxSetAssertHandler(&FailOnAssert);
+  int result = RUN_ALL_TESTS();
+  ui::StopToolkit();
+  return result;
+}

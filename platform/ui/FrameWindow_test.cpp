@@ -286,6 +286,19 @@ TEST_F(FrameWindowTest, ScreenshotOfASampleFrame) {
   frame->SetCaption("Jexto  12:30");
   std::string path = std::string(SCREENSHOT_DIR) + "/ui-sample-frame.png";
   EXPECT_TRUE(testing::SaveScreenshot(path)) << path;
+  // And with the right key's menu and its sub-menu open.
+  std::string menuPath = std::string(SCREENSHOT_DIR) + "/ui-sample-menu.png";
+  bool saved = false;
+  testing::Script script;
+  script.When([] { return OpenPopupItemRects().size() == 3; }, [] { testing::Tap(testing::Centre(OpenPopupItemRects()[2])); })
+      .When([] { return OpenPopupItemRects().size() == 2; },
+            [&] {
+              saved = testing::SaveScreenshot(menuPath);
+              DismissOpenPopups();
+            });
+  script.Start();
+  frame->SoftKeys().Press(1);
+  EXPECT_TRUE(saved) << menuPath;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -210,7 +212,11 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
   wxPoint origin = screen.ScreenToClient(detail::ToWx(placed.TopLeft()));
   auto* native = new wxWindow(&screen, wxID_ANY, origin, detail::ToWx(placed.GetSize()), wxBORDER_NONE | wxWANTS_CHARS);
   detail::Access::Attach(*this, native, true);
-  native->Raise();
+  // Above every other window of the screen, for drawing as well as for the pen.
+  if (GtkWidget* widget = native->GetHandle()) {
+    gtk_widget_realize(widget);
+    if (GdkWindow* window = gtk_widget_get_window(widget)) gdk_window_raise(window);
+  }
   return true;
 }
 

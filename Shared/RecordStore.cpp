@@ -203,22 +203,27 @@ bool RecordStore::UndoChange()
 
 bool RecordStore::Preserve(uint64_t offset, uint64_t length)
 {
-    if (m_journaling == Journaling::Off)
+    if (m_journaling == Journaling::Off || length == 0)
         return true;
+    return OpenJournal() && m_journal->Save(*m_file, offset, length);
+}
+
+bool RecordStore::OpenJournal()
+{
     // Every write belongs to a change, so that it can be undone.
     if (m_stuck || m_changeDepth == 0 || !m_file)
         return false;
-    if (!m_journal) {
+    if (!m_journal)
         m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize);
-        if (!m_journal)
-            return false;
-    }
-    return m_journal->Save(*m_file, offset, length);
+    return m_journal != nullptr;
 }
 
 bool RecordStore::GuardWrite(uint64_t offset, uint64_t length)
 {
-    return Preserve(offset, length) && (!m_journal || m_journal->MakeDurable());
+    if (m_journaling == Journaling::Off)
+        return true;
+    // Even a write behind the original end needs the journal: undoing it cuts the file back.
+    return OpenJournal() && m_journal->Save(*m_file, offset, length) && m_journal->MakeDurable();
 }
 
 bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)

@@ -94,6 +94,7 @@ private:
     void EnterChange() { ++m_changeDepth; }
     bool LeaveChange(bool ok);
     bool UndoChange();
+    bool OpenJournal();
     bool GuardWrite(uint64_t offset, uint64_t length);
     std::optional<RecordHeader> ReadRecordHeaderAt(uint64_t offset);
     bool WriteRecordHeader();

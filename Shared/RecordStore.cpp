@@ -341,9 +341,10 @@ uint16_t RecordStore::CountRecords()
 
 // ---- Moving the rest of the file ---------------------------------------------------------------
 
-std::span<uint8_t> RecordStore::MoveBuffer(uint64_t step)
+std::span<uint8_t> RecordStore::MoveBuffer(uint64_t step, uint64_t total)
 {
-    uint64_t batch = step * std::max<uint64_t>(1, kMoveBufferBytes / step);
+    // Whole steps, no more than the move needs.
+    uint64_t batch = step * std::max<uint64_t>(1, std::min(kMoveBufferBytes, total) / step);
     if (m_moveBuffer.size() < batch)
         m_moveBuffer.resize(batch);
     return std::span(m_moveBuffer).first(batch);
@@ -370,7 +371,7 @@ bool RecordStore::MoveUp(uint64_t at, uint64_t n)
     }
     std::span<uint8_t> buffer;
     try {
-        buffer = MoveBuffer(step);
+        buffer = MoveBuffer(step, end - at);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -404,7 +405,7 @@ bool RecordStore::MoveDown(uint64_t at, uint64_t n)
         return Truncate(at);
     std::span<uint8_t> buffer;
     try {
-        buffer = MoveBuffer(std::min(n, kMoveChunk));
+        buffer = MoveBuffer(std::min(n, kMoveChunk), end - at - n);
     } catch (const std::bad_alloc&) {
         return false;
     }

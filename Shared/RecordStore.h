@@ -103,7 +103,7 @@ private:
     uint64_t EndOfCurrentRecord() const;
     bool WriteAt(uint64_t offset, std::span<const uint8_t> data);
     bool Truncate(uint64_t size);
-    std::span<uint8_t> MoveBuffer(uint64_t step);
+    std::span<uint8_t> MoveBuffer(uint64_t step, uint64_t total);
     bool MoveUp(uint64_t at, uint64_t n);
     bool MoveDown(uint64_t at, uint64_t n);
     bool Grow(uint16_t n, uint32_t length);

@@ -50,8 +50,11 @@ std::optional<std::u16string> Note::GetNoteString(NoteElementTag tag)
     if (!found)
         return std::nullopt;
     const uint8_t* body = m_buffer.data() + found->body;
+    // Only titles and texts begin with their length; for any other key the element bounds it.
+    if (found->size < 2)
+        return std::u16string();
     try {
-        return TextFrom(body + 2, LoadU16(body));
+        return TextFrom(body + 2, std::min<size_t>(LoadU16(body), found->size - 2));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

@@ -146,7 +146,10 @@ void Note::RetireTextLabel(const TextLabelHeader& key)
         uint8_t* body = m_buffer.data() + found->body;
         const TextLabelHeader h = TextLabelHeader::Load(body);
         if (h.x == key.x && h.y == key.y) {
-            // As a retired element (u16 length, then that many bytes) it spans the same bytes.
+            // As a retired element (u16 length, then that many bytes) it spans the same bytes;
+            // a stored label too long for that stays live rather than end every walk there.
+            if (h.total - 2 > INT16_MAX)
+                return;
             body[-1] = static_cast<uint8_t>(NoteElementTag::Retired);
             StoreU16(body, static_cast<uint16_t>(h.total - 2));
             return;

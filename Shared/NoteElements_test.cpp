@@ -153,6 +153,23 @@ TEST(NoteLabelTest, LongestLabelStaysWalkableAfterRetiring)
     EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), u"after");
 }
 
+TEST(NoteLabelTest, ALabelTooLongToRetireStaysLiveAndKeepsTheWalkIntact)
+{
+    // A stored label of 40000 bytes: as a retired element its length would read as negative and
+    // end every walk there, hiding the title behind it.
+    const uint16_t total = 40000;
+    const Bytes label = Element(10, Cat({U16(total), U16(5), U16(5), U16(10), U16(10), U16(0),
+                                         U16(0), Repeat(0, total - 14)}));
+    auto note = NoteOf(Cat({DefaultNoteHeader(), label, TextElement(6, u"after")}));
+    const Bytes before = BytesOf(*note);
+    TextLabelHeader key;
+    key.x = 5;
+    key.y = 5;
+    note->RetireTextLabel(key);
+    EXPECT_EQ(BytesOf(*note), before);
+    EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), u"after");
+}
+
 TEST(NoteLabelTest, LabelsShorterThanTheirHeaderAreSkipped)
 {
     auto note = NoteOf(Cat({DefaultNoteHeader(), Element(10, Cat({U16(4), U16(0)})),

@@ -93,51 +93,86 @@ bool ReadExactly(StoreFile& file, uint64_t offset, std::span<uint8_t> buffer)
     return got && *got == buffer.size();
 }
 
-enum class Replay { NeverDurable, Done, Failed };
+enum class Replay { NotForThisFile, Done, Failed };
+enum class Walk { Done, Failed };
+
+// Calls `visit(offset, bytes)` for each record from the first on that checks out; `visit` returns
+// false to fail the walk.
+template <typename Visit>
+Walk WalkRecords(StoreFile& journal, uint64_t size, uint64_t nonce, uint64_t originalSize,
+                 std::vector<uint8_t>& buffer, Visit visit)
+{
+    uint64_t pos = kHeaderSize;
+    while (size - pos >= kRecordHeadSize + kCheckSize) {
+        std::array<uint8_t, kRecordHeadSize> recordHead{};
+        if (!ReadExactly(journal, pos, recordHead))
+            return Walk::Failed;
+        const uint64_t offset = LoadU64(recordHead.data());
+        const uint32_t length = LoadU32(recordHead.data() + 8);
+        if (length == 0 || length > kRecordBytes || offset > originalSize ||
+            length > originalSize - offset || size - pos - kRecordHeadSize - kCheckSize < length)
+            break;
+        try {
+            buffer.resize(length + kCheckSize);
+        } catch (const std::bad_alloc&) {
+            return Walk::Failed;
+        }
+        auto body = std::span(buffer).first(length + kCheckSize);
+        if (!ReadExactly(journal, pos + kRecordHeadSize, body))
+            return Walk::Failed;
+        auto data = body.first(length);
+        if (LoadU64(body.data() + length) != Check(Check(nonce, recordHead), data))
+            break;
+        if (!visit(offset, std::span<const uint8_t>(data)))
+            return Walk::Failed;
+        pos += kRecordHeadSize + length + kCheckSize;
+    }
+    return Walk::Done;
+}
 
 // Writes the records of `journal` that check out back into `note` and cuts it to its original size.
 Replay ReplayInto(StoreFile& journal, StoreFile& note, std::vector<uint8_t>& buffer)
 {
     const auto size = journal.Size();
-    if (!size)
+    const auto noteSize = note.Size();
+    if (!size || !noteSize)
         return Replay::Failed;
     std::array<uint8_t, kHeaderSize> head{};
+    // A header that does not check out was never durable: the note file is untouched.
     if (*size < kHeaderSize)
-        return Replay::NeverDurable;
+        return Replay::NotForThisFile;
     if (!ReadExactly(journal, 0, head))
         return Replay::Failed;
     if (!std::equal(kMagic.begin(), kMagic.end(), head.begin()) ||
         LoadU64(head.data() + 24) != Check(0, std::span(head).first(24)))
-        return Replay::NeverDurable;
+        return Replay::NotForThisFile;
     const uint64_t nonce = LoadU64(head.data() + 8);
     const uint64_t originalSize = LoadU64(head.data() + 16);
 
-    uint64_t pos = kHeaderSize;
-    while (*size - pos >= kRecordHeadSize + kCheckSize) {
-        std::array<uint8_t, kRecordHeadSize> recordHead{};
-        if (!ReadExactly(journal, pos, recordHead))
-            return Replay::Failed;
-        const uint64_t offset = LoadU64(recordHead.data());
-        const uint32_t length = LoadU32(recordHead.data() + 8);
-        if (length == 0 || length > kRecordBytes || offset > originalSize ||
-            length > originalSize - offset ||
-            *size - pos - kRecordHeadSize - kCheckSize < length)
+    // The note file only ever became shorter than it was after the bytes cut away were saved, so
+    // the records cover everything between its size now and its original size; a journal whose
+    // records do not belongs to another file and must not stretch this one.
+    std::map<uint64_t, uint64_t> ranges;
+    if (WalkRecords(journal, *size, nonce, originalSize, buffer,
+                    [&](uint64_t offset, std::span<const uint8_t> data) {
+                        ranges.emplace(offset, offset + data.size());
+                        return true;
+                    }) == Walk::Failed)
+        return Replay::Failed;
+    uint64_t covered = *noteSize;
+    for (const auto& [begin, end] : ranges) {
+        if (begin > covered)
             break;
-        try {
-            buffer.resize(length + kCheckSize);
-        } catch (const std::bad_alloc&) {
-            return Replay::Failed;
-        }
-        auto body = std::span(buffer).first(length + kCheckSize);
-        if (!ReadExactly(journal, pos + kRecordHeadSize, body))
-            return Replay::Failed;
-        auto data = body.first(length);
-        if (LoadU64(body.data() + length) != Check(Check(nonce, recordHead), data))
-            break;
-        if (!note.WriteAt(offset, data))
-            return Replay::Failed;
-        pos += kRecordHeadSize + length + kCheckSize;
+        covered = std::max(covered, end);
     }
+    if (covered < originalSize)
+        return Replay::NotForThisFile;
+
+    if (WalkRecords(journal, *size, nonce, originalSize, buffer,
+                    [&](uint64_t offset, std::span<const uint8_t> data) {
+                        return note.WriteAt(offset, data);
+                    }) == Walk::Failed)
+        return Replay::Failed;
     return note.Truncate(originalSize) && note.Sync() ? Replay::Done : Replay::Failed;
 }
 
@@ -268,7 +303,7 @@ bool ChangeJournal::MakeDurable()
 
 bool ChangeJournal::RollBack(StoreFile& note)
 {
-    return m_file && ReplayInto(*m_file, note, m_buffer) != Replay::Failed;
+    return m_file && ReplayInto(*m_file, note, m_buffer) == Replay::Done;
 }
 
 bool ChangeJournal::Remove()

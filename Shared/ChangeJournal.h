@@ -42,7 +42,9 @@ public:
     // ---- The next open ----
     // Replays and removes a journal left beside `note`; true when there was none or it has been
     // dealt with, false when it exists but could not be (the note file must then stay untouched).
-    // A journal that was never made durable is removed unread: the note file was not changed yet.
+    // A journal that was never made durable is removed unread (the note file was not changed yet),
+    // and so is one whose saved bytes cannot account for the file's present size: it belongs to
+    // another file, and replaying it would only damage this one.
     static bool Recover(StoreFileSystem& files, const std::string& notePath, StoreFile& note);
     // Removes a journal that cannot belong to `notePath` (the note file has just been created).
     static void DiscardStale(StoreFileSystem& files, const std::string& notePath);

@@ -397,6 +397,20 @@ TEST_F(JournalTest, AJournalBesideAMissingFileIsNeverReplayed)
     EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
+TEST_F(JournalTest, AJournalThatCannotBelongToTheFileIsRemovedUnread)
+{
+    const Bytes start = SmallNoteFile(folder.Path("start.dat"));
+    const auto interrupted = InterruptedGrowth(start);
+    // Another, shorter note file took the place of the one the journal was kept for.
+    const Bytes other = NoteFileBytes(4, SettingsBytes(), {});
+    WriteFileBytes(path, other);
+    WriteFileBytes(journal, interrupted.at(journal));
+    NoteList list(path);
+    EXPECT_EQ(list.CountRecords(), 0);
+    EXPECT_EQ(ReadFileBytes(path), other);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
 TEST_F(JournalTest, ReadingAndSavingUnchangedNotesWritesNothing)
 {
     FaultyFileSystem files;

@@ -62,6 +62,8 @@ Bytes SmallNoteFile(const std::string& path)
 
 enum class Start { SmallFile, ShortSettings, LongSettings, LargeTail, NoFile };
 
+constexpr uint32_t kLargeTail = (1u << 20) + (64u << 10);
+
 Bytes StartBytes(Start start, const std::string& scratch)
 {
     const std::vector<RecordSpec> notes = {{Cat({DefaultNoteHeader(), Pattern(40, 1)}), 158},
@@ -75,9 +77,9 @@ Bytes StartBytes(Start start, const std::string& scratch)
     case Start::LongSettings:
         return NoteFileBytes(4, Pattern(250, 9), notes);
     case Start::LargeTail:
-        // More than two move batches and journal records behind the note that grows.
+        // More than one move batch and journal record (1 MiB each) behind the note that grows.
         return NoteFileBytes(4, SettingsBytes(),
-                             {{DefaultNoteHeader(), 118}, {Pattern((5u << 20) / 2, 4), (5u << 20) / 2}});
+                             {{DefaultNoteHeader(), 118}, {Pattern(kLargeTail, 4), kLargeTail}});
     case Start::NoFile:
         break;
     }

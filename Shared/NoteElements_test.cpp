@@ -9,18 +9,6 @@
 
 namespace {
 
-std::unique_ptr<Note> NoteOf(const Bytes& bytes)
-{
-    auto note = std::make_unique<Note>();
-    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, bytes);
-    return note;
-}
-
-Bytes BytesOf(const Note& note)
-{
-    return Bytes(note.Bytes().begin(), note.Bytes().end());
-}
-
 Bytes VoiceElement(const Bytes& wave)
 {
     return Element(18, Cat({U32(static_cast<uint32_t>(wave.size())), wave}));

@@ -7,19 +7,6 @@
 
 namespace {
 
-// A note over hand-made bytes, not attached to any file.
-std::unique_ptr<Note> NoteOf(const Bytes& bytes)
-{
-    auto note = std::make_unique<Note>();
-    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, bytes);
-    return note;
-}
-
-Bytes BytesOf(const Note& note)
-{
-    return Bytes(note.Bytes().begin(), note.Bytes().end());
-}
-
 uint8_t TagAt(const Note& note, const ElementRef& found)
 {
     return note.Bytes()[found.body - 1];

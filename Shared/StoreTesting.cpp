@@ -1,5 +1,7 @@
 #include "StoreTesting.h"
 
+#include "Note.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,18 @@ Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vec
                     U32(record.capacity), U16(0), body});
     }
     return file;
+}
+
+std::unique_ptr<Note> NoteOf(const Bytes& bytes)
+{
+    auto note = std::make_unique<Note>();
+    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, bytes);
+    return note;
+}
+
+Bytes BytesOf(const StoreRecord& record)
+{
+    return Bytes(record.Bytes().begin(), record.Bytes().end());
 }
 
 Bytes DefaultNoteHeader()

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
+
+class Note;
+class StoreRecord;
 
 class TempFolder {
 public:
@@ -36,6 +40,10 @@ struct RecordSpec {
     uint32_t capacity;
 };
 Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vector<RecordSpec>& records);
+
+// A note over hand-made bytes, not attached to any file, and the bytes a record holds.
+std::unique_ptr<Note> NoteOf(const Bytes& bytes);
+Bytes BytesOf(const StoreRecord& record);
 
 // The 18 default header bytes of a new note.
 Bytes DefaultNoteHeader();

@@ -50,8 +50,11 @@ std::optional<std::u16string> Note::GetNoteString(NoteElementTag tag)
     if (!found)
         return std::nullopt;
     const uint8_t* body = m_buffer.data() + found->body;
+    // Only titles and texts begin with their length; for any other key the element bounds it.
+    if (found->size < 2)
+        return std::u16string();
     try {
-        return TextFrom(body + 2, LoadU16(body));
+        return TextFrom(body + 2, std::min<size_t>(LoadU16(body), found->size - 2));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -143,7 +146,10 @@ void Note::RetireTextLabel(const TextLabelHeader& key)
         uint8_t* body = m_buffer.data() + found->body;
         const TextLabelHeader h = TextLabelHeader::Load(body);
         if (h.x == key.x && h.y == key.y) {
-            // As a retired element (u16 length, then that many bytes) it spans the same bytes.
+            // As a retired element (u16 length, then that many bytes) it spans the same bytes;
+            // a stored label too long for that stays live rather than end every walk there.
+            if (h.total - 2 > INT16_MAX)
+                return;
             body[-1] = static_cast<uint8_t>(NoteElementTag::Retired);
             StoreU16(body, static_cast<uint16_t>(h.total - 2));
             return;

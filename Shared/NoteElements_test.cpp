@@ -56,6 +56,31 @@ TEST(NoteTextTest, StoredTextsAreBoundedByTheirElement)
     EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), u"hi");
 }
 
+TEST(NoteTextTest, TextsAreNeverReadPastTheirElementWhateverTheKey)
+{
+    // Keys whose elements hold no u16 text length in front, each last in a buffer without a zero
+    // character: the copy ends where the element ends.
+    struct Case {
+        const char* what;
+        NoteElementTag key;
+        Bytes elements;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"a label", NoteElementTag::TextLabel, Element(10, Cat({U16(18), Repeat('A', 16)})),
+         std::u16string(8, u'\x4141')},
+        {"the header", NoteElementTag::NoteHeader, {}, std::u16string(8, u'\x4141')},
+        {"an old tag-2 element", NoteElementTag::OldTag2Key,
+         Element(2, Cat({U16(0xFFFF), Repeat('A', 4), U16(2), Repeat('A', 2)})),
+         u"\x4141\x4141\x0002\x4141"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto note = NoteOf(Cat({Repeat('A', 18), c.elements}));
+        EXPECT_EQ(note->GetNoteString(c.key), c.text);
+    }
+}
+
 TEST(NoteLabelTest, PointsHitTheBoxIncludingLeftAndTopEdgesOnly)
 {
     auto note = NoteOf(DefaultNoteHeader());
@@ -113,6 +138,23 @@ TEST(NoteLabelTest, LongestLabelStaysWalkableAfterRetiring)
     EXPECT_FALSE(note->AddTextLabel(tooLong, std::u16string(16377, u'x')));
     ASSERT_TRUE(note->SetNoteString(NoteElementTag::NoteTitle, u"after"));
     note->RetireTextLabel(header);
+    EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), u"after");
+}
+
+TEST(NoteLabelTest, ALabelTooLongToRetireStaysLiveAndKeepsTheWalkIntact)
+{
+    // A stored label of 40000 bytes: as a retired element its length would read as negative and
+    // end every walk there, hiding the title behind it.
+    const uint16_t total = 40000;
+    const Bytes label = Element(10, Cat({U16(total), U16(5), U16(5), U16(10), U16(10), U16(0),
+                                         U16(0), Repeat(0, total - 14)}));
+    auto note = NoteOf(Cat({DefaultNoteHeader(), label, TextElement(6, u"after")}));
+    const Bytes before = BytesOf(*note);
+    TextLabelHeader key;
+    key.x = 5;
+    key.y = 5;
+    note->RetireTextLabel(key);
+    EXPECT_EQ(BytesOf(*note), before);
     EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), u"after");
 }
 

@@ -6,17 +6,28 @@
 
 using namespace StoreFormat;
 
-NoteList::NoteList(std::string path, StoreFileSystem& files) : RecordStore(std::move(path), files)
+NoteList::NoteList(std::string path, StoreFileSystem& files, Journaling journaling)
+    : RecordStore(std::move(path), files, journaling)
 {
 }
 
 std::unique_ptr<Note> NoteList::CreateNote(uint16_t& index)
 {
     auto note = std::make_unique<Note>();
-    if (!InsertRecord(index, static_cast<uint32_t>(NoteFormat::kHeaderSize), *note))
+    // One change: the record never appears without its default header.
+    if (!BeginChange())
         return nullptr;
-    note->SetHeaderDefaults();
-    note->SaveRecord();
+    uint16_t at = index;
+    bool ok = InsertRecord(at, static_cast<uint32_t>(NoteFormat::kHeaderSize), *note);
+    if (ok) {
+        note->SetHeaderDefaults();
+        ok = note->SaveRecord();
+    }
+    if (!EndChange(ok)) {
+        note->Detach(); // its record is gone again
+        return nullptr;
+    }
+    index = at;
     return note;
 }
 
@@ -32,10 +43,11 @@ std::unique_ptr<Note> NoteList::LoadNote(uint16_t n)
 // Brings the settings block to the record's size; the records behind it move along.
 bool NoteList::ResizeSettingsBlock(uint32_t storedSize)
 {
-    bool ok = true;
-    if (storedSize < NoteSettings::kSize)
+    // The block written after the move replaces bytes that move away: saved with the move.
+    bool ok = Preserve(kSettingsKindOffset, kSettingsHeadSize + NoteSettings::kSize);
+    if (ok && storedSize < NoteSettings::kSize)
         ok = InsertGap(kSettingsContentsOffset + storedSize, NoteSettings::kSize - storedSize);
-    else if (storedSize > NoteSettings::kSize)
+    else if (ok && storedSize > NoteSettings::kSize)
         ok = RemoveGap(kSettingsContentsOffset + NoteSettings::kSize,
                        storedSize - NoteSettings::kSize);
     EmptyRecordCache();
@@ -44,7 +56,8 @@ bool NoteList::ResizeSettingsBlock(uint32_t storedSize)
 
 NoteSettings& NoteList::LoadSettings()
 {
-    if (!Start())
+    // The conversion is one change: the block and the records behind it move together.
+    if (!BeginChange())
         return m_settings;
     uint16_t kind = 0;
     uint32_t size = 0;
@@ -73,13 +86,13 @@ NoteSettings& NoteList::LoadSettings()
             m_settingsFromFile = true;
         }
     }
-    Stop();
+    EndChange(ok);
     return m_settings;
 }
 
 bool NoteList::SaveSettings()
 {
-    if (!Start())
+    if (!BeginChange())
         return false;
     uint16_t kind = 0;
     uint32_t size = 0;
@@ -92,9 +105,9 @@ bool NoteList::SaveSettings()
         ok = WriteSettingsBlock(bytes.data(), NoteSettings::kKind, NoteSettings::kSize, true,
                                 false);
     }
+    ok = EndChange(ok);
     if (ok)
         m_settingsKnown = m_settings;
-    Stop();
     return ok;
 }
 

@@ -12,7 +12,8 @@
 
 class NoteList : public RecordStore {
 public:
-    explicit NoteList(std::string path, StoreFileSystem& files = PosixFileSystem());
+    explicit NoteList(std::string path, StoreFileSystem& files = PosixFileSystem(),
+                      Journaling journaling = Journaling::On);
 
     // Appends a note with the default header (the system passes index 0xFFFF); `index` becomes
     // its record number.

@@ -19,8 +19,8 @@ constexpr int8_t kMaxNesting = 127;
 
 } // namespace
 
-RecordStore::RecordStore(std::string path, StoreFileSystem& files)
-    : m_path(std::move(path)), m_files(files)
+RecordStore::RecordStore(std::string path, StoreFileSystem& files, Journaling journaling)
+    : m_path(std::move(path)), m_files(files), m_journaling(journaling)
 {
 }
 
@@ -40,7 +40,7 @@ bool RecordStore::Start()
         return true;
     }
     if (!OpenFile()) {
-        m_file.reset();
+        CloseHandle();
         m_nesting = 0;
         return false;
     }
@@ -53,7 +53,7 @@ void RecordStore::Stop()
     if (m_nesting == 0)
         return;
     if (--m_nesting == 0)
-        m_file.reset();
+        CloseHandle();
 }
 
 bool RecordStore::CloseFile()
@@ -61,8 +61,19 @@ bool RecordStore::CloseFile()
     m_nesting = 0;
     if (!m_file)
         return false;
-    m_file.reset();
+    CloseHandle();
     return true;
+}
+
+void RecordStore::CloseHandle()
+{
+    // A change still under way here was never finished: its journal stays behind and the next
+    // open undoes it.
+    m_journal.reset();
+    m_changeDepth = 0;
+    m_changeFailed = false;
+    m_stuck = false;
+    m_file.reset();
 }
 
 // A header and an empty settings block: the first 284 bytes of a new file.
@@ -93,6 +104,11 @@ bool RecordStore::OpenFile()
         m_file = m_files.OpenExclusive(m_path);
         if (!m_file)
             return false;
+        // A journal beside a file that did not exist belonged to another file of this name.
+        ChangeJournal::DiscardStale(m_files, m_path);
+    } else if (!ChangeJournal::Recover(m_files, m_path, *m_file)) {
+        // Under the lock: a change that a crash interrupted is undone before anything is read.
+        return false;
     }
     auto size = m_file->Size();
     if (!size)
@@ -104,13 +120,14 @@ bool RecordStore::OpenFile()
     auto got = m_file->ReadAt(0, m_fileHeader);
     if (!got)
         return false;
-    if (*got == 0)
-        return WriteEmptyFileStart(true);
+    if (*got == 0 || (*got >= 2 && LoadU16(m_fileHeader.data()) == kVersion &&
+                      m_fileSize < kSettingsContentsOffset)) {
+        EnterChange();
+        return LeaveChange(WriteEmptyFileStart(*got == 0));
+    }
     if (*got < 2 || LoadU16(m_fileHeader.data()) != kVersion)
         return false;
 
-    if (m_fileSize < kSettingsContentsOffset)
-        return WriteEmptyFileStart(false);
     uint16_t kind = 0;
     uint32_t settingsSize = 0;
     return ReadSettingsHead(kind, settingsSize);
@@ -131,9 +148,87 @@ bool RecordStore::ReadBytes(uint64_t offset, std::span<uint8_t> destination)
     return got && *got == destination.size();
 }
 
+// ---- Changes ----------------------------------------------------------------------------------
+
+bool RecordStore::BeginChange()
+{
+    if (!Start())
+        return false;
+    EnterChange();
+    return true;
+}
+
+bool RecordStore::EndChange(bool ok)
+{
+    ok = LeaveChange(ok);
+    Stop();
+    return ok;
+}
+
+bool RecordStore::LeaveChange(bool ok)
+{
+    if (!ok)
+        m_changeFailed = true;
+    if (--m_changeDepth > 0)
+        return ok;
+    const bool failed = m_changeFailed;
+    m_changeFailed = false;
+    if (!m_journal)
+        return !failed;
+    // The note file's new bytes must be durable before the journal that could undo them goes.
+    if (!failed && m_file->Sync() && m_journal->Remove()) {
+        m_journal.reset();
+        return true;
+    }
+    UndoChange();
+    return false;
+}
+
+bool RecordStore::UndoChange()
+{
+    if (!m_journal->RollBack(*m_file) || !m_journal->Remove()) {
+        m_stuck = true;
+        return false;
+    }
+    m_journal.reset();
+    auto size = m_file->Size();
+    m_fileSize = size.value_or(0);
+    EmptyRecordCache();
+    uint16_t kind = 0;
+    uint32_t settingsSize = 0;
+    if (!size || (m_fileSize >= kSettingsContentsOffset && !ReadSettingsHead(kind, settingsSize)))
+        m_stuck = true;
+    return !m_stuck;
+}
+
+bool RecordStore::Preserve(uint64_t offset, uint64_t length)
+{
+    if (m_journaling == Journaling::Off || length == 0)
+        return true;
+    return OpenJournal() && m_journal->Save(*m_file, offset, length);
+}
+
+bool RecordStore::OpenJournal()
+{
+    // Every write belongs to a change, so that it can be undone.
+    if (m_stuck || m_changeDepth == 0 || !m_file)
+        return false;
+    if (!m_journal)
+        m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize);
+    return m_journal != nullptr;
+}
+
+bool RecordStore::GuardWrite(uint64_t offset, uint64_t length)
+{
+    if (m_journaling == Journaling::Off)
+        return true;
+    // Even a write behind the original end needs the journal: undoing it cuts the file back.
+    return OpenJournal() && m_journal->Save(*m_file, offset, length) && m_journal->MakeDurable();
+}
+
 bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)
 {
-    if (!m_file->WriteAt(offset, data))
+    if (!GuardWrite(offset, data.size()) || !m_file->WriteAt(offset, data))
         return false;
     m_fileSize = std::max(m_fileSize, offset + data.size());
     return true;
@@ -141,6 +236,8 @@ bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)
 
 bool RecordStore::Truncate(uint64_t size)
 {
+    if (!GuardWrite(std::min(size, m_fileSize), m_fileSize > size ? m_fileSize - size : 0))
+        return false;
     if (!m_file->Truncate(size))
         return false;
     m_fileSize = size;
@@ -244,9 +341,10 @@ uint16_t RecordStore::CountRecords()
 
 // ---- Moving the rest of the file ---------------------------------------------------------------
 
-std::span<uint8_t> RecordStore::MoveBuffer(uint64_t step)
+std::span<uint8_t> RecordStore::MoveBuffer(uint64_t step, uint64_t total)
 {
-    uint64_t batch = step * std::max<uint64_t>(1, kMoveBufferBytes / step);
+    // Whole steps, no more than the move needs.
+    uint64_t batch = step * std::max<uint64_t>(1, std::min(kMoveBufferBytes, total) / step);
     if (m_moveBuffer.size() < batch)
         m_moveBuffer.resize(batch);
     return std::span(m_moveBuffer).first(batch);
@@ -258,6 +356,12 @@ bool RecordStore::InsertGap(uint64_t at, uint64_t n)
         return false;
     if (n == 0)
         return true;
+    EnterChange();
+    return LeaveChange(MoveUp(at, n));
+}
+
+bool RecordStore::MoveUp(uint64_t at, uint64_t n)
+{
     const uint64_t step = std::min(n, kMoveChunk);
     uint64_t end = m_fileSize;
     if (at == end) {
@@ -267,10 +371,12 @@ bool RecordStore::InsertGap(uint64_t at, uint64_t n)
     }
     std::span<uint8_t> buffer;
     try {
-        buffer = MoveBuffer(step);
+        buffer = MoveBuffer(step, end - at);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (!Preserve(at + n, end - at))
+        return false;
     // From the end backwards, so that nothing is overwritten before it has been read.
     while (end > at) {
         uint64_t pos = end - std::min<uint64_t>(buffer.size(), end - at);
@@ -288,15 +394,23 @@ bool RecordStore::RemoveGap(uint64_t at, uint64_t n)
         return false;
     if (n == 0)
         return true;
+    EnterChange();
+    return LeaveChange(MoveDown(at, n));
+}
+
+bool RecordStore::MoveDown(uint64_t at, uint64_t n)
+{
     const uint64_t end = m_fileSize;
     if (n >= end - at)
         return Truncate(at);
     std::span<uint8_t> buffer;
     try {
-        buffer = MoveBuffer(std::min(n, kMoveChunk));
+        buffer = MoveBuffer(std::min(n, kMoveChunk), end - at - n);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (!Preserve(at, end - at))
+        return false;
     for (uint64_t src = at + n; src < end;) {
         auto piece = buffer.first(std::min<uint64_t>(buffer.size(), end - src));
         if (!ReadBytes(src, piece) || !WriteAt(src - n, piece))
@@ -309,6 +423,14 @@ bool RecordStore::RemoveGap(uint64_t at, uint64_t n)
 // ---- Records -----------------------------------------------------------------------------------
 
 bool RecordStore::EnsureCapacity(uint16_t n, uint32_t length)
+{
+    if (!m_file)
+        return false;
+    EnterChange();
+    return LeaveChange(Grow(n, length));
+}
+
+bool RecordStore::Grow(uint16_t n, uint32_t length)
 {
     if (!SeekRecord(n))
         return false;
@@ -355,32 +477,65 @@ bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t
 {
     if (data.size() > UINT32_MAX)
         return false;
-    if (!Start())
+    if (!BeginChange())
         return false;
     const auto length = static_cast<uint32_t>(data.size());
-    bool ok = EnsureCapacity(n, length);
+    bool ok = SeekRecord(n);
     if (ok) {
-        m_current.kind = kind;
-        ok = WriteRecordHeader() &&
-             WriteAt(static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize, data);
+        const auto offset = static_cast<uint64_t>(m_currentOffset);
+        if (m_current.capacity < length) {
+            // The record and everything behind it change: saved in one go, made durable once.
+            ok = Preserve(offset, m_fileSize - offset) && Grow(n, length);
+            m_current.kind = kind;
+            ok = ok && WriteRecordHeader() && WriteAt(offset + kRecordHeaderSize, data);
+        } else {
+            ok = Overwrite(kind, data);
+        }
     }
-    Stop();
-    return ok;
+    return EndChange(ok);
+}
+
+// Rewrites the current record within its capacity, writing only the bytes that differ from the
+// stored ones: saving an unchanged note writes nothing and needs no journal.
+bool RecordStore::Overwrite(uint16_t kind, std::span<const uint8_t> data)
+{
+    const auto offset = static_cast<uint64_t>(m_currentOffset);
+    const uint64_t contents = offset + kRecordHeaderSize;
+    size_t first = 0;
+    size_t last = data.size();
+    try {
+        std::vector<uint8_t> stored(data.size());
+        if (ReadBytes(contents, stored)) {
+            first = static_cast<size_t>(
+                std::mismatch(data.begin(), data.end(), stored.begin()).first - data.begin());
+            while (last > first && data[last - 1] == stored[last - 1])
+                --last;
+        }
+    } catch (const std::bad_alloc&) {
+        // Unknown: everything is written.
+    }
+    const bool headerChanges = m_current.length != data.size() || m_current.kind != kind;
+    m_current.length = static_cast<uint32_t>(data.size());
+    m_current.kind = kind;
+    if ((headerChanges && !Preserve(offset, kRecordHeaderSize)) ||
+        !Preserve(contents + first, last - first))
+        return false;
+    if (headerChanges && !WriteRecordHeader())
+        return false;
+    return first == last || WriteAt(contents + first, data.subspan(first, last - first));
 }
 
 bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record)
 {
     if (length > UINT32_MAX - kRecordSlack)
         return false;
-    if (!Start())
+    if (!BeginChange())
         return false;
     bool ok = false;
     const uint16_t count = CountRecords();
     // Record numbers are u16 and 0xFFFF means "none": the file holds no more than 65535.
-    if (count == kMaxRecords) {
-        Stop();
-        return false;
-    }
+    if (count == kMaxRecords)
+        return EndChange(false);
     uint16_t at = index;
     uint64_t position = 0;
     bool found = true;
@@ -395,24 +550,28 @@ bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& re
     } else if ((found = SeekRecord(index))) {
         position = static_cast<uint64_t>(m_currentOffset);
     }
-    if (found && InsertGap(position, kRecordHeaderSize + length + kRecordSlack)) {
+    // The header written at the position replaces bytes that move away: saved with the move.
+    if (found && Preserve(position, kRecordHeaderSize) &&
+        InsertGap(position, kRecordHeaderSize + length + kRecordSlack)) {
         m_current = RecordHeader{kRecordMarker, length, length + kRecordSlack, 0};
         m_currentOffset = static_cast<int64_t>(position);
         m_currentIndex = at;
         if (WriteRecordHeader()) {
-            index = at;
+            // A record that cannot be read back is not handed over: the insertion is undone.
             ok = ReadRecord(at, record);
         } else {
             EmptyRecordCache();
         }
     }
-    Stop();
-    return ok;
+    if (!EndChange(ok))
+        return false;
+    index = at;
+    return true;
 }
 
 bool RecordStore::DeleteRecord(uint16_t n)
 {
-    if (!Start())
+    if (!BeginChange())
         return false;
     bool ok = false;
     if (SeekRecord(n)) {
@@ -421,8 +580,7 @@ bool RecordStore::DeleteRecord(uint16_t n)
         EmptyRecordCache();
         SeekRecord(n == 0 ? 0 : n - 1);
     }
-    Stop();
-    return ok;
+    return EndChange(ok);
 }
 
 // ---- Settings block ----------------------------------------------------------------------------
@@ -471,7 +629,10 @@ bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_
 {
     if (bracket && !Start())
         return false;
-    bool ok = m_file != nullptr && (size == 0 || data != nullptr);
+    if (!m_file)
+        return false;
+    EnterChange();
+    bool ok = size == 0 || data != nullptr;
     if (ok && checkSize && size != 0) {
         std::array<uint8_t, 4> stored{};
         ok = ReadBytes(kSettingsSizeOffset, stored);
@@ -488,11 +649,15 @@ bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_
             StoreU32(block.data() + 2, size);
             if (size != 0)
                 std::copy(data, data + size, block.begin() + kSettingsHeadSize);
-            ok = WriteAt(kSettingsKindOffset, block);
+            // Saving the preferences unchanged (every exit does) writes nothing.
+            std::vector<uint8_t> stored(block.size());
+            if (!ReadBytes(kSettingsKindOffset, stored) || stored != block)
+                ok = WriteAt(kSettingsKindOffset, block);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
     }
+    ok = LeaveChange(ok);
     if (bracket)
         Stop();
     return ok;

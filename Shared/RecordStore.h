@@ -1,9 +1,12 @@
 // A file of numbered variable-length records behind a fixed 278-byte file header and one settings
 // block. Records are addressed by position, grow in place with slack and are inserted, rewritten and
 // deleted by moving the rest of the file. The file is open only inside brackets (Start/Stop), and
-// while it is open no other store, in this process or another, can open it.
+// while it is open no other store, in this process or another, can open it. Every change is whole:
+// after a crash or a power cut at any point, the next Start finds the file as it was before the
+// change or as the change left it (see ChangeJournal), and a change that fails half-way is undone.
 #pragma once
 
+#include "ChangeJournal.h"
 #include "StoreFile.h"
 
 #include <array>
@@ -15,9 +18,15 @@
 
 class StoreRecord;
 
+// Off writes straight into the note file, as the store did before it kept a journal: a crash in
+// the middle of a change can then tear the file. Only benchmarks and tests use it, to measure what
+// the journal costs and to build large files quickly.
+enum class Journaling { On, Off };
+
 class RecordStore {
 public:
-    explicit RecordStore(std::string path, StoreFileSystem& files = PosixFileSystem());
+    explicit RecordStore(std::string path, StoreFileSystem& files = PosixFileSystem(),
+                         Journaling journaling = Journaling::On);
     virtual ~RecordStore();
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
@@ -55,6 +64,15 @@ public:
     uint64_t FirstRecordOffset() const { return m_firstRecordOffset; }
 
 protected:
+    // A change: the writes between BeginChange and the matching EndChange stand or fall together.
+    // Changes nest; the outermost EndChange makes the change durable, or undoes all of it when
+    // any part failed (the result is then false). BeginChange opens a bracket, EndChange closes it.
+    bool BeginChange();
+    bool EndChange(bool ok);
+    // Saves what [offset, offset + length) holds now, ahead of writes there: a change that
+    // announces everything it will overwrite makes its journal durable once, not per write.
+    bool Preserve(uint64_t offset, uint64_t length);
+
     // The current-record cache must be dropped whenever records move under it.
     void EmptyRecordCache();
     std::optional<uint64_t> FileSize() const;
@@ -70,7 +88,14 @@ private:
     };
 
     bool OpenFile();
+    void CloseHandle();
     bool WriteEmptyFileStart(bool withHeader);
+    // The same as BeginChange/EndChange inside an open bracket.
+    void EnterChange() { ++m_changeDepth; }
+    bool LeaveChange(bool ok);
+    bool UndoChange();
+    bool OpenJournal();
+    bool GuardWrite(uint64_t offset, uint64_t length);
     std::optional<RecordHeader> ReadRecordHeaderAt(uint64_t offset);
     bool WriteRecordHeader();
     bool Rewind();
@@ -78,10 +103,15 @@ private:
     uint64_t EndOfCurrentRecord() const;
     bool WriteAt(uint64_t offset, std::span<const uint8_t> data);
     bool Truncate(uint64_t size);
-    std::span<uint8_t> MoveBuffer(uint64_t step);
+    std::span<uint8_t> MoveBuffer(uint64_t step, uint64_t total);
+    bool MoveUp(uint64_t at, uint64_t n);
+    bool MoveDown(uint64_t at, uint64_t n);
+    bool Grow(uint16_t n, uint32_t length);
+    bool Overwrite(uint16_t kind, std::span<const uint8_t> data);
 
     std::string m_path;
     StoreFileSystem& m_files;
+    Journaling m_journaling;
     std::unique_ptr<StoreFile> m_file;
     int8_t m_nesting = 0;
     // Known while the file is open: nobody else can change it under the lock.
@@ -95,4 +125,13 @@ private:
     int32_t m_currentIndex = -1;
 
     std::vector<uint8_t> m_moveBuffer;
+
+    // The change under way: its nesting depth, whether any part of it failed, and its journal
+    // (made at its first write).
+    int m_changeDepth = 0;
+    bool m_changeFailed = false;
+    std::unique_ptr<ChangeJournal> m_journal;
+    // A change that could be neither finished nor undone: nothing more is written until the file
+    // is closed, and the next open replays the journal it left.
+    bool m_stuck = false;
 };

@@ -12,6 +12,13 @@ void StoreRecord::AttachBuffer(RecordStore* store, uint16_t index, std::vector<u
     m_kind = 0;
 }
 
+void StoreRecord::Detach()
+{
+    m_store = nullptr;
+    m_index = kNoRecord;
+    m_changed = false;
+}
+
 bool StoreRecord::ResizeBuffer(size_t n)
 {
     try {

@@ -26,6 +26,9 @@ public:
     // Takes a freshly read record; the kind starts at 0 until the store sets it.
     void AttachBuffer(RecordStore* store, uint16_t index, std::vector<uint8_t> buffer);
     void SetRecordKind(uint16_t kind) { m_kind = kind; }
+    // Unties the record from its store, which then never sees it again: for a record whose
+    // making was undone, so that it cannot write itself back over another.
+    void Detach();
 
     // Keeps the first min(n, size) bytes, zero-fills the rest; false (buffer kept) when memory is short.
     bool ResizeBuffer(size_t n);

@@ -1,9 +1,10 @@
 #include "StoreTesting.h"
 
+#include "Note.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 TempFolder::TempFolder()
@@ -22,8 +23,14 @@ TempFolder::~TempFolder()
 
 Bytes ReadFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: byte-wise stream iterators crawl in unoptimised builds.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    Bytes bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes)
@@ -67,6 +74,18 @@ Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vec
                     U32(record.capacity), U16(0), body});
     }
     return file;
+}
+
+std::unique_ptr<Note> NoteOf(const Bytes& bytes)
+{
+    auto note = std::make_unique<Note>();
+    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, bytes);
+    return note;
+}
+
+Bytes BytesOf(const StoreRecord& record)
+{
+    return Bytes(record.Bytes().begin(), record.Bytes().end());
 }
 
 Bytes DefaultNoteHeader()

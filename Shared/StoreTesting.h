@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class Note;
+class StoreRecord;
+
 class TempFolder {
 public:
     TempFolder();
@@ -40,6 +43,10 @@ struct RecordSpec {
     uint32_t capacity;
 };
 Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vector<RecordSpec>& records);
+
+// A note over hand-made bytes, not attached to any file, and the bytes a record holds.
+std::unique_ptr<Note> NoteOf(const Bytes& bytes);
+Bytes BytesOf(const StoreRecord& record);
 
 // The 18 default header bytes of a new note.
 Bytes DefaultNoteHeader();

@@ -1,5 +1,6 @@
-// The note store's costs: moving the rest of a large note file, walking many records, and the
-// run-length coding of a full-screen drawing, each beside a plain copy of the same bytes.
+// The note store's costs: moving the rest of a large note file, what making such a change crash-safe
+// adds to it, walking many records, and the run-length coding of a full-screen drawing, each beside
+// a plain copy of the same bytes or the same change without its journal.
 #include "Note.h"
 #include "NoteList.h"
 #include "RecordStore.h"
@@ -29,7 +30,7 @@ std::string BenchFile(const char* name)
 void MakeFrontAndTail(const std::string& path, size_t tail)
 {
     std::filesystem::remove(path);
-    NoteList list(path);
+    NoteList list(path, PosixFileSystem(), Journaling::Off);
     uint16_t index = 0xFFFF;
     list.CreateNote(index);
     index = 0xFFFF;
@@ -42,7 +43,8 @@ void BM_GrowFrontRecord(benchmark::State& state)
 {
     const std::string path = BenchFile("grow.dat");
     MakeFrontAndTail(path, kLargeFile);
-    RecordStore store(path);
+    // The move alone; BM_GrowNote measures what the journal adds.
+    RecordStore store(path, PosixFileSystem(), Journaling::Off);
     std::vector<uint8_t> record(18);
     for (auto _ : state) {
         // Each rewrite outgrows the record's capacity by one byte: a gap of 101 bytes.
@@ -78,7 +80,7 @@ void BM_WalkRecords(benchmark::State& state)
     const std::string path = BenchFile("walk.dat");
     std::filesystem::remove(path);
     {
-        NoteList list(path);
+        NoteList list(path, PosixFileSystem(), Journaling::Off);
         list.Start();
         for (int i = 0; i < kRecords; ++i) {
             uint16_t index = 0xFFFF;
@@ -98,6 +100,108 @@ void BM_WalkRecords(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WalkRecords)->Unit(benchmark::kMillisecond);
+
+// The real file layer with every sync skipped: the journal's copying without the wait for the disk.
+class UnsyncedFile final : public StoreFile {
+public:
+    explicit UnsyncedFile(std::unique_ptr<StoreFile> file) : m_file(std::move(file)) {}
+    std::optional<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override
+    {
+        return m_file->ReadAt(offset, buffer);
+    }
+    bool WriteAt(uint64_t offset, std::span<const uint8_t> data) override
+    {
+        return m_file->WriteAt(offset, data);
+    }
+    std::optional<uint64_t> Size() override { return m_file->Size(); }
+    bool Truncate(uint64_t size) override { return m_file->Truncate(size); }
+    bool Sync() override { return true; }
+
+private:
+    std::unique_ptr<StoreFile> m_file;
+};
+
+class UnsyncedFileSystem final : public StoreFileSystem {
+public:
+    std::unique_ptr<StoreFile> OpenExclusive(const std::string& path) override
+    {
+        return Wrap(m_real.OpenExclusive(path));
+    }
+    bool CreateNew(const std::string& path) override { return m_real.CreateNew(path); }
+    FileOpening OpenForReading(const std::string& path) override
+    {
+        return m_real.OpenForReading(path);
+    }
+    std::unique_ptr<StoreFile> CreateForWriting(const std::string& path) override
+    {
+        return Wrap(m_real.CreateForWriting(path));
+    }
+    RemoveResult RemoveFile(const std::string& path) override { return m_real.RemoveFile(path); }
+    bool Exists(const std::string& path) override { return m_real.Exists(path); }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        return m_real.Rename(from, to);
+    }
+    bool SyncParentFolder(const std::string&) override { return true; }
+
+private:
+    static std::unique_ptr<StoreFile> Wrap(std::unique_ptr<StoreFile> file)
+    {
+        if (!file)
+            return nullptr;
+        return std::make_unique<UnsyncedFile>(std::move(file));
+    }
+    StoreFileSystem& m_real = PosixFileSystem();
+};
+
+// 1000 notes of 30 000 bytes each (a body text), 30 MB in all.
+void MakeThousandNotes(const std::string& path)
+{
+    std::filesystem::remove(path);
+    NoteList list(path, PosixFileSystem(), Journaling::Off);
+    list.LoadSettings();
+    const std::u16string text(14989, u'n');
+    for (int i = 0; i < 1000; ++i) {
+        uint16_t index = 0xFFFF;
+        auto note = list.CreateNote(index);
+        note->SetNoteString(NoteElementTag::BodyText, text);
+        note->SaveRecord();
+    }
+}
+
+enum Safety { kNoJournal, kJournal, kJournalUnsynced };
+
+// A note of a 1000-note, 30 MB file saved after a change that outgrows its slack, so that every
+// save moves the rest of the file: with the journal (what the program does), without it, and
+// with the journal but no syncs (where the journal's time goes).
+void BM_GrowNote(benchmark::State& state)
+{
+    const auto n = static_cast<uint16_t>(state.range(0));
+    const auto safety = static_cast<Safety>(state.range(1));
+    const std::string path = BenchFile("thousand.dat");
+    MakeThousandNotes(path);
+    UnsyncedFileSystem unsynced;
+    StoreFileSystem& files = safety == kJournalUnsynced ? unsynced : PosixFileSystem();
+    NoteList list(path, files, safety == kNoJournal ? Journaling::Off : Journaling::On);
+    auto note = list.LoadNote(n);
+    // 125 bytes more each time: beyond the 100 bytes of slack the last growth left.
+    const std::u16string title(60, u't');
+    for (auto _ : state) {
+        note->SetNoteString(NoteElementTag::NoteTitle, title);
+        if (!note->SaveRecord())
+            state.SkipWithError("save failed");
+    }
+    note.reset();
+    state.SetLabel(safety == kNoJournal ? "no journal"
+                   : safety == kJournal ? "journal"
+                                        : "journal, syncs skipped");
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_GrowNote)
+    ->ArgNames({"note", "safety"})
+    ->ArgsProduct({{0, 500, 999}, {kNoJournal, kJournal, kJournalUnsynced}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A 480x640 16-bit drawing: white paper with a few hundred black ink strokes.
 std::vector<uint8_t> InkDrawing()

@@ -1,0 +1,30 @@
+// Arbitrary bytes as the journal beside a small sound note file: the next open replays what checks
+// out and removes the rest, and must never read or write outside its buffers or the file.
+#include "ChangeJournal.h"
+#include "FaultyFileSystem.h"
+#include "NoteList.h"
+#include "StoreTesting.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const Bytes note = NoteFileBytes(4, Bytes(200, 7),
+                                            {{Cat({DefaultNoteHeader(), Repeat(1, 40)}), 158},
+                                             {DefaultNoteHeader(), 118}});
+    FaultyFileSystem files;
+    const std::string path = "/fuzz/notes.dat";
+    files.PutFile(path, note);
+    files.PutFile(ChangeJournal::PathFor(path), Bytes(data, data + size));
+    NoteList list(path, files);
+    if (list.Start()) {
+        // Recovery is done with the journal once the file is open.
+        if (files.FileBytes(ChangeJournal::PathFor(path)))
+            std::abort();
+        list.CountRecords();
+        list.Stop();
+    }
+    return 0;
+}

@@ -107,18 +107,6 @@ Bytes TextElement(uint8_t tag, const std::u16string& text)
     return Element(tag, Cat({U16(static_cast<uint16_t>(chars.size())), chars}));
 }
 
-std::unique_ptr<Note> NoteOf(const Bytes& bytes)
-{
-    auto note = std::make_unique<Note>();
-    note->AttachBuffer(nullptr, StoreRecord::kNoRecord, bytes);
-    return note;
-}
-
-Bytes BytesOf(const Note& note)
-{
-    return Bytes(note.Bytes().begin(), note.Bytes().end());
-}
-
 Bytes RecordBytes(RecordStore& store, uint16_t n)
 {
     Note record;

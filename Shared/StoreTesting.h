@@ -55,8 +55,5 @@ Bytes Element(uint8_t tag, const Bytes& body);
 // A title or body-text element holding `text` and its zero character.
 Bytes TextElement(uint8_t tag, const std::u16string& text);
 
-// A note over hand-made bytes, attached to no file; and the bytes a note holds.
-std::unique_ptr<Note> NoteOf(const Bytes& bytes);
-Bytes BytesOf(const Note& note);
 // Record n's bytes as the store reads them; empty when it cannot be read.
 Bytes RecordBytes(RecordStore& store, uint16_t n);

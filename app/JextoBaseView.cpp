@@ -55,7 +55,7 @@ void CJextoBaseView::OnInitialUpdate()
     CJextoApp* app = JextoApp();
     const ui::Size client = ClientSize();
     SetNoteScrollSizes({});
-    m_hasCanvas = m_canvas.BaseSize().TakeInitialClientSize(client.width, client.height, app->IsInputPanelUp(),
+    m_hasCanvas = app->GetNoteBaseSize().TakeInitialClientSize(client.width, client.height, app->IsInputPanelUp(),
                                                             ui::LogPixelsX());
     if (!m_hasCanvas)
         return;
@@ -63,7 +63,7 @@ void CJextoBaseView::OnInitialUpdate()
     if (current && m_canvas.StartWithNote(*current, app->GetVoiceScratchFile()))
         FollowBitmapSize();
     else if (!current)
-        m_canvas.ResizeNoteBitmap(m_canvas.BaseSize().Width(), m_canvas.BaseSize().Height());
+        m_canvas.ResizeNoteBitmap(app->GetNoteBaseSize().Width(), app->GetNoteBaseSize().Height());
     Invalidate();
 }
 

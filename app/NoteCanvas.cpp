@@ -1,0 +1,184 @@
+#include "NoteCanvas.h"
+
+#include "Note.h"
+#include "NoteSettings.h"
+#include "VoiceScratchFile.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kFreshDrawingMode = 1;
+
+} // namespace
+
+NoteCanvas::NoteCanvas(const DisplayInfo& display, NoteBaseSize& baseSize)
+    : m_display(display), m_baseSize(baseSize)
+{
+    m_bitmap = CreateScreenDIBSection(m_display, 0, 0).value_or(gdi::Dib());
+}
+
+gdi::Painter NoteCanvas::Paint()
+{
+    m_keepStoredDrawing = false;
+    return gdi::Painter(m_bitmap);
+}
+
+void NoteCanvas::SelectBackground(uint16_t noteColour)
+{
+    m_backgroundColour = NoteColour(noteColour);
+}
+
+void NoteCanvas::ApplyInkPens(const NoteSettings& preferences, uint16_t noteColour)
+{
+    m_inkPen = SelectInkPen(preferences.InkColour, preferences.PenTool, noteColour, m_display);
+}
+
+bool NoteCanvas::ResizeNoteBitmap(int width, int height)
+{
+    auto bitmap = CreateScreenDIBSection(m_display, height, width);
+    if (!bitmap)
+        return false;
+    m_bitmap = std::move(*bitmap);
+    FillBackground();
+    return true;
+}
+
+void NoteCanvas::ClearNoteBitmap()
+{
+    m_keepStoredDrawing = false;
+    FillBackground();
+    RedrawWindow();
+}
+
+void NoteCanvas::FillBackground()
+{
+    gdi::Painter painter(m_bitmap);
+    painter.FillRect(painter.Bounds(), m_backgroundColour);
+}
+
+void NoteCanvas::RedrawWindow()
+{
+    if (m_window)
+        m_window->RedrawNow();
+}
+
+LoadOutcome NoteCanvas::LoadNoteBitmap(const CurrentNote& current, LoadFit fit)
+{
+    const uint16_t noteColour = current.note.GetColour();
+    SelectBackground(noteColour);
+    ApplyInkPens(current.preferences, noteColour);
+    FillBackground();
+    const LoadOutcome outcome = PlaceStoredDrawing(current, fit);
+    m_keepStoredDrawing = outcome == LoadOutcome::Unreadable;
+    RedrawWindow();
+    return outcome;
+}
+
+LoadOutcome NoteCanvas::PlaceStoredDrawing(const CurrentNote& current, LoadFit fit)
+{
+    BitmapHeader stored;
+    if (!current.note.GetBitmapHeader(stored)) {
+        current.bitmapMode = kFreshDrawingMode;
+        return LoadOutcome::NoDrawing;
+    }
+    // The reader compares only sizes and row lengths; pixels of another depth would be read as
+    // if they were ours.
+    if (stored.bitsPerPixel != m_display.bitsPerPixel || stored.width == 0 || stored.height == 0)
+        return LoadOutcome::Unreadable;
+    auto section = CreateScreenDIBSection(m_display, stored.height, stored.width);
+    if (!section)
+        return LoadOutcome::Unreadable;
+    BitmapHeader header;
+    uint32_t mode = 0;
+    if (!current.note.ReadBitmap(header, section->Bytes(), stored.height, stored.width,
+                                 static_cast<uint32_t>(section->Stride()),
+                                 static_cast<uint16_t>(section->BitsPerPixel()), mode))
+        return LoadOutcome::Unreadable;
+
+    gdi::Painter painter(m_bitmap);
+    const int width = section->Width();
+    const int height = section->Height();
+    if (fit == LoadFit::KeepProportions && width < m_bitmap.Width() && height < m_bitmap.Height()) {
+        const float scale = std::min(static_cast<float>(m_bitmap.Width()) / static_cast<float>(width),
+                                     static_cast<float>(m_bitmap.Height()) / static_cast<float>(height));
+        const int targetWidth = static_cast<int>(static_cast<float>(width) * scale);
+        const int targetHeight = static_cast<int>(static_cast<float>(height) * scale);
+        painter.StretchCopy({0, 0, targetWidth, targetHeight}, *section, {0, 0, width, height});
+    } else {
+        painter.Copy(0, 0, std::min(width, m_bitmap.Width()), std::min(height, m_bitmap.Height()),
+                     *section, 0, 0);
+    }
+    current.bitmapMode = mode;
+    return LoadOutcome::Loaded;
+}
+
+bool NoteCanvas::SaveNoteBitmap(Note& note, uint32_t bitmapMode)
+{
+    if (m_keepStoredDrawing || m_bitmap.Width() == 0 || m_bitmap.Height() == 0)
+        return false;
+    BitmapHeader header;
+    if (!note.WriteBitmap(header, m_bitmap.Bytes(), static_cast<uint16_t>(m_bitmap.Height()),
+                          static_cast<uint16_t>(m_bitmap.Width()), static_cast<uint32_t>(m_bitmap.Stride()),
+                          static_cast<uint16_t>(m_bitmap.BitsPerPixel()), static_cast<uint16_t>(bitmapMode)))
+        return false;
+    note.RemoveFirstElement(NoteElementTag::Thumbnail);
+    return true;
+}
+
+std::optional<NoteBitmapData> NoteCanvas::GetNoteBitmapData()
+{
+    try {
+        return NoteBitmapData{m_bitmap.Width(), m_bitmap.Height(), m_bitmap.Stride(),
+                              m_bitmap.BitsPerPixel(), gdi::TopDownStandardOrder(m_bitmap)};
+    } catch (const std::bad_alloc&) {
+        if (m_window)
+            m_window->ShowMessage("GetNoteBitmapData() - failed to malloc bitmapdata");
+        return std::nullopt;
+    }
+}
+
+bool NoteCanvas::StartWithNote(const CurrentNote& current, VoiceScratchFile& voice)
+{
+    BitmapHeader stored;
+    if (!current.note.GetBitmapHeader(stored)) {
+        ResizeNoteBitmap(m_baseSize.Width(), m_baseSize.Height());
+        return false;
+    }
+    ResizeNoteBitmap(std::max<int>(m_baseSize.Width(), stored.width),
+                     std::max<int>(m_baseSize.Height(), stored.height));
+    voice.SaveVoiceToTempFile(current.note);
+    LoadNoteBitmap(current);
+    return true;
+}
+
+bool NoteCanvas::ShowNote(const CurrentNote& current, VoiceScratchFile& voice)
+{
+    BitmapHeader stored;
+    bool resized = false;
+    if (current.note.GetBitmapHeader(stored) &&
+        (stored.width != m_bitmap.Width() || stored.height != m_bitmap.Height())) {
+        ResizeNoteBitmap(std::max<int>(m_baseSize.Width(), stored.width),
+                         std::max<int>(m_baseSize.Height(), stored.height));
+        resized = true;
+    }
+    voice.SaveVoiceToTempFile(current.note);
+    LoadNoteBitmap(current);
+    return resized;
+}
+
+void NoteCanvas::OnScreenSizeChanged(int clientWidth, int clientHeight, const CurrentNote* current,
+                                     VoiceScratchFile& voice)
+{
+    m_baseSize.TakeScreenSize(clientWidth, clientHeight);
+    if (clientWidth <= m_bitmap.Width() && clientHeight <= m_bitmap.Height())
+        return;
+    if (current)
+        SaveNoteBitmap(current->note, current->bitmapMode);
+    ResizeNoteBitmap(std::max(clientWidth, m_bitmap.Width()), std::max(clientHeight, m_bitmap.Height()));
+    if (!current)
+        return;
+    voice.SaveVoiceToTempFile(current->note);
+    LoadNoteBitmap(*current, LoadFit::OneToOne);
+}

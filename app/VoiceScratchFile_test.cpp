@@ -1,0 +1,69 @@
+#include "VoiceScratchFile.h"
+
+#include "CanvasTesting.h"
+#include "StoreTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// The note's recording, as the scratch file would hold it.
+Bytes Recording(Note& note, const TempFolder& folder)
+{
+    const std::string path = folder.Path("check.wav");
+    note.ExportVoice(path);
+    return ReadFileBytes(path);
+}
+
+TEST(VoiceScratchFileTest, RecordingGoesOutAndComesBackChanged)
+{
+    TempFolder folder;
+    auto note = BlankNote();
+    WriteFileBytes(folder.Path("in.wav"), Bytes{1, 2, 3, 4, 5});
+    ASSERT_TRUE(note->ImportVoice(folder.Path("in.wav")));
+
+    VoiceScratchFile scratch(folder.Path("voice.wav"));
+    ASSERT_TRUE(scratch.SaveVoiceToTempFile(*note));
+    EXPECT_EQ(ReadFileBytes(scratch.Path()), (Bytes{1, 2, 3, 4, 5}));
+
+    WriteFileBytes(scratch.Path(), Bytes{9, 8, 7}); // the recorder records anew
+    EXPECT_TRUE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_EQ(Recording(*note, folder), (Bytes{9, 8, 7}));
+}
+
+TEST(VoiceScratchFileTest, FileThatCouldNotBeWrittenIsNeverReadBack)
+{
+    TempFolder folder;
+    auto note = BlankNote();
+    WriteFileBytes(folder.Path("in.wav"), Bytes{1, 2, 3});
+    ASSERT_TRUE(note->ImportVoice(folder.Path("in.wav")));
+    const auto before = NoteBytes(*note);
+
+    VoiceScratchFile scratch(folder.Path("gone/voice.wav"));
+    EXPECT_FALSE(scratch.SaveVoiceToTempFile(*note));
+    EXPECT_FALSE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_EQ(NoteBytes(*note), before);
+
+    // Erasing the recording on purpose: the missing file now means "no recording".
+    EXPECT_FALSE(scratch.Remove());
+    EXPECT_TRUE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_FALSE(note->HasVoice());
+}
+
+TEST(VoiceScratchFileTest, RemoveLeavesAnythingButARegularFileAlone)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("voice.wav"));
+    VoiceScratchFile scratch(folder.Path("voice.wav"));
+    EXPECT_TRUE(scratch.Remove());
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path()));
+
+    WriteFileBytes(folder.Path("plain.wav"), Bytes{1});
+    VoiceScratchFile plain(folder.Path("plain.wav"));
+    EXPECT_FALSE(plain.Remove());
+    EXPECT_FALSE(std::filesystem::exists(plain.Path()));
+}
+
+} // namespace

@@ -177,7 +177,7 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
   m_metrics = MetricsFor(CurrentScreenProfile().dpi);
   wxClientDC measure(&screen);
   Painter measurer(measure, {});
-  m_width = m_metrics.minWidth;
+  m_width = 0;
   for (int i = 0; i < m_menu.Count(); ++i) {
     const MenuItem& item = m_menu.Item(i);
     int height = m_metrics.itemHeight;
@@ -191,7 +191,8 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
         }
         break;
       default:
-        width = measurer.TextWidth(MenuLabel(item.text), m_metrics.font) + 2 * m_metrics.margin + 2 * m_metrics.arrowWidth;
+        width = std::max(m_metrics.minWidth,
+                         measurer.TextWidth(MenuLabel(item.text), m_metrics.font) + 2 * m_metrics.margin + 2 * m_metrics.arrowWidth);
     }
     m_heights.push_back(height);
     m_width = std::max(m_width, width + 2);

@@ -32,6 +32,10 @@ std::optional<ScreenProfile> ParseScreenProfile(std::string_view text);
 // parse gives the default and a line on stderr, so a typo never leaves the device without a screen.
 ScreenProfile CurrentScreenProfile();
 
+// Pixels per logical inch of the screen, across and down (the dpi of the scaling rule).
+inline int LogPixelsX() { return CurrentScreenProfile().dpi; }
+inline int LogPixelsY() { return CurrentScreenProfile().dpi; }
+
 // Makes every later CurrentScreenProfile() answer this profile (tests, and a device that knows better).
 void SetScreenProfile(const ScreenProfile& profile);
 

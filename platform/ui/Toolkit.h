@@ -41,6 +41,10 @@ class WindowBridge : public wxEvtHandler {
   std::map<int, std::unique_ptr<wxTimer>>& Timers() { return m_timers; }
   // Hands a pending pen move to the owner now (before a pen-up, or when the batch is full).
   void DeliverPendingMove();
+  // The pen went down on this window and has not come up: the display server sends every move to
+  // it until then, wherever the pen goes.
+  bool PenIsDown() const { return m_penDown; }
+  bool m_penCaptured = false;
 
  private:
   void OnPaintEvent(wxPaintEvent&);
@@ -61,6 +65,7 @@ class WindowBridge : public wxEvtHandler {
   wxWindow* m_native;
   std::map<int, std::unique_ptr<wxTimer>> m_timers;
   bool m_movePending = false;
+  bool m_penDown = false;
   Point m_lastMoveClient;
 };
 

@@ -39,12 +39,16 @@ void DeliverPosted() {
   }
 }
 
-// Motion compression would merge the positions a fast stroke passes through into one.
+// Motion hints and motion compression would each merge the positions a fast stroke passes through
+// into one. The window must exist on the display (it does from the first pen-down on).
 void KeepEveryMotion(wxWindow& native) {
-  if (GdkWindow* drawing = native.GTKGetDrawingWindow()) gdk_window_set_event_compression(drawing, FALSE);
-  if (GtkWidget* widget = native.GetHandle()) {
-    if (GdkWindow* own = gtk_widget_get_window(widget)) gdk_window_set_event_compression(own, FALSE);
-  }
+  auto keep = [](GdkWindow* window) {
+    if (!window) return;
+    gdk_window_set_event_compression(window, FALSE);
+    gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) & ~GDK_POINTER_MOTION_HINT_MASK));
+  };
+  keep(native.GTKGetDrawingWindow());
+  if (GtkWidget* widget = native.GetHandle()) keep(gtk_widget_get_window(widget));
 }
 
 }  // namespace
@@ -167,6 +171,8 @@ void WindowBridge::OnPaintEvent(wxPaintEvent&) {
 void WindowBridge::OnLeftDown(wxMouseEvent& event) {
   event.Skip();
   if (!m_owner) return;
+  KeepEveryMotion(*m_native);
+  m_penDown = true;
   Stylus().Clear();
   m_owner->OnPenDown(FromWx(event.GetPosition()));
 }
@@ -180,16 +186,18 @@ void WindowBridge::OnLeftDouble(wxMouseEvent& event) {
 
 void WindowBridge::OnLeftUp(wxMouseEvent& event) {
   event.Skip();
+  m_penDown = false;
   if (!m_owner) return;
   DeliverPendingMove();
   if (!m_owner) return;
   m_owner->OnPenUp(FromWx(event.GetPosition()));
+  m_penCaptured = false;
   Stylus().Clear();
 }
 
 void WindowBridge::OnMotion(wxMouseEvent& event) {
   event.Skip();
-  if (!m_owner || !(event.LeftIsDown() || m_native->HasCapture())) return;
+  if (!m_owner || !(m_penDown || m_native->HasCapture())) return;
   wxPoint screen = m_native->ClientToScreen(event.GetPosition());
   Stylus().Record({screen.x * 4, screen.y * 4});
   m_lastMoveClient = FromWx(event.GetPosition());
@@ -209,6 +217,8 @@ void WindowBridge::DeliverPendingMove() {
 }
 
 void WindowBridge::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  m_penDown = false;
+  m_penCaptured = false;
   if (!m_owner) return;
   Stylus().Clear();
   m_owner->OnPenCaptureLost();
@@ -349,14 +359,24 @@ void Window::UpdateNow() {
 }
 
 void Window::CapturePen() {
-  if (m_native && !m_native->HasCapture()) m_native->CaptureMouse();
+  if (!m_native || !m_bridge) return;
+  // While the pen is down the display server already sends this window every move; the toolkit's
+  // own capture would turn them into hints and lose the positions in between.
+  if (m_bridge->PenIsDown()) {
+    m_bridge->m_penCaptured = true;
+    return;
+  }
+  if (!m_native->HasCapture()) m_native->CaptureMouse();
 }
 
 void Window::ReleasePen() {
+  if (m_bridge) m_bridge->m_penCaptured = false;
   if (m_native && m_native->HasCapture()) m_native->ReleaseMouse();
 }
 
-bool Window::HasPenCapture() const { return m_native && m_native->HasCapture(); }
+bool Window::HasPenCapture() const {
+  return m_native && ((m_bridge && m_bridge->m_penCaptured) || m_native->HasCapture());
+}
 
 bool Window::StartTimer(int id, int intervalMs) {
   if (!m_bridge || intervalMs <= 0) return false;

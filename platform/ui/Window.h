@@ -108,7 +108,8 @@ class Window : public CommandTarget {
   // Input and events, for derived classes. Key handlers return true when they used the key.
   virtual void OnPaint(Painter& painter);
   virtual void OnPenDown(Point) {}
-  virtual void OnPenDoubleTap(Point) {}
+  // A second tap in quick succession; by default the same as any pen-down.
+  virtual void OnPenDoubleTap(Point p) { OnPenDown(p); }
   virtual void OnPenMove(Point) {}
   virtual void OnPenUp(Point) {}
   virtual void OnPenCaptureLost() {}

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "Painter.h"
+#include "Resources.h"
 #include "Screen.h"
 #include "Toolkit.h"
 
@@ -450,6 +451,16 @@ DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight)
   dc.SetFont(detail::DeviceFont(fontHeight));
   wxSize alphabet = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return BaseUnitsFromMetrics(alphabet.x, dc.GetCharHeight());
+}
+
+TemplateControls::TemplateControls(int templateId) {
+  if (const DialogTemplate* found = Resources::FindDialog(templateId)) m_template = *found;
+}
+
+bool TemplateControls::MakeControls(Window& parent) {
+  if (!m_template) return false;
+  m_base = MeasureDialogFont(*m_template, m_fontHeight);
+  return m_controls.CreateAll(parent, *m_template, m_base, m_fontHeight);
 }
 
 }  // namespace ui

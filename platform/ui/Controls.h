@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,8 +239,39 @@ class ControlSet {
   std::vector<std::unique_ptr<Control>> m_controls;
 };
 
-// The dialog font's base units and character height (pixels) at the device's resolution, measured
-// on `on`'s screen.
+// The dialog font's base units and its size in pixels at the device's resolution.
 DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight);
+
+// What a dialog or form view has from its template: the template, its controls, and the font that
+// places them.
+class TemplateControls {
+ public:
+  // Before the window is made: make control id with this object (a derived control class).
+  void BindControl(int id, std::unique_ptr<Control> control) { m_controls.Bind(id, std::move(control)); }
+  Control* GetControl(int id) const { return m_controls.Find(id); }
+  template <typename T>
+  T* GetControlAs(int id) const {
+    return m_controls.Get<T>(id);
+  }
+  // Dialog units to pixels in the template's font.
+  Rect MapDialogRect(const Rect& units) const { return DialogUnitsToPixels(units, m_base); }
+  int FontHeight() const { return m_fontHeight; }
+
+ protected:
+  TemplateControls() = default;
+  // The template registered under templateId, if any.
+  explicit TemplateControls(int templateId);
+  explicit TemplateControls(DialogTemplate layout) : m_template(std::move(layout)) {}
+  const std::optional<DialogTemplate>& Template() const { return m_template; }
+  // Measures the font and makes every control in parent; false when there is no template or a
+  // control cannot be made.
+  bool MakeControls(Window& parent);
+
+ private:
+  std::optional<DialogTemplate> m_template;
+  ControlSet m_controls;
+  DialogBaseUnits m_base;
+  int m_fontHeight = 0;
+};
 
 }  // namespace ui

@@ -2,26 +2,22 @@
 
 #include <wx/dialog.h>
 
-#include "Resources.h"
 #include "Toolkit.h"
 
 namespace ui {
 
-Dialog::Dialog(int templateId) {
-  if (const DialogTemplate* found = Resources::FindDialog(templateId)) m_template = *found;
-}
+Dialog::Dialog(int templateId) : TemplateControls(templateId) {}
 
-Dialog::Dialog(DialogTemplate dialog) : m_template(std::move(dialog)) {}
+Dialog::Dialog(DialogTemplate dialog) : TemplateControls(std::move(dialog)) {}
 
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
-  if (!m_template || Exists()) return -1;
-  SetCaption(m_template->caption);
+  if (!Template() || Exists()) return -1;
+  SetCaption(Template()->caption);
   if (!CreateScreen(true)) return -1;
-  m_base = MeasureDialogFont(*m_template, m_fontHeight);
   m_ended = false;
-  if (!m_controls.CreateAll(*this, *m_template, m_base, m_fontHeight)) {
+  if (!MakeControls(*this)) {
     DestroyScreen();
     return -1;
   }

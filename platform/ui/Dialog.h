@@ -15,7 +15,7 @@ namespace ui {
 inline constexpr int kDialogOk = 1;
 inline constexpr int kDialogCancel = 2;
 
-class Dialog : public TopLevelWindow {
+class Dialog : public TopLevelWindow, public TemplateControls {
  public:
   // The template registered under templateId; DoModal fails when there is none.
   explicit Dialog(int templateId);
@@ -33,25 +33,10 @@ class Dialog : public TopLevelWindow {
   // The dialog's own commands; then the template's button 1 accepts and button 2 cancels.
   bool OnCommand(int id) override;
 
-  // Before DoModal: make control id with this object (a derived control class).
-  void BindControl(int id, std::unique_ptr<Control> control) { m_controls.Bind(id, std::move(control)); }
-  Control* GetControl(int id) const { return m_controls.Find(id); }
-  template <typename T>
-  T* GetControlAs(int id) const {
-    return m_controls.Get<T>(id);
-  }
-  // Dialog units to pixels in this dialog's font.
-  Rect MapDialogRect(const Rect& units) const { return DialogUnitsToPixels(units, m_base); }
-  int FontHeight() const { return m_fontHeight; }
-
  protected:
   void OnCloseRequest() override { OnCancel(); }
 
  private:
-  std::optional<DialogTemplate> m_template;
-  ControlSet m_controls;
-  DialogBaseUnits m_base;
-  int m_fontHeight = 0;
   int m_result = 0;
   bool m_ended = false;
   bool m_running = false;

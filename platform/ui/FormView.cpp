@@ -1,21 +1,16 @@
 #include "FormView.h"
 
-#include "Resources.h"
-
 namespace ui {
 
-FormView::FormView(int templateId) {
-  if (const DialogTemplate* found = Resources::FindDialog(templateId)) m_form = *found;
-}
+FormView::FormView(int templateId) : TemplateControls(templateId) {}
 
-FormView::FormView(DialogTemplate form) : m_form(std::move(form)) {}
+FormView::FormView(DialogTemplate form) : TemplateControls(std::move(form)) {}
 
 FormView::~FormView() = default;
 
 bool FormView::Create(FrameWindow& frame) {
-  if (!m_form || !ScrollView::Create(frame)) return false;
-  m_base = MeasureDialogFont(*m_form, m_fontHeight);
-  if (!m_controls.CreateAll(*this, *m_form, m_base, m_fontHeight)) {
+  if (!Template() || !ScrollView::Create(frame)) return false;
+  if (!MakeControls(*this)) {
     DestroyWindow();
     return false;
   }

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-class FormView : public ScrollView {
+class FormView : public ScrollView, public TemplateControls {
  public:
   explicit FormView(int templateId);
   explicit FormView(DialogTemplate form);
@@ -19,21 +19,6 @@ class FormView : public ScrollView {
 
   // The view's window and every control of the form; false when the form or a control is missing.
   bool Create(FrameWindow& frame) override;
-
-  void BindControl(int id, std::unique_ptr<Control> control) { m_controls.Bind(id, std::move(control)); }
-  Control* GetControl(int id) const { return m_controls.Find(id); }
-  template <typename T>
-  T* GetControlAs(int id) const {
-    return m_controls.Get<T>(id);
-  }
-  Rect MapDialogRect(const Rect& units) const { return DialogUnitsToPixels(units, m_base); }
-  int FontHeight() const { return m_fontHeight; }
-
- private:
-  std::optional<DialogTemplate> m_form;
-  ControlSet m_controls;
-  DialogBaseUnits m_base;
-  int m_fontHeight = 0;
 };
 
 }  // namespace ui

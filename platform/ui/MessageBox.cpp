@@ -18,7 +18,13 @@ MessageAnswer ShowMessage(const MessageRequest& request) {
   ModalScope modal;
   if (g_service) return g_service->Show(request);
   std::fprintf(stderr, "message [%s]: %s\n", request.caption.c_str(), request.text.c_str());
-  return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+  switch (request.buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+  }
+  return MessageAnswer::Cancel;
 }
 
 MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) {

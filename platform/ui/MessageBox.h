@@ -7,9 +7,9 @@
 
 namespace ui {
 
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
   std::string caption;
@@ -24,8 +24,9 @@ class MessageBoxService {
   virtual MessageAnswer Show(const MessageRequest& request) = 0;
 };
 
-// The service every message box goes to; null goes back to the fallback, which writes the message to
-// stderr and answers OK, or No to a question, so nothing is ever agreed to unseen.
+// The service every message box goes to (the device's presenter, behind a small adapter); null goes
+// back to the fallback, which writes the message to stderr and answers OK to a box with only OK,
+// else Cancel or No, so nothing is ever agreed to unseen.
 void UseMessageBoxService(MessageBoxService* service);
 
 MessageAnswer ShowMessage(const MessageRequest& request);

@@ -34,6 +34,8 @@ TEST(MessageBoxTest, WithoutAServiceNothingIsAgreedToUnseen) {
   UseMessageBoxService(nullptr);
   EXPECT_EQ(ShowMessage("Cant find note file name"), MessageAnswer::Ok);
   EXPECT_EQ(ShowMessage("Delete this note?", MessageButtons::YesNo), MessageAnswer::No);
+  EXPECT_EQ(ShowMessage("Save changes?", MessageButtons::YesNoCancel), MessageAnswer::Cancel);
+  EXPECT_EQ(ShowMessage("Go on?", MessageButtons::OkCancel), MessageAnswer::Cancel);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A read-only look at a pixel buffer in the device's bitmap layouts: rows bottom-up, each padded to
 // four bytes; 16 bits per pixel little-endian with red 0x001F, green 0x03E0 and blue 0x7C00, 24 bits
 // as blue, green, red and 32 bits as blue, green, red, unused. Whoever owns the bytes keeps them alive.
+// The drawing layer's buffers (gdi::Dib) have exactly this layout and are shown through a view of
+// their Width(), Height(), BitsPerPixel(), Stride() and Bytes().
 #pragma once
 
 #include <cstddef>

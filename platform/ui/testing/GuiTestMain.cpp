@@ -19,6 +19,10 @@
 #include "GuiTest.h"
 #include "ui/Application.h"
 
+// Last: the X headers define macros (None, True) that clash with ordinary names.
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
 namespace ui::testing {
 
 bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -80,6 +84,21 @@ void Tap(Point at) {
   PenUp();
 }
 
+void PenStroke(const std::vector<Point>& path) {
+  if (path.empty()) return;
+  Display* display = gdk_x11_get_default_xdisplay();
+  XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  Flush();
+  for (std::size_t i = 1; i < path.size(); ++i) XTestFakeMotionEvent(display, -1, path[i].x, path[i].y, CurrentTime);
+  XFlush(display);
+  Flush();
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  Flush();
+}
+
 void PressKey(int toolkitKeyCode) {
   Simulator().Char(toolkitKeyCode);
   Flush();
@@ -123,6 +142,17 @@ Script& Script::Then(std::function<void()> action) {
 void Script::Start() { m_impl->timer.Start(20); }
 
 bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
+
+Colour ScreenPixel(Point at) {
+  Flush();
+  wxScreenDC screen;
+  wxBitmap pixel(1, 1);
+  wxMemoryDC memory(pixel);
+  memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
+  memory.SelectObject(wxNullBitmap);
+  wxImage image = pixel.ConvertToImage();
+  return {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+}
 
 bool SaveScreenshot(const std::string& path) {
   Flush();

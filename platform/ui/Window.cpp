@@ -180,6 +180,9 @@ void WindowBridge::OnLeftDown(wxMouseEvent& event) {
 void WindowBridge::OnLeftDouble(wxMouseEvent& event) {
   event.Skip();
   if (!m_owner) return;
+  // The second press of a double click comes only as this event: the pen is down as for any press.
+  KeepEveryMotion(*m_native);
+  m_penDown = true;
   Stylus().Clear();
   m_owner->OnPenDoubleTap(FromWx(event.GetPosition()));
 }

@@ -259,6 +259,18 @@ TEST_F(NoteViewTest, ALostCaptureEndsTheStrokeAndTheNextOneStartsAfresh)
     EXPECT_EQ(Drawing().GetColour(140, 80), kYellow) << "the new stroke is not joined to the old one";
 }
 
+TEST_F(NoteViewTest, TheSecondPressOfADoubleTapDrawsAsAnyOther)
+{
+    MakeNotes(host.notePath, 1);
+    SetPreferences(host.notePath, kPenThick);
+    ShowNoteView();
+    ui::testing::Tap(OnScreen({40, 40}));
+    Stroke({{40, 40}, {80, 40}, {120, 40}, {120, 80}});
+    EXPECT_FALSE(view->IsPenDown());
+    EXPECT_EQ(Drawing().GetColour(100, 40), gdi::Black);
+    EXPECT_EQ(Drawing().GetColour(120, 60), gdi::Black);
+}
+
 TEST_F(NoteViewTest, ALockedNoteTakesNoInk)
 {
     MakeNotes(host.notePath, 1, [](int, Note& note) { note.SetUnlocked(0); });

@@ -82,7 +82,6 @@ public:
     CanvasWindow* Window() const { return m_window; }
 
     const DisplayInfo& Display() const { return m_display; }
-    NoteBaseSize& BaseSize() { return m_baseSize; }
 
     int GetNoteBitmapWidth() const { return m_bitmap.Width(); }
     int GetNoteBitmapHeight() const { return m_bitmap.Height(); }

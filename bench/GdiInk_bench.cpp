@@ -1,6 +1,8 @@
 // One full ink batch as the note view draws it: 132 points (3 carried, 128 from the stylus, the
 // new pen position) as one thick polyline into a 480 x 640 16-bit drawing, then the changed box
 // copied to a window buffer of the same size. Each repetition times one batch.
+#include "BenchStatistics.h"
+
 #include "gdi/Painter.h"
 #include "gdi/ScreenScale.h"
 
@@ -63,19 +65,7 @@ void InkBatchThickPen(benchmark::State& state)
     }
 }
 
-double Percentile99(const std::vector<double>& v)
-{
-    std::vector<double> sorted = v;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-}
-
-BENCHMARK(InkBatchThickPen)
-    ->Iterations(1)
-    ->Repetitions(2000)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", Percentile99)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(InkBatchThickPen)->Apply([](auto* b) { PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond); });
 
 }  // namespace
 

@@ -115,7 +115,7 @@ void CJextoBaseView::MakeCanvas()
 void CJextoBaseView::StartWithoutNote()
 {
     CJextoDoc& doc = *GetJextoDoc();
-    const NoteBaseSize& base = m_canvas->BaseSize();
+    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
     uint16_t index = StoreRecord::kNoRecord;
     std::unique_ptr<Note> note = doc.GetNoteList().CreateNote(index);
     if (!note) {
@@ -265,7 +265,7 @@ void CJextoBaseView::NewNote(int kind)
 {
     if (!m_canvas || !Current())
         return;
-    const NoteBaseSize& base = m_canvas->BaseSize();
+    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
     int width = base.GetNoteWidth(kind);
     int height = base.GetNoteHeight(kind);
     if (kind != NOTE_SMALL && kind != NOTE_LARGE) {

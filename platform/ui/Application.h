@@ -81,8 +81,9 @@ class Application : public CommandTarget {
   unsigned m_channelWatch = 0;
 };
 
-// Posts message id to the process whose channel is at channelPath. Only registered messages cross,
-// with their two integers; the receiver checks them against what it allows.
+// Posts message id to the process whose channel is at channelPath: the channel the device's window
+// station lists for that process's top-level window. Only registered messages cross, with their two
+// integers; the receiver checks them against what it allows.
 std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
                                           std::int64_t lParam);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +14,8 @@
 #include "ui/Dialog.h"
 #include "ui/FrameWindow.h"
 #include "ui/View.h"
+
+extern char** environ;
 
 namespace ui {
 namespace {
@@ -33,6 +38,18 @@ class LoggingFrame : public FrameWindow {
  private:
   std::vector<std::string>& m_log;
 };
+
+// Posts count requests name(first + i, i) to the channel at path from a process of its own.
+bool PostFromPeer(const std::string& path, const std::string& name, int first, int count) {
+  std::vector<std::string> args = {CHANNEL_PEER, path, name, std::to_string(first), std::to_string(count)};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t peer = 0;
+  if (posix_spawn(&peer, CHANNEL_PEER, nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(peer, &status, 0) == peer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 Message Make(MessageId id, std::int64_t w = 0) {
   Message m;
@@ -269,7 +286,7 @@ TEST_F(MessagesOnScreenTest, OtherProcessesWaitWhileAModalLoopRunsOwnPostsDoNot)
   ProbeDialog dialog([&](ProbeDialog& d) {
     ++ticks;
     if (ticks == 1) {
-      ASSERT_FALSE(PostToProcess(path, fromOutside, 2, 0));
+      ASSERT_TRUE(PostFromPeer(path, "UI_TEST_FROM_OUTSIDE", 2, 1));
       frame->Post(Make(a, 3));
     }
     // Wait until our own post has run and the request has come in and is being held.

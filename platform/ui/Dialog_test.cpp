@@ -107,7 +107,8 @@ TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont) {
 }
 
 TEST_F(DialogTest, StandardControlsKeepTheirValues) {
-  ScriptedDialog dialog(Everything(), [](ScriptedDialog& d) {
+  testing::Script script;
+  ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
     auto* edit = d.GetControlAs<EditBox>(kEdit);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->IsMultiline());
@@ -168,7 +169,12 @@ TEST_F(DialogTest, StandardControlsKeepTheirValues) {
 
     EXPECT_FALSE(d.GetControl(kDrawn)->IsVisible());
     EXPECT_EQ(d.GetControl(4242), nullptr);
-    d.EndDialog(kDialogOk);
+    d.SetSoftKeys(Menu().AddCommand(kAccept, "Set").AddCommand(kCancel, "Cancel"), true);
+    script.Then([&d] {
+      testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/ui-sample-dialog.png");
+      d.EndDialog(kDialogOk);
+    });
+    script.Start();
   });
   EXPECT_EQ(dialog.DoModal(), kDialogOk);
   EXPECT_EQ(dialog.scrolls, (std::vector<ScrollCode>{ScrollCode::LineDown}));

@@ -29,6 +29,7 @@ class FrameWindow : public TopLevelWindow {
   // Runs before the window goes, while the views still exist.
   virtual void OnDestroy() {}
   // OnDestroy, then the window goes; when this is the application's main frame, the program ends.
+  // Destroying the object without Close takes the window without OnDestroy.
   void Close();
 
   Document* GetDocument() const { return m_document; }

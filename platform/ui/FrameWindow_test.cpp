@@ -253,6 +253,27 @@ TEST_F(FrameWindowTest, SoftKeysIssueCommandsAndOpenTheirMenus) {
   EXPECT_EQ(frame->SoftKeys().GetMenu().FindCommand(kLock)->text, "&Unlock");
 }
 
+TEST_F(FrameWindowTest, AScrollViewPaintsInItsDocumentsCoordinates) {
+  MakeFrame();
+  struct Large : ScrollView {
+    void OnDraw(Painter& painter) override { clip = painter.ClipBox(); }
+    Rect clip;
+  };
+  auto* view = static_cast<Large*>(frame->SwapToView(std::make_unique<Large>()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetScrollPosition(), (Point{0, 0}));
+  view->SetScrollSizes({960, 1072});
+  view->ScrollToPosition({5000, 300});
+  Size client = view->ClientSize();
+  // Never past the document's far edge.
+  EXPECT_EQ(view->GetScrollPosition(), (Point{960 - client.width, 300}));
+  view->Invalidate();
+  ASSERT_TRUE(RunUntil([&] { return view->clip.left == 960 - client.width; }));
+  EXPECT_EQ(view->clip.top, 300);
+  view->SetScrollSizes({});
+  EXPECT_EQ(view->GetScrollPosition(), (Point{0, 0})) << "no document size, no scrolling";
+}
+
 TEST_F(FrameWindowTest, ScreenshotOfASampleFrame) {
   MakeFrame();
   frame->SwapToView(std::make_unique<NamedView>("Note view", Colour{255, 255, 160}));
@@ -265,6 +286,19 @@ TEST_F(FrameWindowTest, ScreenshotOfASampleFrame) {
   frame->SetCaption("Jexto  12:30");
   std::string path = std::string(SCREENSHOT_DIR) + "/ui-sample-frame.png";
   EXPECT_TRUE(testing::SaveScreenshot(path)) << path;
+  // And with the right key's menu and its sub-menu open.
+  std::string menuPath = std::string(SCREENSHOT_DIR) + "/ui-sample-menu.png";
+  bool saved = false;
+  testing::Script script;
+  script.When([] { return OpenPopupItemRects().size() == 3; }, [] { testing::Tap(testing::Centre(OpenPopupItemRects()[2])); })
+      .When([] { return OpenPopupItemRects().size() == 2; },
+            [&] {
+              saved = testing::SaveScreenshot(menuPath);
+              DismissOpenPopups();
+            });
+  script.Start();
+  frame->SoftKeys().Press(1);
+  EXPECT_TRUE(saved) << menuPath;
 }
 
 }  // namespace

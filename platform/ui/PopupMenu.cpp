@@ -4,11 +4,14 @@
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "Menu.h"
 #include "Painter.h"
+#include "Resources.h"
 #include "Screen.h"
 #include "Toolkit.h"
 #include "Window.h"
@@ -188,6 +191,9 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
         if (auto size = owner.OnMeasureMenuItem(item)) {
           width = size->width;
           height = size->height;
+        } else if (const Picture* picture = Resources::FindPicture(static_cast<int>(item.data))) {
+          width = picture->width + 2 * m_metrics.margin;
+          height = std::max(height, picture->height + m_metrics.margin);
         }
         break;
       default:
@@ -206,7 +212,11 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
   wxPoint origin = screen.ScreenToClient(detail::ToWx(placed.TopLeft()));
   auto* native = new wxWindow(&screen, wxID_ANY, origin, detail::ToWx(placed.GetSize()), wxBORDER_NONE | wxWANTS_CHARS);
   detail::Access::Attach(*this, native, true);
-  native->Raise();
+  // Above every other window of the screen, for drawing as well as for the pen.
+  if (GtkWidget* widget = native->GetHandle()) {
+    gtk_widget_realize(widget);
+    if (GdkWindow* window = gtk_widget_get_window(widget)) gdk_window_raise(window);
+  }
   return true;
 }
 
@@ -282,6 +292,13 @@ void Panel::OnPaint(Painter& painter) {
     }
     if (item.kind == MenuItem::Kind::Picture && m_owner && m_owner->OnDrawMenuItem(painter, item, r, selected)) continue;
     painter.FillRect(r, selected ? kHighlight : kWhite);
+    if (item.kind == MenuItem::Kind::Picture) {
+      // Not drawn by the owner: the picture resource named by the item's data, centred.
+      if (const Picture* picture = Resources::FindPicture(static_cast<int>(item.data)))
+        painter.DrawPixels(picture->View(), {0, 0, picture->width, picture->height},
+                           {r.left + (r.Width() - picture->width) / 2, r.top + (r.Height() - picture->height) / 2});
+      continue;
+    }
     Colour text = !item.enabled ? kGrey : selected ? kWhite : kBlack;
     Rect label{r.left + m_metrics.margin + m_metrics.arrowWidth, r.top, r.right - m_metrics.arrowWidth, r.bottom};
     if (item.checked) painter.DrawText("\u2713", {r.left + m_metrics.margin / 2, r.top, label.left, r.bottom}, TextAlign::Left, text, m_metrics.font);

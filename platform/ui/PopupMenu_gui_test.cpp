@@ -9,6 +9,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Menu.h"
 #include "ui/Painter.h"
+#include "ui/Resources.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -68,6 +69,31 @@ TEST_F(PopupMenuTest, PicturesAreMeasuredAndDrawnByTheOwnerAndTheTapChooses) {
   EXPECT_EQ(rects.front().GetSize(), (Size{36, 36}));
   EXPECT_EQ(frame.measured.size(), 8u);
   EXPECT_FALSE(frame.drawn.empty());
+}
+
+TEST_F(PopupMenuTest, PicturesTheOwnerDoesNotDrawShowTheirResource) {
+  std::vector<std::string> rows(20, std::string(20, 'g'));
+  PictureArt art{{{'g', {0, 206, 0}}}, {}};
+  for (auto& r : rows) art.rows.push_back(r);
+  ASSERT_TRUE(Resources::AddPicture(900, art));
+  FrameWindow plain;
+  ASSERT_TRUE(plain.Create(nullptr, "Plain"));
+  plain.Show(true);
+  Menu pens;
+  pens.AddPicture(154, 900).AddPicture(166, 900);
+  std::vector<Rect> rects;
+  testing::Script script;
+  script.When([] { return !OpenPopupItemRects().empty(); },
+              [&] {
+                rects = OpenPopupItemRects();
+                testing::Tap(testing::Centre(rects[1]));
+              });
+  script.Start();
+  EXPECT_EQ(TrackPopupMenu(pens, {100, 300}, HorizontalAlign::Left, VerticalAlign::Top, plain), 166);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_GE(rects[0].Width(), 20);
+  EXPECT_GE(rects[0].Height(), 20);
+  Resources::Clear();
 }
 
 TEST_F(PopupMenuTest, ATapOutsideDismissesWithoutACommand) {

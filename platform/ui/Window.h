@@ -1,7 +1,9 @@
 // The base of every window of the user-interface layer: geometry, painting, pen and key input,
 // timers by id, registered messages (send, post, broadcast) and command routing. A Window object owns
 // its on-screen window; destroying the object takes the window, its timers and its queued messages
-// with it, so nothing is ever delivered to a window that has gone.
+// with it, so nothing is ever delivered to a window that has gone. A window is never destroyed from
+// inside one of its own input handlers: post a message, and destroy it when that message is handled
+// (taps on tool buttons and soft keys already reach their commands that way).
 #pragma once
 
 #include <cstdint>

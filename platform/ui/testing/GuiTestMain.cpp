@@ -2,9 +2,6 @@
 // binary one of its own), sends its log to stderr and turns its assertions into test failures.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -21,6 +18,7 @@
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace ui::testing {
@@ -145,25 +143,36 @@ bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
 
 Colour ScreenPixel(Point at) {
   Flush();
-  wxScreenDC screen;
-  wxBitmap pixel(1, 1);
-  wxMemoryDC memory(pixel);
-  memory.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-  memory.SelectObject(wxNullBitmap);
-  wxImage image = pixel.ConvertToImage();
-  return {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+  Display* display = gdk_x11_get_default_xdisplay();
+  XSync(display, False);
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+  if (!shot) return {};
+  unsigned long pixel = XGetPixel(shot, 0, 0);
+  XDestroyImage(shot);
+  return {static_cast<unsigned char>((pixel >> 16) & 0xFF), static_cast<unsigned char>((pixel >> 8) & 0xFF),
+          static_cast<unsigned char>(pixel & 0xFF)};
 }
 
 bool SaveScreenshot(const std::string& path) {
   Flush();
-  wxScreenDC screen;
-  wxSize size = screen.GetSize();
-  wxBitmap shot(size.x, size.y);
-  wxMemoryDC memory(shot);
-  memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-  memory.SelectObject(wxNullBitmap);
-  wxImage::AddHandler(new wxPNGHandler);
-  return shot.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  // What the display server shows, read from it: every window as it is stacked.
+  Display* display = gdk_x11_get_default_xdisplay();
+  XSync(display, False);
+  ::Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  XImage* shot = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!shot) return false;
+  wxImage image(attributes.width, attributes.height, false);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      unsigned long pixel = XGetPixel(shot, x, y);
+      image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+  }
+  XDestroyImage(shot);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace ui::testing

@@ -64,6 +64,8 @@ public:
     void RaiseInputPanel();
     void LowerInputPanel();
     bool IsInputPanelUp();
+    // The panel's state: up (true), down (false), or none when it cannot be read.
+    std::optional<bool> ReadInputPanel();
     bool DeviceHasKeyboard();
     // "NextAlarmId" under the Today key; 0 when the key or the value is missing.
     uint32_t ReadNextAlarmId() override;
@@ -92,6 +94,10 @@ public:
 
     // A message box with the application's name as caption and an OK button.
     void ShowErrorMessage(const std::string& text);
+
+    // The parsed command line: switches the program does not know start it as usual; registering
+    // and unregistering end it.
+    bool ProcessShellCommand();
 
 private:
     bool OpenDevice();

@@ -71,6 +71,9 @@ int Application::Run(std::vector<std::string> arguments) {
     std::string program = arguments.front();
     auto slash = program.find_last_of('/');
     m_name = slash == std::string::npos ? program : program.substr(slash + 1);
+    // The program's name is its file's base name: "Jexto" for "Jexto.exe".
+    auto dot = m_name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) m_name.erase(dot);
     arguments.erase(arguments.begin());
   }
   m_arguments = std::move(arguments);

@@ -45,7 +45,8 @@ class Application : public CommandTarget {
   // Arguments after the program's name; CommandLine joins them with single blanks.
   const std::vector<std::string>& Arguments() const { return m_arguments; }
   std::string CommandLine() const;
-  // The base name of the program file ("Jexto" for .../Jexto); captions the program's message boxes.
+  // The base name of the program file without its extension ("Jexto" for .../Jexto.exe); captions
+  // the program's message boxes.
   const std::string& Name() const { return m_name; }
 
   FrameWindow* MainFrame() const;

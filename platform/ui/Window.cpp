@@ -164,6 +164,9 @@ void WindowBridge::Detach() {
 void WindowBridge::OnPaintEvent(wxPaintEvent&) {
   wxPaintDC dc(m_native);
   if (!m_owner) return;
+  // A press grabs the pen with the event mask the window has at that moment, so the mask must be
+  // right before the first press: a window painted is on the display and can be pressed.
+  KeepEveryMotion(*m_native);
   Painter painter(dc, FromWx(m_native->GetUpdateRegion().GetBox()));
   m_owner->OnPaint(painter);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/Geometry.h"
+#include "ui/Window.h"
 
 namespace ui::testing {
 
@@ -26,6 +27,7 @@ void Tap(Point at);
 void PenStroke(const std::vector<Point>& path);
 // A key press and release through the display server.
 void PressKey(int toolkitKeyCode);
+void PressKey(Key key);
 // Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
 // the test itself is blocked in: each step runs once its condition holds.
 class Script {

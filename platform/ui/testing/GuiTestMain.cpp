@@ -102,6 +102,22 @@ void PressKey(int toolkitKeyCode) {
   Flush();
 }
 
+void PressKey(Key key) {
+  switch (key) {
+    case Key::Up: PressKey(WXK_UP); break;
+    case Key::Down: PressKey(WXK_DOWN); break;
+    case Key::Left: PressKey(WXK_LEFT); break;
+    case Key::Right: PressKey(WXK_RIGHT); break;
+    case Key::PageUp: PressKey(WXK_PAGEUP); break;
+    case Key::PageDown: PressKey(WXK_PAGEDOWN); break;
+    case Key::Enter: PressKey(WXK_RETURN); break;
+    case Key::Escape: PressKey(WXK_ESCAPE); break;
+    case Key::Back: PressKey(WXK_BACK); break;
+    case Key::Tab: PressKey(WXK_TAB); break;
+    case Key::Other: break;
+  }
+}
+
 struct Script::Impl : wxEvtHandler {
   struct Step {
     std::function<bool()> condition;

@@ -271,6 +271,25 @@ TEST_F(NoteViewTest, TheSecondPressOfADoubleTapDrawsAsAnyOther)
     EXPECT_EQ(Drawing().GetColour(120, 60), gdi::Black);
 }
 
+TEST_F(NoteViewTest, TheEraserAndClearingFollowTheDocument)
+{
+    MakeNotes(host.notePath, 1);
+    SetPreferences(host.notePath, kPenThick);
+    ShowNoteView();
+    Stroke({{40, 40}, {200, 40}});
+    ASSERT_EQ(Drawing().GetColour(100, 40), gdi::Black);
+
+    doc->SetPenTool(kPenEraser);
+    Stroke({{80, 40}, {120, 40}});
+    EXPECT_EQ(Drawing().GetColour(100, 40), kYellow) << "the eraser paints the note's colour";
+    EXPECT_EQ(Drawing().GetColour(180, 40), gdi::Black);
+
+    doc->ClearCurrentNote();
+    EXPECT_EQ(CountColour(Drawing(), kYellow), Drawing().Width() * Drawing().Height());
+    const gdi::Dib stored = StoredDrawingInFile(host.notePath, 0);
+    EXPECT_EQ(CountColour(stored, kYellow), Drawing().Width() * Drawing().Height()) << "the blank is in the file";
+}
+
 TEST_F(NoteViewTest, ALockedNoteTakesNoInk)
 {
     MakeNotes(host.notePath, 1, [](int, Note& note) { note.SetUnlocked(0); });

@@ -5,6 +5,7 @@
 // hands its word to the running copy, recognised by its instance, and ends.
 #pragma once
 
+#include "CanvasHost.h"
 #include "CommandWord.h"
 #include "JextoDoc.h"
 #include "NoteBaseSize.h"
@@ -29,7 +30,7 @@ class CJextoFrameWnd;
 class CNoteTemplate;
 class RunningInstance;
 
-class CJextoApp : public ui::Application, public DocumentHost {
+class CJextoApp : public ui::Application, public DocumentHost, public CanvasHost {
 public:
     // The device the program runs on and its command word; none takes them from the environment
     // and the command line at start-up (a test that runs the stages itself gives both).

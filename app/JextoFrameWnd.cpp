@@ -28,6 +28,14 @@ constexpr int kHighResolutionTrim = 22;
 
 constexpr int kSummaryPictureSlots[] = {PIC_SWAP_VIEW, PIC_NEW, PIC_IMPORT};
 
+// The active view, when it is of the wanted class (null otherwise), stays only for a note at least
+// as large as its bitmap.
+bool MustRebuild(const CJextoBaseView* active, int width, int height)
+{
+    return MustRebuildView(active != nullptr, active ? active->GetNoteBitmapWidth() : 0,
+                           active ? active->GetNoteBitmapHeight() : 0, width, height);
+}
+
 // Nearest-pixel scaling of a picture in one of the stored layouts.
 ui::Picture StretchPicture(const ui::Picture& source, int width, int height)
 {
@@ -197,11 +205,7 @@ CNoteView* CJextoFrameWnd::CreateNoteView()
 
 void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 {
-    auto* active = dynamic_cast<CNoteView*>(GetActiveView());
-    const bool rebuild = force
-        || MustRebuildView(active != nullptr, active ? active->GetNoteBitmapWidth() : 0,
-                           active ? active->GetNoteBitmapHeight() : 0, width, height);
-    if (rebuild)
+    if (force || MustRebuild(dynamic_cast<CNoteView*>(GetActiveView()), width, height))
         CreateNoteView();
     auto* view = dynamic_cast<CNoteView*>(GetActiveView());
     if (view && width != -1)
@@ -223,55 +227,39 @@ CAlarmView* CJextoFrameWnd::ShowAlarmView()
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 {
-    auto* active = dynamic_cast<CAlarmView*>(GetActiveView());
-    const bool rebuild = force
-        || MustRebuildView(active != nullptr, active ? active->GetNoteBitmapWidth() : 0,
-                           active ? active->GetNoteBitmapHeight() : 0, width, height);
-    if (rebuild)
+    if (force || MustRebuild(dynamic_cast<CAlarmView*>(GetActiveView()), width, height))
         ShowAlarmView();
     if (auto* view = dynamic_cast<CAlarmView*>(GetActiveView()))
         view->SetNoteScrollSizes({width, height});
 }
 
-void CJextoFrameWnd::ShowSummaryView(ViewKind kind)
-{
-    if (kind == VIEW_THUMBNAIL_LIST)
-        ShowThumbnailList();
-    else
-        ShowThumbnailMatrix();
-}
-
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    ui::View* view = SwapToView(std::make_unique<CJextoThumbnailListView>());
-    if (!view)
-        return nullptr;
-    if (BarsChange(m_viewKind, VIEW_THUMBNAIL_LIST)) {
-        RemoveControlBars();
-        CreateThumbnailListControlBars();
-    }
-    m_viewKind = VIEW_THUMBNAIL_LIST;
-    if (CJextoDoc* doc = GetJextoDocument()) {
-        NoteList& notes = doc->GetNoteList();
-        notes.LoadSettings().LastSummaryView = LastSummaryViewValue(VIEW_THUMBNAIL_LIST);
-        notes.SaveSettings();
-    }
-    return view;
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(), VIEW_THUMBNAIL_LIST);
 }
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 {
-    ui::View* view = SwapToView(std::make_unique<CThumbnailMatrixView>());
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(), VIEW_THUMBNAIL_MATRIX);
+}
+
+ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)
+{
+    ui::View* view = SwapToView(std::move(next));
     if (!view)
         return nullptr;
-    if (BarsChange(m_viewKind, VIEW_THUMBNAIL_MATRIX)) {
+    if (BarsChange(m_viewKind, kind)) {
         RemoveControlBars();
-        CreateThumbnailMatrixControlBars();
+        if (kind == VIEW_THUMBNAIL_LIST)
+            CreateThumbnailListControlBars();
+        else
+            CreateThumbnailMatrixControlBars();
     }
-    m_viewKind = VIEW_THUMBNAIL_MATRIX;
+    m_viewKind = kind;
+    // The summary view shown last is the one the swap button goes to next time, also after a restart.
     if (CJextoDoc* doc = GetJextoDocument()) {
         NoteList& notes = doc->GetNoteList();
-        notes.LoadSettings().LastSummaryView = LastSummaryViewValue(VIEW_THUMBNAIL_MATRIX);
+        notes.LoadSettings().LastSummaryView = LastSummaryViewValue(kind);
         notes.SaveSettings();
     }
     return view;
@@ -293,7 +281,10 @@ void CJextoFrameWnd::OnSwapView()
         ui::ShowMessage("CJextoFrameWnd::OnSwapView() - unexpectec current view");
         return;
     }
-    ShowSummaryView(*target);
+    if (*target == VIEW_THUMBNAIL_LIST)
+        ShowThumbnailList();
+    else
+        ShowThumbnailMatrix();
 }
 
 // ---- Bars ----
@@ -360,29 +351,21 @@ int CJextoFrameWnd::CreateNoteControlBars()
 
 int CJextoFrameWnd::CreateThumbnailListControlBars()
 {
-    CreateMenuBar(IDR_SUMMARY_MENUBAR);
-    auto bar = MakeToolBar(ui::Dock::Bottom);
-    if (!bar)
-        return -1;
-    const ToolBarMetrics metrics = ToolBarMetricsFor(ToolBarKind::List, GetLogPixelsX(this), GetLogPixelsY(this));
-    if (!metrics.at96)
-        bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
-    AddPictures(*bar, metrics, kSummaryPictureSlots, 3, false);
-    if (metrics.height > 0)
-        bar->SetHeight(metrics.height);
-    for (size_t i = 0; i < kSummaryToolBarCommands.size(); ++i)
-        bar->AddButton(kSummaryToolBarCommands[i], m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
-    m_listToolBar = std::move(bar);
-    return 0;
+    return CreateSummaryControlBars(ToolBarKind::List, ui::Dock::Bottom, m_listToolBar);
 }
 
 int CJextoFrameWnd::CreateThumbnailMatrixControlBars()
 {
+    return CreateSummaryControlBars(ToolBarKind::Matrix, ui::Dock::Top, m_matrixToolBar);
+}
+
+int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field)
+{
     CreateMenuBar(IDR_SUMMARY_MENUBAR);
-    auto bar = MakeToolBar(ui::Dock::Top);
+    auto bar = MakeToolBar(dock);
     if (!bar)
         return -1;
-    const ToolBarMetrics metrics = ToolBarMetricsFor(ToolBarKind::Matrix, GetLogPixelsX(this), GetLogPixelsY(this));
+    const ToolBarMetrics metrics = ToolBarMetricsFor(kind, GetLogPixelsX(this), GetLogPixelsY(this));
     if (!metrics.at96)
         bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
     AddPictures(*bar, metrics, kSummaryPictureSlots, 3, false);
@@ -390,7 +373,7 @@ int CJextoFrameWnd::CreateThumbnailMatrixControlBars()
         bar->SetHeight(metrics.height);
     for (size_t i = 0; i < kSummaryToolBarCommands.size(); ++i)
         bar->AddButton(kSummaryToolBarCommands[i], m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
-    m_matrixToolBar = std::move(bar);
+    field = std::move(bar);
     return 0;
 }
 

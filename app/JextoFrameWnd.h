@@ -98,7 +98,8 @@ private:
     void ShowPictureMenu(int button, const int* commands, int count, bool greys);
     void RemoveNoteControlBars();
     void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
-    void ShowSummaryView(ViewKind kind);
+    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field);
+    ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
 
     bool m_switchingNote = false;
     std::unique_ptr<ui::ToolBar> m_noteToolBar;

@@ -314,6 +314,24 @@ TEST_F(JextoWindowsTest, AStartWithTheInputPanelUpRebuildsTheNoteViewOnceItIsDow
     EXPECT_NE(frame.NoteToolBar(), nullptr);
 }
 
+TEST_F(JextoWindowsTest, TheRebuildAfterAStartWithThePanelUpHappensOnlyInTheNoteView)
+{
+    device.WriteNotes(ColouredNotes(2));
+    ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetInputPanel(device::InputPanel::Up));
+    app = std::make_unique<CJextoApp>(device.Root(), "");
+    ASSERT_TRUE(app->InitApplication());
+    ASSERT_TRUE(app->CheckSingleInstance());
+    ASSERT_TRUE(app->InitInstance());
+    // An alarm shows before the panel goes down: its view is kept.
+    CJextoFrameWnd& frame = *app->GetMainFrame();
+    ui::View* alarm = frame.ShowAlarmView();
+    ASSERT_NE(alarm, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !app->WasLaunchedWithSip() && !app->IsInputPanelUp(); }));
+    ui::testing::Flush();
+    EXPECT_EQ(frame.GetActiveView(), alarm);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_ALARM);
+}
+
 TEST_F(JextoWindowsTest, ThePenAndColourButtonsOpenPopUpsOfPictures)
 {
     device.WriteNotes(ColouredNotes(1));

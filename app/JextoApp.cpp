@@ -98,8 +98,9 @@ CJextoApp* JextoApp()
     return dynamic_cast<CJextoApp*>(ui::Application::Current());
 }
 
-CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root)
-    : m_root(std::move(root)), m_voiceFile(std::make_unique<VoiceScratchFile>(std::string()))
+CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root, std::optional<std::string> commandWord)
+    : m_root(std::move(root)), m_givenWord(std::move(commandWord)),
+      m_voiceFile(std::make_unique<VoiceScratchFile>(std::string()))
 {
 }
 
@@ -140,12 +141,12 @@ bool CJextoApp::OpenDevice()
 bool CJextoApp::InitApplication()
 {
     const JextoMessageIds& messages = RegisterJextoMessages();
-    m_word = ParseCommandWord(CommandLine());
+    m_word = ParseCommandWord(m_givenWord ? *m_givenWord : CommandLine());
     if (!OpenDevice())
         return false;
 
     std::string error;
-    m_instance = RunningInstance::Claim(*m_root, Name(), {}, error);
+    m_instance = RunningInstance::Claim(*m_root, ProgramName(), {}, error);
     if (!m_instance) {
         std::fprintf(stderr, "Jexto: %s\n", error.c_str());
         return false;
@@ -221,7 +222,7 @@ bool CJextoApp::InitInstance()
         return false;
 
     std::string error;
-    if (!m_instance->RegisterFrame(*this, device::ToUtf16(Name()), error))
+    if (!m_instance->RegisterFrame(*this, device::ToUtf16(ProgramName()), error))
         std::fprintf(stderr, "Jexto: later starts cannot reach this copy: %s\n", error.c_str());
     CJextoFrameWnd* frame = GetMainFrame();
     frame->Show(true);

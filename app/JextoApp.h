@@ -32,8 +32,10 @@ class RunningInstance;
 
 class CJextoApp : public ui::Application, public DocumentHost, public CanvasHost {
 public:
-    // The device the program runs on; none takes it from the environment at start-up.
-    explicit CJextoApp(std::optional<device::DeviceRoot> root = std::nullopt);
+    // The device the program runs on and its command word; none takes them from the environment
+    // and the command line at start-up (a test that runs the stages itself gives both).
+    explicit CJextoApp(std::optional<device::DeviceRoot> root = std::nullopt,
+                       std::optional<std::string> commandWord = std::nullopt);
     ~CJextoApp() override;
 
     // ---- Life cycle ----
@@ -42,6 +44,9 @@ public:
     bool InitInstance() override;
     bool OnIdle(int passCount) override;
     int ExitInstance() override;
+
+    // The program's name ("Jexto" for Jexto.exe), also when the stages run without Run (tests).
+    std::string ProgramName() const { return Name().empty() ? "Jexto" : Name(); }
 
     // ---- The document and the frame ----
     CJextoDoc* GetDocument() const { return m_document; }
@@ -107,6 +112,7 @@ private:
     void PanelChanged();
 
     std::optional<device::DeviceRoot> m_root;
+    std::optional<std::string> m_givenWord;
     std::unique_ptr<device::Registry> m_registry;
     std::unique_ptr<device::DeviceState> m_deviceState;
     std::unique_ptr<device::MessagePresenter> m_presenter;

@@ -547,8 +547,8 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool)
 
 void CJextoFrameWnd::SetAlarmCaption(std::optional<uint32_t>)
 {
-    ui::Application* app = ui::Application::Current();
-    SetCaption(app && !app->Name().empty() ? app->Name() : "Jexto");
+    CJextoApp* app = JextoApp();
+    SetCaption(app ? app->ProgramName() : "Jexto");
 }
 
 int64_t CJextoFrameWnd::OnShowAnyElapsedAlarm(ui::Message&)

@@ -34,7 +34,7 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
     m_document = std::make_unique<CJextoDoc>(m_app);
     m_app.SetDocument(m_document.get());
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->Create(m_document.get(), m_app.Name())) {
+    if (!frame->Create(m_document.get(), m_app.ProgramName())) {
         ui::ShowMessage("Failed to create empty document.");
         frame.reset();
         m_document.reset();

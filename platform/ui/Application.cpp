@@ -7,6 +7,7 @@
 #include <glib-unix.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "FrameWindow.h"
 
@@ -137,6 +138,13 @@ void Application::TakeChannelRequests() {
       std::fprintf(stderr, "channel: refused %s(%lld, %lld)\n", request->name.c_str(),
                    static_cast<long long>(request->wParam), static_cast<long long>(request->lParam));
       continue;
+    }
+    // A device's diagnostics: what came in from other processes, when asked for.
+    static const bool trace = std::getenv("JEXTO_TRACE_CHANNEL") != nullptr;
+    if (trace) {
+      std::printf("channel: took %s(%lld, %lld)\n", request->name.c_str(), static_cast<long long>(request->wParam),
+                  static_cast<long long>(request->lParam));
+      std::fflush(stdout);
     }
     PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
   }

@@ -61,7 +61,8 @@ class Application : public CommandTarget {
   int WaitCursorCount() const { return m_waitCursors; }
 
   // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
-  // while a modal loop runs they wait. Returns false with the reason when the channel cannot be opened.
+  // while a modal loop runs they wait. With JEXTO_TRACE_CHANNEL set, each request taken is written
+  // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
   bool OpenChannel(const std::string& path, ChannelError& error);
   void CloseChannel();
   const ProcessChannel* Channel() const { return m_channel.get(); }

@@ -15,7 +15,7 @@
 #include "TextEncoding.h"
 #include "NoteList.h"
 #include "ProgramMessagePresenter.h"
-#include "GuiTest.h"
+#include "testing/GuiTest.h"
 #include "ui/PopupMenu.h"
 #include "ui/Resources.h"
 #include "ui/Screen.h"

@@ -5,7 +5,7 @@
 #include "TextEncoding.h"
 #include "WindowStation.h"
 
-#include "GuiTest.h"
+#include "testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>

@@ -10,7 +10,7 @@
 #include "gdi/Geometry.h"
 #include "ui/Screen.h"
 
-#include "GuiTest.h"
+#include "testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 

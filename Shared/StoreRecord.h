@@ -39,6 +39,9 @@ public:
     void EndAccess();
 
     bool SaveRecord();
+    // Forgets the changes in memory, so the record is not written when it goes: for a record that
+    // was deleted from its store, whose number may now belong to another.
+    void DiscardChanges() { m_changed = false; }
 
 protected:
     std::vector<uint8_t> m_buffer;

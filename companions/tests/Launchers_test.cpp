@@ -33,7 +33,8 @@ class LaunchersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Install();
-    std::filesystem::copy_file(JEXTO_DEVICE_STUB, Host(kMainProgram));
+    std::filesystem::copy_file(JEXTO_DEVICE_STUB, Host(kMainProgram),
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   void Install() {

@@ -1,12 +1,9 @@
 #include "DeviceServices.h"
 
 #include "DeviceStatus.h"
+#include "InstanceLock.h"
 #include "Process.h"
 #include "TextEncoding.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +13,9 @@ namespace devicetool {
 namespace {
 
 using namespace std::chrono_literals;
+
+// One instance of the services runs per device.
+constexpr const char* kServicesName = "jexto-device";
 
 // New registrations are noticed within this time.
 constexpr auto kLookInterval = 250ms;
@@ -41,30 +41,6 @@ bool Report(const std::vector<device::TimedStartOutcome>& outcomes, std::ostream
   return all;
 }
 
-// Held for the life of the services; the system drops it when the process ends in any way.
-class InstanceLock {
- public:
-  explicit InstanceLock(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    m_fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    m_held = m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) == 0;
-    m_error = m_held ? 0 : errno;
-  }
-  ~InstanceLock() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  InstanceLock(const InstanceLock&) = delete;
-  InstanceLock& operator=(const InstanceLock&) = delete;
-  bool Held() const { return m_held; }
-  int Error() const { return m_error; }
-
- private:
-  int m_fd = -1;
-  bool m_held = false;
-  int m_error = 0;
-};
-
 }  // namespace
 
 bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors) {
@@ -83,14 +59,15 @@ bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostre
 
 int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
                       std::ostream& log, std::ostream& errors) {
-  InstanceLock lock(root.SystemFile("services.lock"));
-  if (!lock.Held()) {
-    if (lock.Error() == EWOULDBLOCK) {
+  // Held for the life of the services; the system drops it when the process ends in any way.
+  device::SystemError lockError;
+  const auto lock = device::InstanceLock::TryAcquire(root, kServicesName, nullptr, &lockError);
+  if (!lock) {
+    if (lockError.code == EWOULDBLOCK) {
       errors << "jexto-device: the device services already run for "
              << root.HostFolder().string() << "; stop that instance first\n";
     } else {
-      errors << "jexto-device: cannot lock " << root.SystemFile("services.lock").string() << ": "
-             << device::ErrorFromErrno(lock.Error()).text << "\n";
+      errors << "jexto-device: cannot lock the device services: " << lockError.text << "\n";
     }
     return 1;
   }

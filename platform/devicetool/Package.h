@@ -19,6 +19,7 @@ struct PackageFile {
 inline constexpr PackageFile kPackageFiles[] = {
     {"Tovik", u"\\Program Files\\Jexto\\Tovik.exe"},
     {"JextoNotifier", u"\\Program Files\\Jexto\\JextoNotifier.exe"},
+    {"Jexto", u"\\Program Files\\Jexto\\Jexto.exe"},
 };
 
 struct PackageValue {

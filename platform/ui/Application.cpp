@@ -7,6 +7,7 @@
 #include <glib-unix.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "FrameWindow.h"
 
@@ -71,6 +72,9 @@ int Application::Run(std::vector<std::string> arguments) {
     std::string program = arguments.front();
     auto slash = program.find_last_of('/');
     m_name = slash == std::string::npos ? program : program.substr(slash + 1);
+    // The program's name is its file's base name: "Jexto" for "Jexto.exe".
+    auto dot = m_name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) m_name.erase(dot);
     arguments.erase(arguments.begin());
   }
   m_arguments = std::move(arguments);
@@ -134,6 +138,13 @@ void Application::TakeChannelRequests() {
       std::fprintf(stderr, "channel: refused %s(%lld, %lld)\n", request->name.c_str(),
                    static_cast<long long>(request->wParam), static_cast<long long>(request->lParam));
       continue;
+    }
+    // A device's diagnostics: what came in from other processes, when asked for.
+    static const bool trace = std::getenv("JEXTO_TRACE_CHANNEL") != nullptr;
+    if (trace) {
+      std::printf("channel: took %s(%lld, %lld)\n", request->name.c_str(), static_cast<long long>(request->wParam),
+                  static_cast<long long>(request->lParam));
+      std::fflush(stdout);
     }
     PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
   }

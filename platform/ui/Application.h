@@ -45,7 +45,8 @@ class Application : public CommandTarget {
   // Arguments after the program's name; CommandLine joins them with single blanks.
   const std::vector<std::string>& Arguments() const { return m_arguments; }
   std::string CommandLine() const;
-  // The base name of the program file ("Jexto" for .../Jexto); captions the program's message boxes.
+  // The base name of the program file without its extension ("Jexto" for .../Jexto.exe); captions
+  // the program's message boxes.
   const std::string& Name() const { return m_name; }
 
   FrameWindow* MainFrame() const;
@@ -60,7 +61,8 @@ class Application : public CommandTarget {
   int WaitCursorCount() const { return m_waitCursors; }
 
   // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
-  // while a modal loop runs they wait. Returns false with the reason when the channel cannot be opened.
+  // while a modal loop runs they wait. With JEXTO_TRACE_CHANNEL set, each request taken is written
+  // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
   bool OpenChannel(const std::string& path, ChannelError& error);
   void CloseChannel();
   const ProcessChannel* Channel() const { return m_channel.get(); }

@@ -119,7 +119,7 @@ TEST(ApplicationTest, StagesRunInOrderAndEachCanEndTheProgram) {
   };
   for (const Case& c : cases) {
     StageApp app(c.stages);
-    EXPECT_EQ(app.Run({"/opt/jexto/Jexto", "12Index"}), c.exitCode);
+    EXPECT_EQ(app.Run({"/opt/jexto/Jexto.exe", "12Index"}), c.exitCode);
     EXPECT_EQ(app.log, c.log);
     EXPECT_EQ(app.Name(), "Jexto");
     testing::Flush();

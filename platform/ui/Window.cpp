@@ -164,6 +164,9 @@ void WindowBridge::Detach() {
 void WindowBridge::OnPaintEvent(wxPaintEvent&) {
   wxPaintDC dc(m_native);
   if (!m_owner) return;
+  // A press grabs the pen with the event mask the window has at that moment, so the mask must be
+  // right before the first press: a window painted is on the display and can be pressed.
+  KeepEveryMotion(*m_native);
   Painter painter(dc, FromWx(m_native->GetUpdateRegion().GetBox()));
   m_owner->OnPaint(painter);
 }
@@ -180,6 +183,9 @@ void WindowBridge::OnLeftDown(wxMouseEvent& event) {
 void WindowBridge::OnLeftDouble(wxMouseEvent& event) {
   event.Skip();
   if (!m_owner) return;
+  // The second press of a double click comes only as this event: the pen is down as for any press.
+  KeepEveryMotion(*m_native);
+  m_penDown = true;
   Stylus().Clear();
   m_owner->OnPenDoubleTap(FromWx(event.GetPosition()));
 }

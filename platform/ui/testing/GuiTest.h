@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/Geometry.h"
+#include "ui/Window.h"
 
 namespace ui::testing {
 
@@ -20,8 +21,13 @@ void PenDown(Point at);
 void PenMove(Point to);
 void PenUp();
 void Tap(Point at);
+// A whole stroke through the display server in one burst: the pen goes down at the first point,
+// passes every other one before the program looks at any of them, and comes up at the last, so the
+// moves arrive batched as a fast stylus gives them (screen coordinates).
+void PenStroke(const std::vector<Point>& path);
 // A key press and release through the display server.
 void PressKey(int toolkitKeyCode);
+void PressKey(Key key);
 // Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
 // the test itself is blocked in: each step runs once its condition holds.
 class Script {
@@ -41,6 +47,9 @@ class Script {
 
 // Centre of a rectangle.
 inline Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The colour the screen shows at a point (screen coordinates), once what waits has been painted.
+Colour ScreenPixel(Point at);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);

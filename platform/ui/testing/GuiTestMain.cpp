@@ -19,6 +19,7 @@
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace ui::testing {
 
@@ -81,9 +82,40 @@ void Tap(Point at) {
   PenUp();
 }
 
+void PenStroke(const std::vector<Point>& path) {
+  if (path.empty()) return;
+  Display* display = gdk_x11_get_default_xdisplay();
+  XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  Flush();
+  for (std::size_t i = 1; i < path.size(); ++i) XTestFakeMotionEvent(display, -1, path[i].x, path[i].y, CurrentTime);
+  XFlush(display);
+  Flush();
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  Flush();
+}
+
 void PressKey(int toolkitKeyCode) {
   Simulator().Char(toolkitKeyCode);
   Flush();
+}
+
+void PressKey(Key key) {
+  switch (key) {
+    case Key::Up: PressKey(WXK_UP); break;
+    case Key::Down: PressKey(WXK_DOWN); break;
+    case Key::Left: PressKey(WXK_LEFT); break;
+    case Key::Right: PressKey(WXK_RIGHT); break;
+    case Key::PageUp: PressKey(WXK_PAGEUP); break;
+    case Key::PageDown: PressKey(WXK_PAGEDOWN); break;
+    case Key::Enter: PressKey(WXK_RETURN); break;
+    case Key::Escape: PressKey(WXK_ESCAPE); break;
+    case Key::Back: PressKey(WXK_BACK); break;
+    case Key::Tab: PressKey(WXK_TAB); break;
+    case Key::Other: break;
+  }
 }
 
 struct Script::Impl : wxEvtHandler {
@@ -124,6 +156,18 @@ Script& Script::Then(std::function<void()> action) {
 void Script::Start() { m_impl->timer.Start(20); }
 
 bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
+
+Colour ScreenPixel(Point at) {
+  Flush();
+  Display* display = gdk_x11_get_default_xdisplay();
+  XSync(display, False);
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+  if (!shot) return {};
+  unsigned long pixel = XGetPixel(shot, 0, 0);
+  XDestroyImage(shot);
+  return {static_cast<unsigned char>((pixel >> 16) & 0xFF), static_cast<unsigned char>((pixel >> 8) & 0xFF),
+          static_cast<unsigned char>(pixel & 0xFF)};
+}
 
 bool SaveScreenshot(const std::string& path) {
   Flush();

@@ -1,0 +1,5 @@
+#include "AlarmView.h"
+
+CAlarmView::CAlarmView() = default;
+
+CAlarmView::~CAlarmView() = default;

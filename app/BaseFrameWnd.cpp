@@ -1,0 +1,286 @@
+#include "BaseFrameWnd.h"
+
+#include "JextoApp.h"
+#include "JextoDoc.h"
+#include "JextoMessages.h"
+#include "NoteView.h"
+#include "resources/ResourceIds.h"
+
+#include "NoteSettings.h"
+#include "ui/Application.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
+#include "ui/Painter.h"
+#include "ui/Resources.h"
+#include "ui/Screen.h"
+
+#include <string>
+
+CBaseFrameWnd::CBaseFrameWnd()
+{
+    m_images.fill(-1);
+
+    MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
+    MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
+    MapCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });
+    for (int id : kColourMenuCommands)
+        MapCommand(id, [this, id] { OnInkColour(id); });
+    for (int id : kPenMenuCommands)
+        MapCommand(id, [this, id] { OnPenTool(id); });
+    MapCommand(ID_NOTE_NEWLARGE, [this] { OnNoteNewlarge(); });
+
+    const JextoMessageIds& messages = JextoMessages();
+    MapMessage(messages.switchNote, [this](ui::Message& m) { return OnSwitchNote(m); });
+    MapMessage(messages.newNoteFromNewMenu, [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
+    MapMessage(messages.newNoteFromCapture, [this](ui::Message& m) { return OnNewNoteFromCapture(m); });
+    MapMessage(messages.capture, [this](ui::Message& m) { return OnCapture(m); });
+    MapMessage(messages.showNoteView, [this](ui::Message& m) { return OnShowNoteView(m); });
+    MapMessage(messages.resetViewAfterLaunchedWithSip,
+               [this](ui::Message& m) { return OnResetViewAfterLaunchedWithSip(m); });
+}
+
+CBaseFrameWnd::~CBaseFrameWnd() = default;
+
+CJextoDoc* CBaseFrameWnd::GetJextoDocument() const
+{
+    return dynamic_cast<CJextoDoc*>(GetDocument());
+}
+
+void CBaseFrameWnd::MissingDeclaration(const char* operation)
+{
+    ui::ShowMessage(std::string("Missing declaration of ") + operation + "() in class dervied from CBaseFrameWnd");
+}
+
+// ---- The frame's own operations: bodies for a frame that does not give them ----
+
+int CBaseFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject>, int64_t)
+{
+    return 0;
+}
+
+int CBaseFrameWnd::CaptureScreenToNote(int64_t, int64_t)
+{
+    return 0;
+}
+
+void CBaseFrameWnd::SetPenButtonBitmap()
+{
+    MissingDeclaration("SetPenButtonBitmap");
+}
+
+void CBaseFrameWnd::NewNote(int)
+{
+    MissingDeclaration("NewNote");
+}
+
+int CBaseFrameWnd::CreateNoteControlBars()
+{
+    MissingDeclaration("CreateNoteControlBars");
+    return 0;
+}
+
+int CBaseFrameWnd::CreateThumbnailListControlBars()
+{
+    MissingDeclaration("CreateThumbnailListControlBars");
+    return 0;
+}
+
+void CBaseFrameWnd::RemoveControlBars()
+{
+    MissingDeclaration("RemoveControlBars");
+}
+
+void CBaseFrameWnd::SetColourButtonBitmap()
+{
+    MissingDeclaration("SetColourButtonBitmap");
+}
+
+void CBaseFrameWnd::SwitchToNote(int, ViewKind)
+{
+    MissingDeclaration("SwitchToNote");
+}
+
+void CBaseFrameWnd::ShowCurrentNote(ViewKind)
+{
+    MissingDeclaration("ShowCurrentNote");
+}
+
+// ---- Views ----
+
+ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
+{
+    ui::View* shown = ui::FrameWindow::SwapToView(std::move(view));
+    if (!shown)
+        ui::ShowMessage("CBaseFrameWnd::SwapToView() - added view is not a window");
+    return shown;
+}
+
+void CBaseFrameWnd::ShowCurrentNoteWaiting()
+{
+    ui::Application* app = ui::Application::Current();
+    if (app)
+        app->DoWaitCursor(1);
+    ShowCurrentNote(VIEW_NOTE);
+    if (app)
+        app->DoWaitCursor(-1);
+}
+
+// ---- Registered messages ----
+
+int64_t CBaseFrameWnd::OnSwitchNote(ui::Message& message)
+{
+    ui::Application* app = ui::Application::Current();
+    if (app)
+        app->DoWaitCursor(1);
+    // Note numbers are 16 bits in the note file.
+    SwitchToNote(static_cast<uint16_t>(message.wParam), VIEW_NOTE);
+    if (app)
+        app->DoWaitCursor(-1);
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnShowNoteView(ui::Message&)
+{
+    ShowCurrentNoteWaiting();
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnNewNoteFromNewMenu(ui::Message&)
+{
+    OnNoteNewsmall();
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnNewNoteFromCapture(ui::Message& message)
+{
+    return NewNoteFromPicture(std::move(message.object), message.lParam);
+}
+
+int64_t CBaseFrameWnd::OnCapture(ui::Message& message)
+{
+    return CaptureScreenToNote(message.wParam, message.lParam);
+}
+
+int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
+{
+    if (CJextoApp* app = JextoApp()) {
+        app->SetLaunchedWithSip(true);
+        app->LowerInputPanel();
+    }
+    return 0;
+}
+
+// ---- Commands ----
+
+void CBaseFrameWnd::OnNoteNewsmall()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const bool large = doc && doc->GetNoteList().LoadSettings().LargeNotes != 0;
+    NewNote(large ? NOTE_LARGE : NOTE_SMALL);
+}
+
+void CBaseFrameWnd::OnNoteNewlarge()
+{
+    FinishTextEntry();
+    NewNote(NOTE_LARGE);
+}
+
+void CBaseFrameWnd::OnNoteClear()
+{
+}
+
+void CBaseFrameWnd::OnNoteSend()
+{
+}
+
+void CBaseFrameWnd::OnInkColour(int)
+{
+}
+
+void CBaseFrameWnd::OnPenTool(int)
+{
+}
+
+// ---- The pen and colour pop-ups ----
+
+std::optional<ui::Size> CBaseFrameWnd::OnMeasureMenuItem(const ui::MenuItem& item)
+{
+    if (!IsPictureMenuItem(item.command))
+        return std::nullopt;
+    return ui::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
+}
+
+bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect, bool selected)
+{
+    if (!IsPictureMenuItem(item.command))
+        return false;
+    return DrawBitmapMenuItem(painter, item, rect, selected);
+}
+
+bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect,
+                                       bool selected)
+{
+    painter.FillRect(rect, {255, 255, 255});
+    painter.FrameRect(rect, {0, 0, 0});
+    if (selected)
+        painter.DrawFocusRect(rect);
+    // A picture that is not there leaves the item blank.
+    const ui::Picture* picture = ui::Resources::FindPicture(static_cast<int>(item.data & 0xFFFF));
+    if (!picture)
+        return true;
+    const PicturePlacement place =
+        PlacePicture(rect.left, rect.top, rect.right, rect.bottom, picture->width, picture->height);
+    if (place.width <= 0 || place.height <= 0)
+        return true;
+    if (place.stretched) {
+        painter.StretchPixels(picture->View(), {0, 0, picture->width, picture->height},
+                              ui::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
+    } else {
+        painter.DrawPixels(picture->View(),
+                           {0, 0, std::min(place.width, picture->width), std::min(place.height, picture->height)},
+                           {place.x, place.y});
+    }
+    return true;
+}
+
+void CBaseFrameWnd::OnDestroy()
+{
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        doc->UpdateViewsSaveNote();
+        if (doc->IsNoteChanged())
+            doc->SaveCurrentNote();
+    }
+}
+
+// ---- Helpers ----
+
+void FinishTextEntry()
+{
+    ui::Application* app = ui::Application::Current();
+    ui::FrameWindow* frame = app ? app->MainFrame() : nullptr;
+    auto* view = frame ? dynamic_cast<CNoteView*>(frame->GetActiveView()) : nullptr;
+    if (view && view->IsTextEditOpen())
+        view->EndTextEdit();
+}
+
+int GetLogPixelsX(const ui::Window*)
+{
+    return ui::LogPixelsX();
+}
+
+int GetLogPixelsY(const ui::Window*)
+{
+    return ui::LogPixelsY();
+}
+
+bool IsInputPanelUp()
+{
+    CJextoApp* app = JextoApp();
+    return app && app->IsInputPanelUp();
+}
+
+bool IsLowColourDisplay(const ui::Window*)
+{
+    return ui::kDisplayBitsPerPixel <= 4;
+}

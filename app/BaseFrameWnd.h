@@ -1,0 +1,89 @@
+// The base of the program's frame: swapping the one view it shows, the note commands that need no
+// tool bar, the owner drawing of the pen and colour pop-ups, and the registered messages with which
+// the views, the start-up and other copies of the program ask for a note. It declares the frame's
+// own operations; the program's frame (CJextoFrameWnd) gives each its body.
+#pragma once
+
+#include "CommandBars.h"
+#include "ViewSwitching.h"
+
+#include "ui/FrameWindow.h"
+#include "ui/PixelView.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CJextoDoc;
+class CNoteView;
+
+class CBaseFrameWnd : public ui::FrameWindow {
+public:
+    CBaseFrameWnd();
+    ~CBaseFrameWnd() override;
+
+    CJextoDoc* GetJextoDocument() const;
+    ViewKind GetViewKind() const { return m_viewKind; }
+
+    // ---- The frame's own operations ----
+    // Takes over the picture; the note made from it comes later.
+    virtual int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, int64_t packedSize);
+    virtual int CaptureScreenToNote(int64_t wParam, int64_t lParam);
+    virtual void SetPenButtonBitmap();
+    virtual void NewNote(int kind);
+    virtual int CreateNoteControlBars();
+    virtual int CreateThumbnailListControlBars();
+    virtual void RemoveControlBars();
+    virtual void RefreshNoteStatus() {}
+    virtual void SetColourButtonBitmap();
+    virtual void SwitchToNote(int index, ViewKind requiredView);
+    virtual void ShowCurrentNote(ViewKind requiredView);
+
+    // Puts the new view in the place of the active one and runs its initial update. When the new
+    // view's window cannot be made, the old view stays, the failure is shown, and the result is null.
+    ui::View* SwapToView(std::unique_ptr<ui::View> view);
+    void ShowCurrentNoteWaiting();
+
+    // ---- Registered messages ----
+    int64_t OnSwitchNote(ui::Message& message);
+    int64_t OnShowNoteView(ui::Message& message);
+    int64_t OnNewNoteFromNewMenu(ui::Message& message);
+    int64_t OnNewNoteFromCapture(ui::Message& message);
+    int64_t OnCapture(ui::Message& message);
+    int64_t OnResetViewAfterLaunchedWithSip(ui::Message& message);
+
+    // ---- Commands ----
+    void OnNoteClear();
+    void OnNoteNewsmall();
+    void OnNoteNewlarge();
+    void OnNoteSend();
+    void OnInkColour(int command);
+    void OnPenTool(int command);
+
+    // ---- The pen and colour pop-ups ----
+    std::optional<ui::Size> OnMeasureMenuItem(const ui::MenuItem& item) override;
+    bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect, bool selected) override;
+    // Draws a pop-up item's picture (the resource named by the low 16 bits of its data).
+    static bool DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect, bool selected);
+
+    void OnDestroy() override;
+
+protected:
+    // The message a base body shows for an operation the program's frame must give.
+    static void MissingDeclaration(const char* operation);
+
+    // Image indexes of the note tool bar, -1 until it is built.
+    std::array<int, kNotePictureCount> m_images;
+    // The pictures made at the screen's resolution, away from 96 dpi.
+    std::array<std::unique_ptr<ui::Picture>, kNotePictureCount> m_scaledPictures;
+    ViewKind m_viewKind = VIEW_NOTE;
+    bool m_handlingPanelChange = false;
+};
+
+// ---- Helpers of the frame, used throughout the program ----
+// Commits and closes an open text edit of the note view.
+void FinishTextEntry();
+int GetLogPixelsX(const ui::Window* window = nullptr);
+int GetLogPixelsY(const ui::Window* window = nullptr);
+bool IsInputPanelUp();
+bool IsLowColourDisplay(const ui::Window* window = nullptr);

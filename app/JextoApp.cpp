@@ -1,0 +1,427 @@
+#include "JextoApp.h"
+
+#include "JextoFrameWnd.h"
+#include "JextoMessages.h"
+#include "MainFrame.h"
+#include "NoteTemplate.h"
+#include "RunningInstance.h"
+#include "resources/Resources.h"
+
+#include "DeviceState.h"
+#include "MessageBox.h"
+#include "NamedEvent.h"
+#include "ProgramMessagePresenter.h"
+#include "Registry.h"
+#include "TextEncoding.h"
+#include "ui/MessageBox.h"
+#include "ui/Screen.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
+constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
+constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
+// The settings key of the program, under the maker's name.
+constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
+// Registry values are read with this limit, as the install paths are 256 bytes at most.
+constexpr uint32_t kPathValueByteLimit = 256;
+
+device::MessageButtons ToDevice(ui::MessageButtons buttons)
+{
+    return buttons == ui::MessageButtons::YesNo ? device::MessageButtons::YesNo : device::MessageButtons::Ok;
+}
+
+device::MessageIcon ToDevice(ui::MessageIcon icon)
+{
+    switch (icon) {
+    case ui::MessageIcon::Information:
+        return device::MessageIcon::Information;
+    case ui::MessageIcon::Warning:
+        return device::MessageIcon::Warning;
+    case ui::MessageIcon::Error:
+        return device::MessageIcon::Error;
+    case ui::MessageIcon::Question:
+        return device::MessageIcon::Question;
+    case ui::MessageIcon::None:
+        break;
+    }
+    return device::MessageIcon::None;
+}
+
+std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* key, const char16_t* name)
+{
+    if (!registry)
+        return std::nullopt;
+    const auto opened = registry->OpenKey(device::RegistryHive::CurrentUser, key);
+    if (!opened)
+        return std::nullopt;
+    const device::RegistryQuery query = opened->QueryValue(name, 4);
+    if (query.status != device::RegistryStatus::Ok)
+        return std::nullopt;
+    return device::DwordFromBytes(query.data);
+}
+
+} // namespace
+
+// The program's message boxes go to the device's presenter: a dialog, or the message log in tests.
+class DeviceMessageBoxes : public ui::MessageBoxService {
+public:
+    explicit DeviceMessageBoxes(device::MessagePresenter& presenter) : m_presenter(presenter) {}
+    ui::MessageAnswer Show(const ui::MessageRequest& request) override
+    {
+        device::MessageRequest box;
+        box.caption = device::ToUtf16(request.caption);
+        box.text = device::ToUtf16(request.text);
+        box.buttons = ToDevice(request.buttons);
+        box.icon = ToDevice(request.icon);
+        switch (m_presenter.Show(box)) {
+        case device::MessageAnswer::Yes:
+            return ui::MessageAnswer::Yes;
+        case device::MessageAnswer::No:
+        case device::MessageAnswer::Cancel:
+            return request.buttons == ui::MessageButtons::YesNo ? ui::MessageAnswer::No : ui::MessageAnswer::Ok;
+        case device::MessageAnswer::Ok:
+            break;
+        }
+        return ui::MessageAnswer::Ok;
+    }
+
+private:
+    device::MessagePresenter& m_presenter;
+};
+
+CJextoApp* JextoApp()
+{
+    return dynamic_cast<CJextoApp*>(ui::Application::Current());
+}
+
+CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root, std::optional<std::string> commandWord)
+    : m_root(std::move(root)), m_givenWord(std::move(commandWord)),
+      m_voiceFile(std::make_unique<VoiceScratchFile>(std::string()))
+{
+}
+
+CJextoApp::~CJextoApp()
+{
+    m_template.reset();
+    ui::UseMessageBoxService(nullptr);
+}
+
+CJextoFrameWnd* CJextoApp::GetMainFrame() const
+{
+    return dynamic_cast<CJextoFrameWnd*>(MainFrame());
+}
+
+// ---- Start-up ----
+
+bool CJextoApp::OpenDevice()
+{
+    m_presenter = device::CreateProgramMessagePresenter();
+    m_messageBoxes = std::make_unique<DeviceMessageBoxes>(*m_presenter);
+    ui::UseMessageBoxService(m_messageBoxes.get());
+    if (!m_root) {
+        device::SystemError error;
+        m_root = device::DeviceRoot::FromEnvironment(&error);
+        if (!m_root) {
+            std::fprintf(stderr, "Jexto: no device to run on: %s\n", error.text.c_str());
+            return false;
+        }
+    }
+    device::SystemError error;
+    m_registry = device::Registry::Open(m_root->RegistryFile(), &error);
+    if (!m_registry)
+        std::fprintf(stderr, "Jexto: the registry cannot be opened: %s\n", error.text.c_str());
+    m_deviceState = device::DeviceState::Open(*m_root, &error);
+    return true;
+}
+
+bool CJextoApp::InitApplication()
+{
+    const JextoMessageIds& messages = RegisterJextoMessages();
+    m_word = ParseCommandWord(m_givenWord ? *m_givenWord : CommandLine());
+    if (!OpenDevice())
+        return false;
+
+    std::string error;
+    m_instance = RunningInstance::Claim(*m_root, ProgramName(), {}, error);
+    if (!m_instance) {
+        std::fprintf(stderr, "Jexto: %s\n", error.c_str());
+        return false;
+    }
+    RunningCopy running = RunningCopy::None;
+    if (!m_instance->IsFirst())
+        running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront : RunningCopy::InBackground;
+
+    // The launchers wait for this event: it is set in every start, whether or not this copy stays.
+    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
+        event->Set();
+
+    const EarlyStartPlan plan = PlanEarlyStart(m_word, running);
+    m_openedWithIndex = m_openedWithIndex || plan.openedWithIndex;
+    if (plan.pauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(plan.pauseMs));
+    ui::MessageId id = 0;
+    int64_t wParam = 0;
+    switch (plan.message) {
+    case EarlyMessage::SwitchNote:
+        id = messages.switchNote;
+        wParam = ReadNextAlarmId();
+        break;
+    case EarlyMessage::ShowElapsedAlarm:
+        id = messages.showAnyElapsedAlarm;
+        break;
+    case EarlyMessage::Capture:
+        id = messages.capture;
+        break;
+    case EarlyMessage::None:
+        break;
+    }
+    if (id != 0) {
+        if (plan.toRunningCopy) {
+            m_instance->PostToRunningCopy(id, wParam, 0);
+        } else {
+            ui::Message message{id, wParam, 0, nullptr};
+            ui::Broadcast(message);
+        }
+    }
+    if (plan.requestElapsedAlarmCheck)
+        RequestElapsedAlarmCheck();
+    return true;
+}
+
+bool CJextoApp::CheckSingleInstance()
+{
+    if (m_instance->IsFirst())
+        return true;
+    m_instance->BringRunningCopyToFront();
+    return false;
+}
+
+bool CJextoApp::InitInstance()
+{
+    const MainStartPlan plan = PlanMainStart(m_word);
+    // The capture of the screen as it was before the program appeared comes with the picture Parts.
+    std::unique_ptr<ui::MessageObject> picture;
+
+    if (!LoadHomePath()) {
+        ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
+        return false;
+    }
+    if (!ReadFilePaths())
+        return false;
+
+    RegisterJextoResources();
+    m_template = std::make_unique<CNoteTemplate>(*this);
+    if (!ProcessShellCommand())
+        return false;
+    CJextoDoc* doc = m_template->OpenDocumentFile(std::string(), true);
+    if (!doc)
+        return false;
+
+    std::string error;
+    if (!m_instance->RegisterFrame(*this, device::ToUtf16(ProgramName()), error))
+        std::fprintf(stderr, "Jexto: later starts cannot reach this copy: %s\n", error.c_str());
+    CJextoFrameWnd* frame = GetMainFrame();
+    frame->Show(true);
+    frame->UpdateNow();
+
+    const JextoMessageIds& messages = JextoMessages();
+    if (plan.openedWithIndex) {
+        m_openedWithIndex = true;
+        doc->ResetCurrentNote(plan.noteNumber);
+    } else if (plan.newNote) {
+        ui::Message message{messages.newNoteFromNewMenu, 0, 0, nullptr};
+        ui::Broadcast(message);
+    } else if (plan.newNoteFromCapture && picture) {
+        ui::Message message{messages.newNoteFromCapture, 0, 0, std::move(picture)};
+        ui::Broadcast(message);
+    }
+
+    if (IsInputPanelUp())
+        frame->Post({messages.resetViewAfterLaunchedWithSip, 0, 0, nullptr});
+    else
+        frame->RefreshNoteStatus();
+    return true;
+}
+
+bool CJextoApp::ProcessShellCommand()
+{
+    const std::string& word = m_word.text;
+    if (word.empty() || (word[0] != '-' && word[0] != '/'))
+        return true;
+    const std::string flag = word.substr(1);
+    if (flag == "Register" || flag == "Regserver")
+        return false;
+    if (flag == "Unregister" || flag == "Unregserver") {
+        const bool removed = m_registry
+            && m_registry->DeleteKey(device::RegistryHive::CurrentUser, kSettingsKey) == device::RegistryStatus::Ok;
+        ui::ShowMessage(removed ? "System registry entries have been removed and the INI file (if any) was deleted."
+                                : "Not all of the system registry entries (or INI file) were removed.");
+        return false;
+    }
+    return true;
+}
+
+bool CJextoApp::OnIdle(int)
+{
+    if (m_elapsedAlarmCheck) {
+        if (CJextoFrameWnd* frame = GetMainFrame())
+            frame->ShowElapsedAlarm(false);
+        m_elapsedAlarmCheck = false;
+    }
+    return false;
+}
+
+int CJextoApp::ExitInstance()
+{
+    if (m_template)
+        m_template->CloseAll();
+    m_instance.reset();
+    return ui::Application::ExitInstance();
+}
+
+// ---- Install paths ----
+
+std::u16string CJextoApp::ReadFilePathsValue(const char16_t* name)
+{
+    if (!m_registry)
+        return {};
+    const auto key = m_registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey);
+    if (!key)
+        return {};
+    const device::RegistryQuery query = key->QueryValue(name, kPathValueByteLimit);
+    if (query.status != device::RegistryStatus::Ok || query.type != device::RegistryType::String)
+        return {};
+    return device::StringFromUtf16Bytes(query.data);
+}
+
+bool CJextoApp::LoadHomePath()
+{
+    const std::u16string installDir = ReadFilePathsValue(u"InstallDir");
+    if (installDir.empty())
+        return false;
+    SetHomePath(installDir);
+    return true;
+}
+
+void CJextoApp::SetHomePath(const std::u16string& installDir)
+{
+    m_homePath = installDir + u"\\";
+}
+
+bool CJextoApp::ReadFilePaths()
+{
+    struct Value {
+        const char16_t* name;
+        const char* missing;
+        std::u16string* field;
+    } const values[] = {
+        {u"NoteFileName", "Cant find note file name", &m_noteFileName},
+        {u"NotifierAppName", "Cant find notifier app name name", &m_notifierAppName},
+        {u"TempNoteWavFileName", "Cant find temp note wav file name", &m_tempNoteWavFileName},
+    };
+    // An empty name would leave the home folder itself as the path: the program ends instead, as
+    // it does without an install folder.
+    for (const Value& value : values) {
+        *value.field = ReadFilePathsValue(value.name);
+        if (value.field->empty()) {
+            ui::ShowMessage(value.missing);
+            return false;
+        }
+        if (HostPath(m_homePath + *value.field).empty()) {
+            ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
+            return false;
+        }
+    }
+    m_voiceFile = std::make_unique<VoiceScratchFile>(GetTempNoteWavPath());
+    return true;
+}
+
+std::string CJextoApp::HostPath(const std::u16string& devicePath)
+{
+    if (!m_root)
+        return {};
+    const auto host = m_root->ToHostPath(devicePath);
+    return host ? host->string() : std::string();
+}
+
+std::string CJextoApp::GetNoteFilePath()
+{
+    return HostPath(m_homePath + m_noteFileName);
+}
+
+std::string CJextoApp::GetTempNoteWavPath()
+{
+    return HostPath(m_homePath + m_tempNoteWavFileName);
+}
+
+// ---- Device services ----
+
+uint32_t CJextoApp::ReadNextAlarmId()
+{
+    return ReadDword(m_registry.get(), kTodayKey, u"NextAlarmId").value_or(0);
+}
+
+bool CJextoApp::DeviceHasKeyboard()
+{
+    return ReadDword(m_registry.get(), kShellKey, u"HasKeyboard") == 1u;
+}
+
+std::optional<bool> CJextoApp::ReadInputPanel()
+{
+    if (!m_deviceState)
+        return std::nullopt;
+    const auto panel = m_deviceState->GetInputPanel();
+    if (!panel)
+        return std::nullopt;
+    return *panel == device::InputPanel::Up;
+}
+
+bool CJextoApp::IsInputPanelUp()
+{
+    return ReadInputPanel() == true;
+}
+
+void CJextoApp::RaiseInputPanel()
+{
+    if (ReadInputPanel() == false && m_deviceState->SetInputPanel(device::InputPanel::Up))
+        PanelChanged();
+}
+
+void CJextoApp::LowerInputPanel()
+{
+    if (ReadInputPanel() == true && m_deviceState->SetInputPanel(device::InputPanel::Down))
+        PanelChanged();
+}
+
+void CJextoApp::PanelChanged()
+{
+    if (CJextoFrameWnd* frame = GetMainFrame())
+        frame->PostInputPanelChange();
+}
+
+// ---- Drawing state and messages ----
+
+DisplayInfo CJextoApp::GetDisplayInfo() const
+{
+    return {ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
+}
+
+int CJextoApp::GetLogPixelsX()
+{
+    return ui::LogPixelsX();
+}
+
+void CJextoApp::BroadcastShowNoteView(uint32_t wParam)
+{
+    ui::Message message{JextoMessages().showNoteView, wParam, 0, nullptr};
+    ui::Broadcast(message);
+}
+
+void CJextoApp::ShowErrorMessage(const std::string& text)
+{
+    ui::ShowMessage(text);
+}

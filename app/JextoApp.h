@@ -1,0 +1,138 @@
+// The main program's application object: the start-up in two stages around the single-instance
+// check, the command word a companion passes, the start-up event "Jexto_Event", the install paths,
+// the one document, the elapsed-alarm check at the first idle moment, and small services the rest
+// of the program uses (input panel, keyboard test, message boxes). A second copy never runs on: it
+// hands its word to the running copy, recognised by its instance, and ends.
+#pragma once
+
+#include "CanvasHost.h"
+#include "CommandWord.h"
+#include "JextoDoc.h"
+#include "NoteBaseSize.h"
+#include "ScreenBitmap.h"
+#include "VoiceScratchFile.h"
+
+#include "DeviceRoot.h"
+#include "ui/Application.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace device {
+class Registry;
+class DeviceState;
+class MessagePresenter;
+}
+
+class CJextoFrameWnd;
+class CNoteTemplate;
+class RunningInstance;
+
+class CJextoApp : public ui::Application, public DocumentHost, public CanvasHost {
+public:
+    // The device the program runs on and its command word; none takes them from the environment
+    // and the command line at start-up (a test that runs the stages itself gives both).
+    explicit CJextoApp(std::optional<device::DeviceRoot> root = std::nullopt,
+                       std::optional<std::string> commandWord = std::nullopt);
+    ~CJextoApp() override;
+
+    // ---- Life cycle ----
+    bool InitApplication() override;
+    bool CheckSingleInstance() override;
+    bool InitInstance() override;
+    bool OnIdle(int passCount) override;
+    int ExitInstance() override;
+
+    // The program's name ("Jexto" for Jexto.exe), also when the stages run without Run (tests).
+    std::string ProgramName() const { return Name().empty() ? "Jexto" : Name(); }
+
+    // ---- The document and the frame ----
+    CJextoDoc* GetDocument() const { return m_document; }
+    void SetDocument(CJextoDoc* document) { m_document = document; }
+    // The main frame while it exists.
+    CJextoFrameWnd* GetMainFrame() const;
+
+    // ---- Start-up state ----
+    const CommandWord& GetCommandWord() const { return m_word; }
+    bool IsOpenedWithIndex() const override { return m_openedWithIndex; }
+    void RequestElapsedAlarmCheck() { m_elapsedAlarmCheck = true; }
+    bool IsElapsedAlarmCheckRequested() const { return m_elapsedAlarmCheck; }
+    void SetLaunchedWithSip(bool launched) { m_launchedWithSip = launched; }
+    bool WasLaunchedWithSip() const { return m_launchedWithSip; }
+
+    // ---- Device services ----
+    const device::DeviceRoot* Root() const { return m_root ? &*m_root : nullptr; }
+    // The input panel; nothing happens when its state cannot be read. A change the program makes
+    // reaches the main frame as a panel change after the current handler.
+    void RaiseInputPanel();
+    void LowerInputPanel();
+    bool IsInputPanelUp();
+    // The panel's state: up (true), down (false), or none when it cannot be read.
+    std::optional<bool> ReadInputPanel();
+    bool DeviceHasKeyboard();
+    // "NextAlarmId" under the Today key; 0 when the key or the value is missing.
+    uint32_t ReadNextAlarmId() override;
+
+    // ---- Install paths ----
+    // False when "InstallDir" is empty or missing.
+    bool LoadHomePath();
+    void SetHomePath(const std::u16string& installDir);
+    // The FilePaths values as read at start-up (device paths relative to the home folder).
+    std::u16string GetNoteFileName() const { return m_noteFileName; }
+    std::u16string GetNotifierAppName() const { return m_notifierAppName; }
+    std::u16string GetTempNoteWavFileName() const { return m_tempNoteWavFileName; }
+    // Home folder + value, as device paths.
+    std::u16string GetNotifierPath() const { return m_homePath + m_notifierAppName; }
+    std::u16string GetTempNoteWavDevicePath() const { return m_homePath + m_tempNoteWavFileName; }
+    // The same on this machine.
+    std::string GetNoteFilePath() override;
+    std::string GetTempNoteWavPath();
+
+    // ---- Program-wide drawing state ----
+    VoiceScratchFile& GetVoiceScratchFile() override { return *m_voiceFile; }
+    NoteBaseSize& GetNoteBaseSize() { return m_noteBaseSize; }
+    DisplayInfo GetDisplayInfo() const;
+    int GetLogPixelsX() override;
+    void BroadcastShowNoteView(uint32_t wParam) override;
+
+    // A message box with the application's name as caption and an OK button.
+    void ShowErrorMessage(const std::string& text);
+
+    // The parsed command line: switches the program does not know start it as usual; registering
+    // and unregistering end it.
+    bool ProcessShellCommand();
+
+private:
+    bool OpenDevice();
+    bool ReadFilePaths();
+    std::u16string ReadFilePathsValue(const char16_t* name);
+    std::string HostPath(const std::u16string& devicePath);
+    void PanelChanged();
+
+    std::optional<device::DeviceRoot> m_root;
+    std::optional<std::string> m_givenWord;
+    std::unique_ptr<device::Registry> m_registry;
+    std::unique_ptr<device::DeviceState> m_deviceState;
+    std::unique_ptr<device::MessagePresenter> m_presenter;
+    std::unique_ptr<class DeviceMessageBoxes> m_messageBoxes;
+    std::unique_ptr<RunningInstance> m_instance;
+    std::unique_ptr<CNoteTemplate> m_template;
+    CJextoDoc* m_document = nullptr; // owned by the template
+
+    CommandWord m_word;
+    std::u16string m_homePath; // "InstallDir" and one backslash
+    std::u16string m_noteFileName;
+    std::u16string m_notifierAppName;
+    std::u16string m_tempNoteWavFileName;
+    std::unique_ptr<VoiceScratchFile> m_voiceFile;
+    NoteBaseSize m_noteBaseSize;
+
+    bool m_launchedWithSip = false;
+    bool m_openedWithIndex = false;
+    bool m_elapsedAlarmCheck = false;
+};
+
+// The program's application object while it runs.
+CJextoApp* JextoApp();

@@ -1,0 +1,319 @@
+#include "JextoBaseView.h"
+
+#include "JextoDoc.h"
+#include "UpdateHints.h"
+#include "VoiceScratchFile.h"
+
+#include "Note.h"
+#include "NoteList.h"
+#include "ui/Application.h"
+#include "ui/MessageBox.h"
+#include "ui/Painter.h"
+#include "ui/PixelView.h"
+#include "ui/Screen.h"
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { Change(1); }
+    ~WaitCursor() { Change(-1); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    static void Change(int by)
+    {
+        if (ui::Application* app = ui::Application::Current())
+            app->DoWaitCursor(by);
+    }
+};
+
+ui::PixelView PixelsOf(const gdi::Dib& dib)
+{
+    return {dib.Width(), dib.Height(), dib.BitsPerPixel(), dib.Stride(), dib.Bits(), dib.Bytes().size()};
+}
+
+ui::Colour ToUi(gdi::Colour c)
+{
+    return {c.red, c.green, c.blue};
+}
+
+} // namespace
+
+CJextoBaseView::CJextoBaseView() = default;
+CJextoBaseView::~CJextoBaseView() = default;
+
+CJextoDoc* CJextoBaseView::GetJextoDoc() const
+{
+    return dynamic_cast<CJextoDoc*>(GetDocument());
+}
+
+std::optional<CurrentNote> CJextoBaseView::Current() const
+{
+    CJextoDoc* doc = GetJextoDoc();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return std::nullopt;
+    return CurrentNote{*note, doc->GetNoteList().LoadSettings(), doc->BitmapModeWord()};
+}
+
+VoiceScratchFile& CJextoBaseView::VoiceFile() const
+{
+    return GetJextoDoc()->Host().GetVoiceScratchFile();
+}
+
+InkViewport CJextoBaseView::Viewport() const
+{
+    const ui::Point scroll = GetScrollPosition();
+    const ui::Size client = ClientSize();
+    const ui::Point origin = ClientToScreen({0, 0});
+    return {{scroll.x, scroll.y}, client.width, client.height, {origin.x, origin.y}};
+}
+
+// ---- The framework's ----
+
+void CJextoBaseView::OnInitialUpdate()
+{
+    WaitCursor wait;
+    SetScrollSizes({});
+    // The text tool takes its default font from here once it comes.
+
+    CanvasHost& host = GetCanvasHost();
+    const ui::Size client = ClientSize();
+    const DisplayInfo display = host.GetDisplayInfo();
+    NoteBaseSize& base = host.GetNoteBaseSize();
+    // With the input panel up and no size to go by, the frame makes a new view once it is down.
+    if (!base.TakeInitialClientSize(client.width, client.height, host.IsInputPanelUp(), display.dpi))
+        return;
+    MakeCanvas();
+
+    CJextoDoc* doc = GetJextoDoc();
+    if (doc && !doc->GetCurrentNote() && doc->GetNoteList().CountRecords() == 0) {
+        StartWithoutNote();
+        return;
+    }
+    auto current = Current();
+    if (!current) {
+        // A note that would not load: a blank drawing that is never stored anywhere.
+        ResizeNoteBitmap(base.Width(), base.Height());
+        return;
+    }
+    ApplyBackgroundColour();
+    ApplyInkPens();
+    if (m_canvas->StartWithNote(*current, VoiceFile()))
+        ScrollToBitmapSize();
+}
+
+void CJextoBaseView::MakeCanvas()
+{
+    CanvasHost& host = GetCanvasHost();
+    m_canvas = std::make_unique<NoteCanvas>(host.GetDisplayInfo(), host.GetNoteBaseSize());
+    m_canvas->SetWindow(this);
+}
+
+void CJextoBaseView::StartWithoutNote()
+{
+    CJextoDoc& doc = *GetJextoDoc();
+    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
+    uint16_t index = StoreRecord::kNoRecord;
+    std::unique_ptr<Note> note = doc.GetNoteList().CreateNote(index);
+    if (!note) {
+        ResizeNoteBitmap(base.Width(), base.Height());
+        return;
+    }
+    note->SetColour(doc.GetNoteList().LoadSettings().NewNoteColour);
+    // The date-and-time title comes with the note commands.
+    doc.SetCurrentNote(std::move(note));
+    ApplyInkPens();
+    ApplyBackgroundColour();
+    SetNoteScrollSizes({base.Width(), base.Height()});
+    ResizeNoteBitmap(base.Width(), base.Height());
+    // The date-and-time text for time-stamped new notes comes with the text tool.
+    SaveNoteBitmap();
+}
+
+void CJextoBaseView::OnUpdate(ui::View*, int hint, ui::UpdateObject*)
+{
+    switch (hint) {
+    case HINT_CLEAR_NOTE:
+        ClearNoteBitmap();
+        break;
+    case HINT_SHOW_NOTE:
+        if (auto current = Current(); current && m_canvas) {
+            if (m_canvas->ShowNote(*current, VoiceFile()))
+                ScrollToBitmapSize();
+        }
+        break;
+    case HINT_PEN_CHANGED:
+        ApplyInkPens();
+        break;
+    case HINT_SCREEN_CHANGED:
+        OnScreenSizeChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void CJextoBaseView::OnDraw(ui::Painter& painter)
+{
+    if (!m_canvas)
+        return;
+    const gdi::Dib& bitmap = m_canvas->NoteBitmap();
+    const ui::Rect clip = painter.ClipBox();
+    const ui::Rect drawing{0, 0, bitmap.Width(), bitmap.Height()};
+    const ui::Rect part = clip.Intersect(drawing);
+    if (!part.IsEmpty())
+        painter.DrawPixels(PixelsOf(bitmap), part, part.TopLeft());
+    // A window larger than the note shows the note's colour beyond it.
+    const ui::Colour background = ToUi(m_canvas->GetBackgroundColour());
+    painter.FillRect(ui::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);
+    painter.FillRect(ui::Rect{clip.left, std::max(clip.top, drawing.bottom), std::min(clip.right, drawing.right),
+                              clip.bottom},
+                     background);
+}
+
+void CJextoBaseView::SetNoteScrollSizes(ui::Size total)
+{
+    SetScrollSizes(total);
+}
+
+void CJextoBaseView::ScrollToBitmapSize()
+{
+    SetNoteScrollSizes({GetNoteBitmapWidth(), GetNoteBitmapHeight()});
+}
+
+// ---- The note bitmap ----
+
+int CJextoBaseView::GetNoteBitmapWidth() const
+{
+    return m_canvas ? m_canvas->GetNoteBitmapWidth() : 0;
+}
+
+int CJextoBaseView::GetNoteBitmapHeight() const
+{
+    return m_canvas ? m_canvas->GetNoteBitmapHeight() : 0;
+}
+
+gdi::Colour CJextoBaseView::GetBackgroundColour() const
+{
+    return m_canvas ? m_canvas->GetBackgroundColour() : gdi::White;
+}
+
+gdi::Colour CJextoBaseView::GetInkColour() const
+{
+    return m_canvas ? m_canvas->GetInkColour() : gdi::Black;
+}
+
+void CJextoBaseView::ResizeNoteBitmap(int width, int height)
+{
+    if (m_canvas)
+        m_canvas->ResizeNoteBitmap(width, height);
+}
+
+void CJextoBaseView::ClearNoteBitmap()
+{
+    if (m_canvas)
+        m_canvas->ClearNoteBitmap();
+}
+
+void CJextoBaseView::ApplyBackgroundColour()
+{
+    auto current = Current();
+    if (m_canvas && current)
+        m_canvas->SelectBackground(current->note.GetColour());
+}
+
+void CJextoBaseView::ApplyInkPens()
+{
+    auto current = Current();
+    if (m_canvas && current)
+        m_canvas->ApplyInkPens(current->preferences, current->note.GetColour());
+}
+
+void CJextoBaseView::LoadNoteBitmap()
+{
+    auto current = Current();
+    if (m_canvas && current)
+        m_canvas->LoadNoteBitmap(*current);
+}
+
+void CJextoBaseView::SaveNoteBitmap()
+{
+    if (!m_canvas)
+        return;
+    if (IsTextEditOpen())
+        EndTextEdit();
+    if (auto current = Current())
+        m_canvas->SaveNoteBitmap(current->note, current->bitmapMode);
+}
+
+void CJextoBaseView::SaveVoiceToTempFile()
+{
+    if (auto current = Current())
+        VoiceFile().SaveVoiceToTempFile(current->note);
+}
+
+void CJextoBaseView::LoadVoiceFromTempFile()
+{
+    if (auto current = Current())
+        VoiceFile().LoadVoiceFromTempFile(current->note);
+}
+
+void CJextoBaseView::NewNote(int kind)
+{
+    if (!m_canvas || !Current())
+        return;
+    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
+    int width = base.GetNoteWidth(kind);
+    int height = base.GetNoteHeight(kind);
+    if (kind != NOTE_SMALL && kind != NOTE_LARGE) {
+        ShowMessage("CJextoBaseView::NewNote() - unexpected note size");
+        width = base.Width();
+        height = base.Height();
+    }
+    if (width != GetNoteBitmapWidth() || height != GetNoteBitmapHeight())
+        ResizeNoteBitmap(width, height);
+    SaveVoiceToTempFile();
+    LoadNoteBitmap();
+    // The date-and-time text for time-stamped new notes comes with the text tool.
+    SaveNoteBitmap();
+}
+
+void CJextoBaseView::OnScreenSizeChanged()
+{
+    const ui::Size client = ClientSize();
+    if (!m_canvas || !GetJextoDoc()) {
+        GetCanvasHost().GetNoteBaseSize().TakeScreenSize(client.width, client.height);
+        return;
+    }
+    auto current = Current();
+    m_canvas->OnScreenSizeChanged(client.width, client.height, current ? &*current : nullptr, VoiceFile());
+}
+
+std::optional<NoteBitmapData> CJextoBaseView::GetNoteBitmapData()
+{
+    return m_canvas ? m_canvas->GetNoteBitmapData() : std::nullopt;
+}
+
+// ---- CanvasWindow ----
+
+void CJextoBaseView::RedrawNow()
+{
+    Invalidate();
+    UpdateNow();
+}
+
+void CJextoBaseView::CopyToWindow(const gdi::Dib&, const WindowCopy& copy)
+{
+    // The window paints from the note bitmap itself; only the box is asked for.
+    Invalidate(ui::Rect::FromSize({copy.windowPos.x, copy.windowPos.y},
+                                  {static_cast<int>(copy.noteBox.Width()), static_cast<int>(copy.noteBox.Height())}));
+    UpdateNow();
+}
+
+void CJextoBaseView::ShowMessage(const std::string& text)
+{
+    ui::ShowMessage(text);
+}

@@ -1,0 +1,86 @@
+// The drawing surface a note is shown and edited on: a scroll view that holds the note canvas (the
+// whole drawing of the current note in one off-screen bitmap), paints the visible part of it, loads
+// it from the current note and stores it back, keeps the voice scratch file in step with the note
+// and answers the document's update hints. A view made while the input panel was up, before any
+// small-note size was known, has no canvas: it paints the background, ignores the pen and stores
+// nothing. The note view and the alarm view derive from it.
+#pragma once
+
+#include "CanvasHost.h"
+#include "InkStroke.h"
+#include "NoteCanvas.h"
+
+#include "ui/Geometry.h"
+#include "ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CJextoDoc;
+class Note;
+class VoiceScratchFile;
+
+class CJextoBaseView : public ui::ScrollView, private CanvasWindow {
+public:
+    CJextoBaseView();
+    ~CJextoBaseView() override;
+
+    // ---- The framework's ----
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
+    void OnDraw(ui::Painter& painter) override;
+
+    CJextoDoc* GetJextoDoc() const;
+
+    // The note's size for scrolling; page and line take their defaults.
+    void SetNoteScrollSizes(ui::Size total);
+
+    // ---- The note bitmap (0 x 0 without a canvas) ----
+    bool HasCanvas() const { return m_canvas != nullptr; }
+    NoteCanvas* Canvas() { return m_canvas.get(); }
+    int GetNoteBitmapWidth() const;
+    int GetNoteBitmapHeight() const;
+    gdi::Colour GetBackgroundColour() const;
+    gdi::Colour GetInkColour() const;
+
+    void ResizeNoteBitmap(int width, int height);
+    void ClearNoteBitmap();
+    // The current note's colour as background, its ink pen from the preferences.
+    void ApplyBackgroundColour();
+    void ApplyInkPens();
+    void LoadNoteBitmap();
+    void SaveNoteBitmap();
+    void SaveVoiceToTempFile();
+    void LoadVoiceFromTempFile();
+    // A blank drawing of the size kind for the new current note, stored into it at once.
+    void NewNote(int kind);
+    void OnScreenSizeChanged();
+    std::optional<NoteBitmapData> GetNoteBitmapData();
+
+    // ---- The text tool ----
+    // A text being typed onto the note; the tool that opens one is yet to come, so none is ever open.
+    bool IsTextEditOpen() const { return false; }
+    // Commits the open text into the drawing and closes it.
+    void EndTextEdit() {}
+
+protected:
+    // The current note with the document's preferences and mode word; none without a document or
+    // a current note, and every path that needs one then does nothing.
+    std::optional<CurrentNote> Current() const;
+    VoiceScratchFile& VoiceFile() const;
+    // Where the window stands over the note, for ink.
+    InkViewport Viewport() const;
+
+private:
+    // CanvasWindow
+    void RedrawNow() override;
+    void CopyToWindow(const gdi::Dib& noteBitmap, const WindowCopy& copy) override;
+    void ShowMessage(const std::string& text) override;
+
+    void StartWithoutNote();
+    void MakeCanvas();
+    void ScrollToBitmapSize();
+
+    std::unique_ptr<NoteCanvas> m_canvas;
+};

@@ -1,0 +1,92 @@
+// The program's one document: it owns the note file (one NoteList) for the whole run and at most one
+// current note, the note the note and alarm views show and most commands act on. It tells its views
+// what to do through update hints, keeps the mode word of the current note's drawing, and sets the
+// ink colour and pen tool preferences. A missing current note (an empty note file, a note that would
+// not load) is reported as none, never used.
+#pragma once
+
+#include "UpdateHints.h"
+
+#include "NoteList.h"
+#include "ui/Document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Note;
+class VoiceScratchFile;
+
+// What the document needs of the program around it.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    // The note file's path on this machine.
+    virtual std::string GetNoteFilePath() = 0;
+    // The scratch file that holds the current note's recording.
+    virtual VoiceScratchFile& GetVoiceScratchFile() = 0;
+    // Started with an "Index" word: each reset then asks the frame to show the note view.
+    virtual bool IsOpenedWithIndex() const = 0;
+    virtual uint32_t ReadNextAlarmId() = 0;
+    // The horizontal dots per inch of the screen scaling rule.
+    virtual int GetLogPixelsX() = 0;
+    // MSG_JEXTO_SHOW_NOTE_VIEW to the program's own top-level windows, at once.
+    virtual void BroadcastShowNoteView(uint32_t wParam) = 0;
+};
+
+class CJextoDoc : public ui::Document {
+public:
+    explicit CJextoDoc(DocumentHost& host);
+    // Writes back a changed current note, then saves the preferences and closes the note file.
+    ~CJextoDoc() override;
+
+    NoteList& GetNoteList() { return m_noteList; }
+
+    // ---- The current note ----
+    // The current note; with none, note 0 is loaded and made current. Null when there is none to
+    // load (an empty note file) or it would not load.
+    Note* GetCurrentNote();
+    // The note becomes current (the document owns it): the changed flag is cleared and the bitmap
+    // mode becomes that of its drawing. A note current before is freed first.
+    void SetCurrentNote(std::unique_ptr<Note> note);
+    // Chooses the current note anew: note n when 0 <= n < count, else note 0; none in an empty file
+    // (HasNoNotes). The note current before is let go without being written: the callers reset when
+    // it is unchanged, or when its record has just been deleted.
+    void ResetCurrentNote(int n);
+    // Destroys the current note, which writes itself back first when changed.
+    void FreeCurrentNote();
+    void SaveCurrentNote();
+    // Empties the current note but for its colour, deletes the voice scratch file, lets the views
+    // store the blank state and writes the note.
+    void ClearCurrentNote();
+
+    bool HasNoNotes() const { return m_noNotes; }
+    bool IsNoteChanged() const { return m_noteChanged; }
+    void SetNoteChanged(bool changed) { m_noteChanged = changed; }
+    uint32_t GetBitmapMode() const { return m_bitmapMode; }
+    void SetBitmapMode(uint32_t mode) { m_bitmapMode = mode; }
+    // The mode word itself, for the canvas to store and update.
+    uint32_t& BitmapModeWord() { return m_bitmapMode; }
+
+    // ---- Pens ----
+    void SetInkColour(uint16_t colour);
+    void SetPenTool(uint16_t tool);
+    int GetPenWidth();
+
+    // ---- Hints to every view ----
+    void UpdateViewsSaveNote() { UpdateAllViews(nullptr, HINT_SAVE_NOTE); }
+    void UpdateViewsShowNote() { UpdateAllViews(nullptr, HINT_SHOW_NOTE); }
+    void UpdateViewsNewNote(int kind) { UpdateAllViews(nullptr, kind); }
+    void UpdateViewsPictureReduced(ui::UpdateObject* picture) { UpdateAllViews(nullptr, HINT_PICTURE_REDUCED, picture); }
+    void UpdateViewsPictureFullSize(ui::UpdateObject* picture) { UpdateAllViews(nullptr, HINT_PICTURE_FULL_SIZE, picture); }
+
+    DocumentHost& Host() { return m_host; }
+
+private:
+    DocumentHost& m_host;
+    NoteList m_noteList;
+    std::unique_ptr<Note> m_currentNote;
+    bool m_noNotes = false;
+    bool m_noteChanged = false;
+    uint32_t m_bitmapMode = 0;
+};

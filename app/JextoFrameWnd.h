@@ -1,0 +1,113 @@
+// The program's frame: the command bars of each view kind, switching views by kind and notes by
+// number, the pen and colour pop-ups, and every command of the program through its message map.
+// Commands whose work belongs to the note commands, alarms, voice, pictures, sending, preferences
+// and help are in the map already and do nothing yet.
+#pragma once
+
+#include "BaseFrameWnd.h"
+
+#include "ui/ToolBar.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CAlarmView;
+class CNoteView;
+
+// The setting changes the frame follows.
+enum class SettingChange { InputPanel, ScreenSize };
+
+class CJextoFrameWnd : public CBaseFrameWnd {
+public:
+    CJextoFrameWnd();
+    ~CJextoFrameWnd() override;
+
+    bool OnCreate() override;
+
+    // ---- The frame's own operations ----
+    int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, int64_t packedSize) override;
+    int CaptureScreenToNote(int64_t wParam, int64_t lParam) override;
+    void SetPenButtonBitmap() override;
+    void NewNote(int kind) override;
+    int CreateNoteControlBars() override;
+    int CreateThumbnailListControlBars() override;
+    void RemoveControlBars() override;
+    void RefreshNoteStatus() override;
+    void SetColourButtonBitmap() override;
+    void SwitchToNote(int index, ViewKind requiredView) override;
+    void ShowCurrentNote(ViewKind requiredView) override;
+
+    // ---- Views ----
+    CNoteView* CreateNoteView();
+    void EnsureNoteView(int height, int width, bool force);
+    CAlarmView* ShowAlarmView();
+    void EnsureAlarmView(int height, int width, bool force);
+    ui::View* ShowThumbnailList();
+    ui::View* ShowThumbnailMatrix();
+
+    // ---- Bars ----
+    int CreateThumbnailMatrixControlBars();
+    void SetNoteButtonImages();
+    bool HasPenButton() const;
+    bool HasColourButton() const;
+    bool HasVoiceButton() const;
+    bool HasAlarmButton() const;
+    void UpdateVoiceButtonImage();
+    void UpdateAlarmButtonImage();
+    // The resource picture at the size; none when there is no such picture.
+    static std::unique_ptr<ui::Picture> LoadScaledBitmap(int resourceId, int width, int height);
+    ui::ToolBar* NoteToolBar() const { return m_noteToolBar.get(); }
+    ui::ToolBar* ListToolBar() const { return m_listToolBar.get(); }
+    ui::ToolBar* MatrixToolBar() const { return m_matrixToolBar.get(); }
+    // The pictures made at the screen's resolution that exist now.
+    int ScaledPictureCount() const;
+    // The image index a picture got in the tool bar of the current kind, -1 before.
+    int ImageIndex(NotePicture picture) const { return m_images[static_cast<size_t>(picture)]; }
+
+    // ---- Commands of this frame ----
+    void OnSwapView();
+    void OnPenMenu();
+    void OnColourMenu();
+    // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
+    void OnNotYetThere() {}
+
+    // ---- Alarms, the caption and settings ----
+    // Shows the latest elapsed alarm; force also repeats the one on show.
+    void ShowElapsedAlarm(bool force);
+    // The caption for the current note's due time; none shows the program's name.
+    void SetAlarmCaption(std::optional<uint32_t> dueTime);
+    // A setting of the device changed (the system tells every top-level window).
+    void OnSettingChange(SettingChange change);
+    // The program changed the input panel: the frame hears it as a setting change after the current
+    // handler, as from the system.
+    void PostInputPanelChange();
+
+    void OnMenuPopup(ui::Menu& menu, int position) override;
+    void OnTimer(int id) override;
+
+private:
+    void MapCommands();
+    int64_t OnShowAnyElapsedAlarm(ui::Message& message);
+    int64_t OnDoneSettingSnooze(ui::Message& message);
+    int64_t OnNotifyJexto(ui::Message& message);
+    std::unique_ptr<ui::ToolBar> MakeToolBar(ui::Dock dock);
+    bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count, bool greys);
+    void SetButtonPicture(int button, NotePicture picture);
+    bool ButtonCarries(int button, int command) const;
+    void ShowPictureMenu(int button, const int* commands, int count, bool greys);
+    void RemoveNoteControlBars();
+    void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
+    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field);
+    ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
+
+    bool m_switchingNote = false;
+    std::unique_ptr<ui::ToolBar> m_noteToolBar;
+    std::unique_ptr<ui::ToolBar> m_listToolBar;
+    std::unique_ptr<ui::ToolBar> m_matrixToolBar;
+    uint32_t m_alarmTimerId = 0;
+    uint32_t m_alarmRepeatsLeft = 0;
+    bool m_againMode = false;
+    // The wave volume is put back only once it was saved.
+    std::optional<uint32_t> m_savedWaveVolume;
+};

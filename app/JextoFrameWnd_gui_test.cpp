@@ -1,0 +1,417 @@
+#include "AlarmView.h"
+#include "JextoApp.h"
+#include "JextoFrameWnd.h"
+#include "JextoMessages.h"
+#include "JextoTesting.h"
+#include "MainFrame.h"
+#include "NoteView.h"
+#include "ThumbnailListView.h"
+#include "ThumbnailMatrixView.h"
+#include "resources/ResourceIds.h"
+
+#include "DeviceState.h"
+#include "MessageBox.h"
+#include "Note.h"
+#include "TextEncoding.h"
+#include "NoteList.h"
+#include "ProgramMessagePresenter.h"
+#include "testing/GuiTest.h"
+#include "ui/PopupMenu.h"
+#include "ui/Resources.h"
+#include "ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using ui::testing::RunUntil;
+
+// The program started stage by stage on a device of its own, as Run would start it.
+class JextoWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+    }
+    void TearDown() override
+    {
+        Stop();
+        unsetenv(device::kMessageLogVariable);
+    }
+    // Ends the program as its event loop would, so the next case starts afresh.
+    void Stop()
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+    }
+
+    CJextoFrameWnd& Start(const std::string& word = "")
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), word);
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        CJextoFrameWnd* frame = app->GetMainFrame();
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+
+    CJextoDoc& Doc() { return *app->GetDocument(); }
+    NoteSettings& Settings() { return Doc().GetNoteList().LoadSettings(); }
+    void Post(ui::MessageId id, int64_t wParam = 0)
+    {
+        app->GetMainFrame()->Post({id, wParam, 0, nullptr});
+        ui::testing::Flush();
+    }
+
+    TestDevice device;
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(JextoWindowsTest, StartsWithTheNoteViewItsSoftKeysAndTheNoteToolBar)
+{
+    device.WriteNotes(ColouredNotes(3));
+    CJextoFrameWnd& frame = Start();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(frame.SoftKeys().KeyLabel(0), "New");
+    EXPECT_EQ(frame.SoftKeys().KeyLabel(1), "Menu");
+    EXPECT_EQ(frame.Caption(), "Jexto");
+
+    ui::ToolBar* bar = frame.NoteToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDock(), ui::Dock::Bottom);
+    ASSERT_EQ(bar->ButtonCount(), kNoteButtonCount);
+    for (int i = 0; i < kNoteButtonCount; ++i)
+        EXPECT_EQ(bar->GetButton(i)->command, kNoteToolBarCommands[static_cast<size_t>(i)]) << i;
+    // At 192 dpi: 32 x 32 pictures made for the bar, 39 x 39 buttons, a bar 46 high.
+    EXPECT_EQ(bar->Height(), 46);
+    EXPECT_EQ(bar->ButtonRect(1).Width(), 39);
+    EXPECT_EQ(bar->ImageCount(), kNotePictureCount);
+    EXPECT_EQ(frame.ScaledPictureCount(), kNotePictureCount);
+    for (int slot = 0; slot < kNotePictureCount; ++slot)
+        EXPECT_EQ(frame.ImageIndex(static_cast<NotePicture>(slot)), slot);
+    EXPECT_EQ(bar->GetButton(0)->image, frame.ImageIndex(PIC_SWAP_VIEW));
+    EXPECT_EQ(bar->GetButton(9)->image, frame.ImageIndex(PIC_NEXT));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoWindowsTest, TheButtonsShowThePreferencesAndTheNotesState)
+{
+    struct Case {
+        uint16_t penTool;
+        uint16_t inkColour;
+        std::vector<TestNote> notes;
+        NotePicture pen, colour, alarm;
+    } const cases[] = {
+        {1, 0xFFFF, {{0, 0, 0, 1700000000}}, PIC_PEN_THICK, PIC_INK_BLACK, PIC_ALARM_SET},
+        {0, 7, {{0}}, PIC_PEN_THIN, PIC_INK_RED, PIC_NO_ALARM},
+        // No note at all: the no-alarm and no-recording pictures.
+        {3, 2, {}, PIC_PEN_TEXT, PIC_INK_YELLOW, PIC_NO_ALARM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pen " << c.penTool << " ink " << c.inkColour);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(c.notes);
+        {
+            NoteList list(device.NoteFile().string());
+            NoteSettings& settings = list.LoadSettings();
+            settings.PenTool = c.penTool;
+            settings.InkColour = c.inkColour;
+            list.SaveSettings();
+        }
+        CJextoFrameWnd& frame = Start();
+        ui::ToolBar* bar = frame.NoteToolBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetButton(kPenButton)->image, frame.ImageIndex(c.pen));
+        EXPECT_EQ(bar->GetButton(kColourButton)->image, frame.ImageIndex(c.colour));
+        EXPECT_EQ(bar->GetButton(kAlarmButton)->image, frame.ImageIndex(c.alarm));
+        EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, EachViewKindBringsItsOwnBarsAndTheRoundTripLeavesNoneBehind)
+{
+    device.WriteNotes(ColouredNotes(4));
+    CJextoFrameWnd& frame = Start();
+
+    frame.ShowThumbnailList();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_THUMBNAIL_LIST);
+    EXPECT_NE(dynamic_cast<CJextoThumbnailListView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(frame.NoteToolBar(), nullptr);
+    ASSERT_NE(frame.ListToolBar(), nullptr);
+    EXPECT_EQ(frame.ListToolBar()->GetDock(), ui::Dock::Bottom);
+    EXPECT_EQ(frame.ListToolBar()->ButtonCount(), 3);
+    EXPECT_EQ(frame.ListToolBar()->GetButton(2)->command, ID_NOTE_IMPORTMIROSLIP);
+    EXPECT_EQ(frame.ScaledPictureCount(), 3);
+    EXPECT_EQ(frame.SoftKeys().KeyLabel(0), "New");
+    EXPECT_EQ(Settings().LastSummaryView, 1u);
+
+    frame.ShowThumbnailMatrix();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_THUMBNAIL_MATRIX);
+    EXPECT_EQ(frame.ListToolBar(), nullptr);
+    ASSERT_NE(frame.MatrixToolBar(), nullptr);
+    EXPECT_EQ(frame.MatrixToolBar()->GetDock(), ui::Dock::Top);
+    EXPECT_EQ(frame.ScaledPictureCount(), 3);
+    EXPECT_EQ(Settings().LastSummaryView, 2u);
+
+    // A note chosen in a summary view: that note in a new note view with the note bars.
+    Post(JextoMessages().switchNote, 2);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(frame.MatrixToolBar(), nullptr);
+    ASSERT_NE(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.ScaledPictureCount(), kNotePictureCount);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 2);
+
+    frame.ShowAlarmView();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_ALARM);
+    EXPECT_NE(dynamic_cast<CAlarmView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.ScaledPictureCount(), 0);
+    EXPECT_EQ(frame.SoftKeys().KeyLabel(0), "OK");
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoWindowsTest, TheSwapButtonGoesToTheRememberedSummaryViewAndBetweenThem)
+{
+    struct Case {
+        uint32_t lastSummaryView;
+        ViewKind first;
+    } const cases[] = {{1, VIEW_THUMBNAIL_LIST}, {2, VIEW_THUMBNAIL_MATRIX}, {0, VIEW_THUMBNAIL_MATRIX}, {7, VIEW_THUMBNAIL_MATRIX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastSummaryView);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(2));
+        {
+            NoteList list(device.NoteFile().string());
+            list.LoadSettings().LastSummaryView = c.lastSummaryView;
+            list.SaveSettings();
+        }
+        CJextoFrameWnd& frame = Start();
+        frame.OnCommand(ID_SWAP_VIEW);
+        EXPECT_EQ(frame.GetViewKind(), c.first);
+        frame.OnCommand(ID_SWAP_VIEW);
+        EXPECT_EQ(frame.GetViewKind(), c.first == VIEW_THUMBNAIL_LIST ? VIEW_THUMBNAIL_MATRIX : VIEW_THUMBNAIL_LIST);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, TheSwapCommandInTheAlarmViewOnlyReportsIt)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    frame.ShowAlarmView();
+    ui::View* view = frame.GetActiveView();
+    frame.OnCommand(ID_SWAP_VIEW);
+    EXPECT_EQ(frame.GetActiveView(), view);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CJextoFrameWnd::OnSwapView() - unexpectec current view"});
+}
+
+class UnmakeableView : public ui::View {
+public:
+    bool Create(ui::FrameWindow&) override { return false; }
+};
+
+TEST_F(JextoWindowsTest, AViewThatCannotBeMadeLeavesTheOldOneInPlace)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    ui::View* before = frame.GetActiveView();
+    EXPECT_EQ(frame.SwapToView(std::make_unique<UnmakeableView>()), nullptr);
+    EXPECT_EQ(frame.GetActiveView(), before);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
+}
+
+TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
+{
+    RegisterJextoMessages();
+    CMainFrame frame; // no window: no bar can be made on it
+    EXPECT_EQ(frame.CreateNoteControlBars(), -1);
+    EXPECT_EQ(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.CreateThumbnailListControlBars(), -1);
+    EXPECT_EQ(frame.ListToolBar(), nullptr);
+}
+
+TEST_F(JextoWindowsTest, ANoteViewStaysForALargerNoteAndIsRebuiltForASmallerOne)
+{
+    // Stored drawings of the small and the large size; the base size comes from the first view.
+    device.WriteNotes(ColouredNotes(1));
+    Start();
+    const NoteBaseSize& base = app->GetNoteBaseSize();
+    const int w = base.GetNoteWidth(NOTE_SMALL);
+    const int h = base.GetNoteHeight(NOTE_SMALL);
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    Stop();
+    std::filesystem::remove(device.NoteFile());
+    device.WriteNotes({{2, 2 * w, 2 * h}, {3, w, h}});
+
+    CJextoFrameWnd& again = Start();
+    auto* large = dynamic_cast<CNoteView*>(again.GetActiveView());
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->GetNoteBitmapWidth(), 2 * w);
+    Post(JextoMessages().switchNote, 1);
+    auto* small = dynamic_cast<CNoteView*>(again.GetActiveView());
+    EXPECT_NE(small, large);
+    EXPECT_EQ(small->GetNoteBitmapWidth(), w);
+    Post(JextoMessages().switchNote, 0);
+    EXPECT_EQ(again.GetActiveView(), small);
+    EXPECT_EQ(small->TotalSize(), (ui::Size{2 * w, 2 * h}));
+}
+
+TEST_F(JextoWindowsTest, TheIndexStartShowsTheNoteOfItsNumberAndOtherStartsCheckForAnElapsedAlarm)
+{
+    struct Case {
+        const char* word;
+        int notes;
+        int current;
+        bool elapsedAlarmCheck;
+    } const cases[] = {
+        {"12Index", 14, 12, false}, {"12Index", 5, 0, false}, {"Index", 3, 0, false},
+        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true}, {"New", 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(c.notes));
+        app = std::make_unique<CJextoApp>(device.Root(), c.word);
+        ASSERT_TRUE(app->InitApplication());
+        EXPECT_EQ(app->IsElapsedAlarmCheckRequested(), c.elapsedAlarmCheck);
+        ASSERT_TRUE(app->CheckSingleInstance());
+        ASSERT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        // The check runs once, at the first idle moment.
+        EXPECT_FALSE(app->IsElapsedAlarmCheckRequested());
+        EXPECT_EQ(app->IsOpenedWithIndex(), c.elapsedAlarmCheck == false);
+        EXPECT_EQ(app->GetMainFrame()->GetViewKind(), VIEW_NOTE);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), c.current);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, AStartWithTheInputPanelUpRebuildsTheNoteViewOnceItIsDown)
+{
+    device.WriteNotes(ColouredNotes(2));
+    ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetInputPanel(device::InputPanel::Up));
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(RunUntil([&] { return !app->WasLaunchedWithSip() && !app->IsInputPanelUp(); }));
+    ui::testing::Flush();
+    auto* view = dynamic_cast<CNoteView*>(frame.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->GetNoteBitmapWidth(), 0);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(frame.NoteToolBar(), nullptr);
+}
+
+TEST_F(JextoWindowsTest, TheRebuildAfterAStartWithThePanelUpHappensOnlyInTheNoteView)
+{
+    device.WriteNotes(ColouredNotes(2));
+    ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetInputPanel(device::InputPanel::Up));
+    app = std::make_unique<CJextoApp>(device.Root(), "");
+    ASSERT_TRUE(app->InitApplication());
+    ASSERT_TRUE(app->CheckSingleInstance());
+    ASSERT_TRUE(app->InitInstance());
+    // An alarm shows before the panel goes down: its view is kept.
+    CJextoFrameWnd& frame = *app->GetMainFrame();
+    ui::View* alarm = frame.ShowAlarmView();
+    ASSERT_NE(alarm, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !app->WasLaunchedWithSip() && !app->IsInputPanelUp(); }));
+    ui::testing::Flush();
+    EXPECT_EQ(frame.GetActiveView(), alarm);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_ALARM);
+}
+
+TEST_F(JextoWindowsTest, ThePenAndColourButtonsOpenPopUpsOfPictures)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int command;
+        size_t items;
+    } const cases[] = {{ID_PEN_MENU, 5}, {ID_COLOUR_MENU, 8}};
+    for (const Case& c : cases) {
+        size_t seen = 0;
+        ui::Rect first;
+        ui::testing::Script script;
+        script.When([] { return !ui::OpenPopupItemRects().empty(); },
+                    [&] {
+                        seen = ui::OpenPopupItemRects().size();
+                        first = ui::OpenPopupItemRects().front();
+                        ui::DismissOpenPopups();
+                    });
+        script.Start();
+        frame.OnCommand(c.command);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(seen, c.items) << c.command;
+        // Items are measured at the screen's resolution, opened above the button.
+        EXPECT_EQ(first.Height(), 36);
+        const ui::Rect button = frame.NoteToolBar()->ButtonRect(c.command == ID_PEN_MENU ? kPenButton : kColourButton);
+        EXPECT_LE(first.top, frame.NoteToolBar()->ClientToScreen(button.TopLeft()).y);
+    }
+}
+
+TEST_F(JextoWindowsTest, AtTheUnscaledResolutionThePicturesComeStraightFromTheResources)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    ASSERT_NE(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.NoteToolBar()->Height(), 23);
+    EXPECT_EQ(frame.ScaledPictureCount(), 0);
+    EXPECT_EQ(frame.NoteToolBar()->ImageCount(), kNotePictureCount);
+    const ui::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
+    EXPECT_EQ(frame.ClientSize().height, full.Height());
+    frame.ShowThumbnailList();
+    EXPECT_EQ(frame.ScaledPictureCount(), 0);
+}
+
+TEST_F(JextoWindowsTest, AwayFromTheUnscaledResolutionTheFrameIsShorter)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    const ui::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
+    EXPECT_EQ(frame.ClientSize().height, full.Height() - 22);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, AnInstallWithoutItsPathsShowsWhyAndEnds)
+{
+    struct Case {
+        const char16_t* emptyValue;
+        const char* message;
+    } const cases[] = {
+        {u"InstallDir", "Jexto not properly installed, home path not found, run installer"},
+        {u"NoteFileName", "Cant find note file name"},
+        {u"NotifierAppName", "Cant find notifier app name name"},
+        {u"TempNoteWavFileName", "Cant find temp note wav file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(device::ToUtf8(c.emptyValue));
+        device.WriteFilePaths(c.emptyValue);
+        app = std::make_unique<CJextoApp>(device.Root(), "");
+        ASSERT_TRUE(app->InitApplication());
+        ASSERT_TRUE(app->CheckSingleInstance());
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(app->GetMainFrame(), nullptr);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{c.message});
+        // Nothing was made in the home folder in its place.
+        EXPECT_FALSE(std::filesystem::exists(device.NoteFile()));
+        Stop();
+    }
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "JextoTesting.h"
+
+#include "CanvasTesting.h"
+
+#include "NoteList.h"
+#include "Registry.h"
+#include "TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char16_t kFilePaths[] = u"Software\\Quorvane\\Jexto\\FilePaths";
+
+} // namespace
+
+TestDevice::TestDevice() : m_root(m_folder.Path() / "device")
+{
+    std::filesystem::create_directories(Host(u"\\Program Files\\Jexto"));
+    WriteFilePaths();
+}
+
+std::filesystem::path TestDevice::Host(std::u16string_view devicePath) const
+{
+    return *m_root.ToHostPath(devicePath);
+}
+
+std::filesystem::path TestDevice::NoteFile() const
+{
+    return Host(u"\\Program Files\\Jexto\\Notes.jxn");
+}
+
+void TestDevice::WriteFilePaths(const char16_t* emptyValue)
+{
+    auto registry = device::Registry::Open(m_root.RegistryFile());
+    ASSERT_TRUE(registry);
+    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kFilePaths);
+    ASSERT_TRUE(key);
+    const std::pair<const char16_t*, const char16_t*> values[] = {
+        {u"InstallDir", u"\\Program Files\\Jexto"},
+        {u"AppName", u"Jexto.exe"},
+        {u"NoteFileName", u"Notes.jxn"},
+        {u"NotifierAppName", u"JextoNotifier.exe"},
+        {u"TempNoteWavFileName", u"TempNote.wav"},
+    };
+    for (const auto& [name, text] : values) {
+        const bool empty = emptyValue && std::u16string_view(emptyValue) == name;
+        ASSERT_EQ(key->SetString(name, empty ? u"" : text), device::RegistryStatus::Ok);
+    }
+}
+
+void TestDevice::SetNextAlarmId(uint32_t id)
+{
+    auto registry = device::Registry::Open(m_root.RegistryFile());
+    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\Today");
+    ASSERT_TRUE(key);
+    ASSERT_EQ(key->SetDword(u"NextAlarmId", id), device::RegistryStatus::Ok);
+}
+
+void TestDevice::WriteNotes(const std::vector<TestNote>& notes)
+{
+    NoteList list(NoteFile().string());
+    for (const TestNote& wanted : notes) {
+        uint16_t index = StoreRecord::kNoRecord;
+        auto note = list.CreateNote(index);
+        ASSERT_TRUE(note);
+        note->SetColour(wanted.colour);
+        if (wanted.alarmTime)
+            note->SetAlarmTime(wanted.alarmTime);
+        if (wanted.drawingWidth > 0)
+            StoreDrawing(*note, PatternDrawing(wanted.drawingWidth, wanted.drawingHeight));
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    list.LoadSettings();
+    list.SaveSettingsAndClose();
+}
+
+std::vector<std::string> TestDevice::TakeMessages()
+{
+    std::vector<std::string> texts;
+    const auto boxes = device::ReadMessageLog(MessageLog());
+    EXPECT_TRUE(boxes);
+    for (const device::MessageRequest& box : boxes.value_or(std::vector<device::MessageRequest>{}))
+        texts.push_back(device::ToUtf8(box.text));
+    std::filesystem::remove(MessageLog());
+    return texts;
+}
+
+std::vector<TestNote> ColouredNotes(int count)
+{
+    std::vector<TestNote> notes;
+    for (int i = 0; i < count; ++i)
+        notes.push_back({static_cast<uint16_t>(i % 8)});
+    return notes;
+}

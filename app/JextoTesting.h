@@ -1,0 +1,44 @@
+// Helpers for the main program's tests: a device in a temporary folder with the install values the
+// program reads, a note file with a few notes on it, and the message boxes the program showed.
+#pragma once
+
+#include "DeviceRoot.h"
+#include "MessageBox.h"
+#include "TestFolder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TestNote {
+    uint16_t colour = 0;
+    int drawingWidth = 0; // 0: no drawing
+    int drawingHeight = 0;
+    uint32_t alarmTime = 0;
+};
+
+class TestDevice {
+public:
+    TestDevice();
+
+    const device::DeviceRoot& Root() const { return m_root; }
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
+    std::filesystem::path Host(std::u16string_view devicePath) const;
+    std::filesystem::path NoteFile() const;
+    std::filesystem::path MessageLog() const { return m_folder.Path() / "messages.log"; }
+
+    // The FilePaths values as the package writes them, one of them replaced when asked.
+    void WriteFilePaths(const char16_t* emptyValue = nullptr);
+    void SetNextAlarmId(uint32_t id);
+    void WriteNotes(const std::vector<TestNote>& notes);
+    // The texts of the boxes shown since the last call.
+    std::vector<std::string> TakeMessages();
+
+private:
+    testsupport::TestFolder m_folder;
+    device::DeviceRoot m_root;
+};
+
+// Notes coloured by their number (note i has colour i % 8), without drawings.
+std::vector<TestNote> ColouredNotes(int count);

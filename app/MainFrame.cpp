@@ -1,0 +1,5 @@
+#include "MainFrame.h"
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;

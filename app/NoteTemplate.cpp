@@ -1,0 +1,50 @@
+#include "NoteTemplate.h"
+
+#include "JextoApp.h"
+#include "JextoDoc.h"
+#include "MainFrame.h"
+
+#include "ui/MessageBox.h"
+
+CNoteTemplate::CNoteTemplate(CJextoApp& app) : m_app(app)
+{
+}
+
+CNoteTemplate::~CNoteTemplate()
+{
+    CloseAll();
+}
+
+void CNoteTemplate::CloseAll()
+{
+    if (m_frame) {
+        m_frame->Close();
+        m_frame.reset();
+    }
+    if (m_document) {
+        m_document.reset();
+        m_app.SetDocument(nullptr);
+    }
+}
+
+CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
+{
+    if (CJextoDoc* existing = m_app.GetDocument())
+        return existing;
+    m_document = std::make_unique<CJextoDoc>(m_app);
+    m_app.SetDocument(m_document.get());
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->Create(m_document.get(), m_app.ProgramName())) {
+        ui::ShowMessage("Failed to create empty document.");
+        frame.reset();
+        m_document.reset();
+        m_app.SetDocument(nullptr);
+        return nullptr;
+    }
+    m_frame = std::move(frame);
+    if (!m_app.MainFrame())
+        m_app.SetMainFrame(m_frame.get());
+    if (makeVisible)
+        m_frame->Show(true);
+    return m_document.get();
+}

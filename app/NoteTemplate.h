@@ -1,0 +1,33 @@
+// The single-document template: it makes the program's one document and its frame with the first
+// note view, and never a second of either. It owns both; the frame goes before the document, so the
+// views store the current note while the document still holds it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CJextoApp;
+class CJextoDoc;
+class CMainFrame;
+
+class CNoteTemplate {
+public:
+    explicit CNoteTemplate(CJextoApp& app);
+    ~CNoteTemplate();
+    CNoteTemplate(const CNoteTemplate&) = delete;
+    CNoteTemplate& operator=(const CNoteTemplate&) = delete;
+
+    // The document, made with its frame on the first call; the path is never opened (the document
+    // opens the note file itself). Null, after "Failed to create empty document.", when the frame
+    // cannot be made.
+    CJextoDoc* OpenDocumentFile(const std::string& path, bool makeVisible);
+
+    CMainFrame* GetFrame() const { return m_frame.get(); }
+    // The frame and then the document go.
+    void CloseAll();
+
+private:
+    CJextoApp& m_app;
+    std::unique_ptr<CJextoDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+};

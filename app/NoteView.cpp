@@ -1,0 +1,157 @@
+#include "NoteView.h"
+
+#include "InkPen.h"
+#include "JextoDoc.h"
+#include "JextoMessages.h"
+#include "NoteMenu.h"
+#include "UpdateHints.h"
+
+#include "Note.h"
+#include "NoteList.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
+#include "ui/Stylus.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The stylus positions recorded between two pen moves, from the platform's point reader.
+class RecordedStylus : public StylusPointSource {
+public:
+    int ReadStylusPoints(std::span<gdi::Point> out) override
+    {
+        std::array<ui::Point, ui::kStylusBatch> points;
+        const int capacity = static_cast<int>(std::min(out.size(), points.size()));
+        const int count = std::clamp(ui::ReadStylusPoints(points.data(), capacity), 0, capacity);
+        for (int i = 0; i < count; ++i)
+            out[size_t(i)] = {points[size_t(i)].x, points[size_t(i)].y};
+        return count;
+    }
+};
+
+BrowseKey ToBrowseKey(ui::Key key)
+{
+    switch (key) {
+    case ui::Key::Up:
+        return BrowseKey::Up;
+    case ui::Key::Down:
+        return BrowseKey::Down;
+    case ui::Key::PageUp:
+        return BrowseKey::Repeat;
+    default:
+        return BrowseKey::Other;
+    }
+}
+
+gdi::Point ToGdi(ui::Point p)
+{
+    return {p.x, p.y};
+}
+
+} // namespace
+
+CNoteView::CNoteView() = default;
+CNoteView::~CNoteView() = default;
+
+void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
+{
+    switch (hint) {
+    case HINT_SAVE_NOTE:
+        // A view without a drawing never showed the note: its scratch file is not the note's.
+        if (HasCanvas() && Current()) {
+            GetJextoDoc()->SetNoteChanged(true);
+            LoadVoiceFromTempFile();
+            SaveNoteBitmap();
+        }
+        break;
+    case NOTE_SMALL:
+    case NOTE_LARGE:
+        NewNote(hint);
+        break;
+    case HINT_PICTURE_REDUCED:
+    case HINT_PICTURE_FULL_SIZE:
+        // Imported and captured pictures are drawn here once picture import and capture come.
+        break;
+    default:
+        CJextoBaseView::OnUpdate(sender, hint, object);
+        break;
+    }
+}
+
+void CNoteView::OnPenDown(ui::Point point)
+{
+    auto current = Current();
+    if (!HasCanvas() || !current)
+        return;
+    if (!current->note.IsUnlocked()) {
+        ui::ShowMessage("This note is locked and cannot be changed, tap the lock icon to unlock");
+        return;
+    }
+    if (current->preferences.PenTool == kPenText) {
+        // The text tool opens and closes its text edits here once it comes.
+        return;
+    }
+    CapturePen();
+    m_stroke.PenDown(ToGdi(point), Viewport());
+}
+
+void CNoteView::OnPenMove(ui::Point point)
+{
+    if (!m_stroke.IsPenDown() || !HasCanvas())
+        return;
+    RecordedStylus stylus;
+    m_stroke.PenMove(*Canvas(), ToGdi(point), stylus, Viewport());
+}
+
+void CNoteView::OnPenUp(ui::Point point)
+{
+    if (!m_stroke.IsPenDown())
+        return;
+    m_stroke.PenUp(*Canvas(), ToGdi(point), Viewport());
+    ReleasePen();
+}
+
+void CNoteView::OnPenCaptureLost()
+{
+    m_stroke.CaptureLost();
+}
+
+bool CNoteView::OnKeyDown(ui::Key key, int)
+{
+    const BrowseKey browse = ToBrowseKey(key);
+    if (browse == BrowseKey::Other)
+        return false;
+    CJextoDoc* doc = GetJextoDoc();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    bool handled = false;
+    const uint16_t count = doc ? doc->GetNoteList().CountRecords() : 0;
+    const auto target = m_browseKeys.KeyDown(browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord,
+                                             note ? count : 0, handled);
+    if (target)
+        GetCanvasHost().PostToMainFrame(ui::Message{JextoMessages().switchNote, *target, 0, nullptr});
+    return handled;
+}
+
+bool CNoteView::OnKeyUp(ui::Key key, int)
+{
+    return m_browseKeys.KeyUp(ToBrowseKey(key));
+}
+
+void CNoteView::UpdateNoteMenu(ui::Menu& menu, int)
+{
+    CJextoDoc* doc = GetJextoDoc();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    const bool locked = !note->IsUnlocked();
+    const bool hasVoice = note->HasVoice();
+    for (int position = menu.Count() - 1; position >= 0; --position) {
+        const ui::MenuItem& item = menu.Item(position);
+        if (item.kind != ui::MenuItem::Kind::Command)
+            continue;
+        if (auto change = RelabelNoteMenuItem(item.text, item.command, locked, hasVoice))
+            menu.SetItem(position, change->text, change->command);
+    }
+}

@@ -1,0 +1,40 @@
+// The view the user works on the current note in: the pen draws ink into the note's drawing (or,
+// with the text tool, places text), the Up and Down keys step through the notes, the document's
+// hints store the drawing and the voice recording into the note and start new notes, and the note
+// menu follows the note's lock and recording. A stroke ends when the pen comes up or the view
+// loses the pen, and a locked note takes no ink.
+#pragma once
+
+#include "BrowseKeys.h"
+#include "InkStroke.h"
+#include "JextoBaseView.h"
+
+namespace ui {
+class Menu;
+}
+
+class CNoteView : public CJextoBaseView {
+public:
+    CNoteView();
+    ~CNoteView() override;
+
+    void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
+
+    // ---- Pen and keys ----
+    void OnPenDown(ui::Point point) override;
+    void OnPenMove(ui::Point point) override;
+    void OnPenUp(ui::Point point) override;
+    void OnPenCaptureLost() override;
+    bool OnKeyDown(ui::Key key, int code) override;
+    bool OnKeyUp(ui::Key key, int code) override;
+
+    // An ink stroke is in progress.
+    bool IsPenDown() const { return m_stroke.IsPenDown(); }
+
+    // Relabels the note menu that is about to open for the current note; position is not used.
+    void UpdateNoteMenu(ui::Menu& menu, int position);
+
+private:
+    InkStroke m_stroke;
+    BrowseKeys m_browseKeys;
+};

@@ -1,0 +1,103 @@
+// Ink in the real program on a device laid out by jexto-device, drawn through the display server as
+// a user's stylus draws it.
+#include "InkPen.h"
+#include "JextoTesting.h"
+
+#include "Note.h"
+#include "NoteList.h"
+#include "TestProgram.h"
+#include "gdi/Dib.h"
+#include "gdi/Geometry.h"
+#include "ui/Screen.h"
+
+#include "testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kYellowNote = 2;
+constexpr ui::Colour kYellowOnScreen{255, 255, 0};
+constexpr ui::Colour kBlackOnScreen{0, 0, 0};
+
+class NoteViewEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto run = testsupport::RunProgram(
+            JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+    }
+
+    void UsePen(uint16_t penTool)
+    {
+        NoteList list(device.NoteFile().string());
+        NoteSettings& settings = list.LoadSettings();
+        settings.PenTool = penTool;
+        settings.InkColour = 1; // black
+        ASSERT_TRUE(list.SaveSettings());
+    }
+
+    std::unique_ptr<testsupport::BackgroundProgram> StartJexto()
+    {
+        return std::make_unique<testsupport::BackgroundProgram>(
+            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
+            testsupport::Environment{{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
+                                     {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
+                                     {"JEXTO_SCREEN", "vga"}});
+    }
+
+    // The colour of note 0's stored drawing at a point; none while it holds no drawing.
+    std::optional<gdi::Colour> StoredColour(gdi::Point at)
+    {
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        BitmapHeader stored;
+        if (!note || !note->GetBitmapHeader(stored))
+            return std::nullopt;
+        auto drawing = gdi::Dib::Create(stored.width, stored.height, 16);
+        BitmapHeader header;
+        uint32_t mode = 0;
+        if (!drawing || !note->ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
+                                          static_cast<uint32_t>(drawing->Stride()), 16, mode))
+            return std::nullopt;
+        return drawing->GetColour(at.x, at.y);
+    }
+
+    TestDevice device;
+};
+
+TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes)
+{
+    device.WriteNotes({{kYellowNote}, {kYellowNote}});
+    UsePen(kPenThick);
+    auto jexto = StartJexto();
+    // The note view starts at the top-left corner of the program's area, below the caption.
+    const ui::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const ui::Point start{area.left + 60, area.top + 120};
+    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000))
+        << "the program shows its yellow note";
+
+    // A fast zigzag: the program sees it as a few moves carrying the points in between.
+    std::vector<ui::Point> drag;
+    for (int i = 0; i <= 40; ++i)
+        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+    ui::testing::PenStroke(drag);
+    const ui::Point middle{start.x + 100, start.y + 1};
+    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
+    EXPECT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }))
+        << "the ink shows at once";
+    ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-ink-drag.png");
+    EXPECT_EQ(StoredColour(inNote), std::nullopt) << "no drawing is written per stroke";
+
+    ui::testing::PressKey(ui::Key::Up);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return StoredColour(inNote) == gdi::Black; }))
+        << "the note left holds the ink";
+    EXPECT_EQ(StoredColour({inNote.x, inNote.y + 60}), (gdi::Colour{255, 255, 0}));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace

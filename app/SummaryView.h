@@ -1,0 +1,39 @@
+// What the two summary views share for now: the notes laid out in cells (one column of rows for the
+// list, a grid for the matrix), each cell painted in its note's colour with its title, and a tap on
+// a cell asks the frame to show that note. Every cell loads its note by number and lets it go at
+// once: only the document keeps a note.
+#pragma once
+
+#include "ui/Geometry.h"
+#include "ui/View.h"
+
+class CJextoDoc;
+
+// The cell of note `index` when `columns` cells of cellSize fill each row.
+ui::Rect SummaryCellRect(int index, int columns, ui::Size cellSize);
+// The note under a point, or -1.
+int SummaryCellAt(ui::Point point, int columns, ui::Size cellSize, int noteCount);
+
+class CSummaryView : public ui::ScrollView {
+public:
+    ~CSummaryView() override;
+
+    int NoteCount() const;
+    ui::Rect CellRect(int index) const { return SummaryCellRect(index, m_columns, CellSize()); }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
+    void OnSize(ui::Size client) override;
+    void OnDraw(ui::Painter& painter) override;
+    void OnPenDown(ui::Point p) override;
+
+protected:
+    CSummaryView(int columns, int rowDesignHeight);
+    CJextoDoc* GetJextoDocument() const;
+    ui::Size CellSize() const;
+    void LayOut();
+
+private:
+    int m_columns;
+    int m_rowDesignHeight; // 0: square cells
+};

@@ -1,0 +1,8 @@
+// Jexto, the main program ("Jexto.exe" on the device).
+#include "JextoApp.h"
+
+int main(int argc, char** argv)
+{
+    CJextoApp app;
+    return ui::RunApplication(app, argc, argv);
+}

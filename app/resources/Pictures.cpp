@@ -1,0 +1,385 @@
+#include "Resources.h"
+
+#include "ResourceIds.h"
+
+#include "ScreenBitmap.h"
+
+#include "ui/Resources.h"
+
+#include <array>
+#include <cstdlib>
+
+void RegisterJextoMenus();
+
+namespace {
+
+constexpr int kSide = 16;
+
+constexpr ui::Colour kWhite{255, 255, 255};
+constexpr ui::Colour kBlack{0, 0, 0};
+constexpr ui::Colour kGrey{128, 128, 128};
+constexpr ui::Colour kLight{200, 200, 200};
+constexpr ui::Colour kRed{206, 0, 0};
+constexpr ui::Colour kGreen{0, 150, 0};
+constexpr ui::Colour kBlue{0, 0, 206};
+constexpr ui::Colour kYellow{255, 220, 0};
+constexpr ui::Colour kSky{150, 200, 255};
+constexpr ui::Colour kPink{240, 150, 170};
+constexpr ui::Colour kBar{222, 226, 234}; // the tool bar's own colour, as background
+
+// ---- Drawn pictures ----
+
+const ui::PictureArt kNewArt{
+    {{'.', kBar}, {'#', kBlack}, {'w', kWhite}, {'+', kGreen}},
+    {
+        "................",
+        "..#########.....",
+        "..#wwwwwww##....",
+        "..#wwwwwww#w#...",
+        "..#wwwwwww####..",
+        "..#wwwwwwwwww#..",
+        "..#wwwww+wwww#..",
+        "..#wwwww+wwww#..",
+        "..#www+++++ww#..",
+        "..#wwwww+wwww#..",
+        "..#wwwww+wwww#..",
+        "..#wwwwwwwwww#..",
+        "..#wwwwwwwwww#..",
+        "..#wwwwwwwwww#..",
+        "..############..",
+        "................",
+    }};
+
+const ui::PictureArt kSwapViewArt{
+    {{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'b', kSky}},
+    {
+        "................",
+        ".######..######.",
+        ".#yyyy#..#bbbb#.",
+        ".#yyyy#..#bbbb#.",
+        ".#yyyy#..#bbbb#.",
+        ".#yyyy#..#bbbb#.",
+        ".######..######.",
+        "................",
+        "................",
+        ".######..######.",
+        ".#bbbb#..#yyyy#.",
+        ".#bbbb#..#yyyy#.",
+        ".#bbbb#..#yyyy#.",
+        ".#bbbb#..#yyyy#.",
+        ".######..######.",
+        "................",
+    }};
+
+const ui::PictureArt kDeleteArt{
+    {{'.', kBar}, {'x', kRed}},
+    {
+        "................",
+        "................",
+        "..xx........xx..",
+        "..xxx......xxx..",
+        "...xxx....xxx...",
+        "....xxx..xxx....",
+        ".....xxxxxx.....",
+        "......xxxx......",
+        "......xxxx......",
+        ".....xxxxxx.....",
+        "....xxx..xxx....",
+        "...xxx....xxx...",
+        "..xxx......xxx..",
+        "..xx........xx..",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kAlarmSetArt{
+    {{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'r', kRed}},
+    {
+        "................",
+        ".......##.......",
+        "......#yy#......",
+        ".....#yyyy#.....",
+        "....#yyyyyy#....",
+        "....#yyyyyy#....",
+        "....#yyyyyy#....",
+        "....#yyyyyy#....",
+        "...#yyyyyyyy#...",
+        "...#yyyyyyyy#...",
+        "..#yyyyyyyyyy#..",
+        "..############..",
+        "......#rr#......",
+        ".......##.......",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kNoAlarmArt{
+    {{'.', kBar}, {'#', kGrey}, {'l', kLight}},
+    {
+        "................",
+        ".......##.......",
+        "......#ll#......",
+        ".....#llll#.....",
+        "....#llllll#....",
+        "....#llllll#....",
+        "....#llllll#....",
+        "....#llllll#....",
+        "...#llllllll#...",
+        "...#llllllll#...",
+        "..#llllllllll#..",
+        "..############..",
+        "......#ll#......",
+        ".......##.......",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kHasVoiceArt{
+    {{'.', kBar}, {'#', kBlack}, {'g', kGreen}},
+    {
+        "................",
+        "......####......",
+        ".....#gggg#.....",
+        ".....#gggg#..#..",
+        ".....#gggg#...#.",
+        ".....#gggg#.#.#.",
+        ".....#gggg#.#.#.",
+        ".....#gggg#.#.#.",
+        "...#.#gggg#.#.#.",
+        "...#..####....#.",
+        "....#......#.#..",
+        ".....######.....",
+        "........#.......",
+        "........#.......",
+        "......#####.....",
+        "................",
+    }};
+
+const ui::PictureArt kNoVoiceArt{
+    {{'.', kBar}, {'#', kGrey}, {'l', kLight}},
+    {
+        "................",
+        "......####......",
+        ".....#llll#.....",
+        ".....#llll#.....",
+        ".....#llll#.....",
+        ".....#llll#.....",
+        ".....#llll#.....",
+        ".....#llll#.....",
+        "...#.#llll#.#...",
+        "...#..####..#...",
+        "....#......#....",
+        ".....######.....",
+        "........#.......",
+        "........#.......",
+        "......#####.....",
+        "................",
+    }};
+
+const ui::PictureArt kImportArt{
+    {{'.', kBar}, {'#', kBlack}, {'s', kSky}, {'g', kGreen}, {'y', kYellow}},
+    {
+        "................",
+        "................",
+        ".##############.",
+        ".#ssssssssssss#.",
+        ".#ssssssssyyss#.",
+        ".#sssssssyyyys#.",
+        ".#ssssssssyyss#.",
+        ".#sssgssssssss#.",
+        ".#ssgggsssssss#.",
+        ".#sgggggssgsss#.",
+        ".#gggggggggggs#.",
+        ".#gggggggggggg#.",
+        ".#gggggggggggg#.",
+        ".##############.",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kPreviousArt{
+    {{'.', kBar}, {'b', kBlue}},
+    {
+        "................",
+        "................",
+        "......b.........",
+        ".....bb.........",
+        "....bbb.........",
+        "...bbbbbbbbbbb..",
+        "..bbbbbbbbbbbb..",
+        ".bbbbbbbbbbbbb..",
+        ".bbbbbbbbbbbbb..",
+        "..bbbbbbbbbbbb..",
+        "...bbbbbbbbbbb..",
+        "....bbb.........",
+        ".....bb.........",
+        "......b.........",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kNextArt{
+    {{'.', kBar}, {'b', kBlue}},
+    {
+        "................",
+        "................",
+        ".........b......",
+        ".........bb.....",
+        ".........bbb....",
+        "..bbbbbbbbbbb...",
+        "..bbbbbbbbbbbb..",
+        "..bbbbbbbbbbbbb.",
+        "..bbbbbbbbbbbbb.",
+        "..bbbbbbbbbbbb..",
+        "..bbbbbbbbbbb...",
+        ".........bbb....",
+        ".........bb.....",
+        ".........b......",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kEraserArt{
+    {{'.', kWhite}, {'#', kBlack}, {'p', kPink}, {'l', kLight}},
+    {
+        "................",
+        "................",
+        "........#####...",
+        ".......#ppppp#..",
+        "......#ppppppp#.",
+        ".....#ppppppp#..",
+        "....#ppppppp#...",
+        "...#lppppppp#...",
+        "..#lll#ppp#.....",
+        "..#llll#p#......",
+        "...#llll#.......",
+        "....####........",
+        "................",
+        "..############..",
+        "................",
+        "................",
+    }};
+
+const ui::PictureArt kTextArt{
+    {{'.', kWhite}, {'#', kBlack}},
+    {
+        "................",
+        "................",
+        ".......##.......",
+        ".......##.......",
+        "......####......",
+        "......#..#......",
+        ".....##..##.....",
+        ".....#....#.....",
+        "....########....",
+        "....#......#....",
+        "...##......##...",
+        "...#........#...",
+        "..###......###..",
+        "................",
+        "................",
+        "................",
+    }};
+
+// ---- Pictures made by code ----
+
+class Canvas {
+public:
+    Canvas()
+    {
+        m_picture.width = kSide;
+        m_picture.height = kSide;
+        m_picture.bitsPerPixel = 24;
+        m_picture.bytes.assign(static_cast<size_t>(ui::PaddedStride(kSide, 24)) * kSide, 0);
+    }
+    void Set(int x, int y, ui::Colour c)
+    {
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide)
+            return;
+        // Rows are stored bottom-up, blue first.
+        const size_t at = static_cast<size_t>((kSide - 1 - y) * ui::PaddedStride(kSide, 24) + x * 3);
+        m_picture.bytes[at] = c.blue;
+        m_picture.bytes[at + 1] = c.green;
+        m_picture.bytes[at + 2] = c.red;
+    }
+    void Fill(int left, int top, int right, int bottom, ui::Colour c)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                Set(x, y, c);
+    }
+    ui::Picture Take() { return std::move(m_picture); }
+
+private:
+    ui::Picture m_picture;
+};
+
+// A swatch of the colour with a black edge.
+ui::Picture Swatch(ui::Colour colour)
+{
+    Canvas canvas;
+    canvas.Fill(0, 0, kSide, kSide, kWhite);
+    canvas.Fill(1, 1, kSide - 1, kSide - 1, kBlack);
+    canvas.Fill(2, 2, kSide - 2, kSide - 2, colour);
+    return canvas.Take();
+}
+
+// A stroke from the lower left to the upper right, as thick as the pen.
+ui::Picture PenStroke(int thickness)
+{
+    Canvas canvas;
+    canvas.Fill(0, 0, kSide, kSide, kWhite);
+    for (int i = 2; i < kSide - 2; ++i) {
+        const int x = i;
+        const int y = kSide - 1 - i;
+        for (int d = -(thickness / 2); d <= (thickness - 1) / 2; ++d) {
+            canvas.Set(x + d, y, kBlack);
+            canvas.Set(x, y + d, kBlack);
+        }
+    }
+    return canvas.Take();
+}
+
+ui::Colour FromGdi(gdi::Colour c)
+{
+    return {c.red, c.green, c.blue};
+}
+
+void RegisterPictures()
+{
+    struct Drawn {
+        int id;
+        const ui::PictureArt& art;
+    } const drawn[] = {
+        {IDB_NEW, kNewArt},         {IDB_SWAP_VIEW, kSwapViewArt}, {IDB_DELETE, kDeleteArt},
+        {IDB_ALARM_SET, kAlarmSetArt}, {IDB_NO_ALARM, kNoAlarmArt}, {IDB_HAS_VOICE, kHasVoiceArt},
+        {IDB_NO_VOICE, kNoVoiceArt}, {IDB_IMPORT, kImportArt},     {IDB_PREVIOUS, kPreviousArt},
+        {IDB_NEXT, kNextArt},       {ID_PEN_ERASER, kEraserArt},  {ID_PEN_TEXT, kTextArt},
+    };
+    for (const Drawn& picture : drawn)
+        ui::Resources::AddPicture(picture.id, picture.art);
+
+    ui::Resources::AddPicture(ID_PEN_THIN, PenStroke(1));
+    ui::Resources::AddPicture(ID_PEN_MEDIUM, PenStroke(2));
+    ui::Resources::AddPicture(ID_PEN_THICK, PenStroke(4));
+
+    // The swatches show the colour table itself: the colours of the display, and its greys.
+    const std::array<int, 8> colours = {ID_INK_WHITE, ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE,
+                                        ID_INK_PURPLE, ID_INK_BLUE, ID_INK_GREEN, ID_INK_RED};
+    const std::array<int, 8> greys = {IDB_GREY_WHITE, IDB_GREY_BLACK, IDB_GREY_YELLOW, IDB_GREY_PALEBLUE,
+                                      IDB_GREY_PURPLE, IDB_GREY_BLUE, IDB_GREY_GREEN, IDB_GREY_RED};
+    const DisplayInfo colourDisplay{16, 96};
+    const DisplayInfo greyDisplay{4, 96};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        ui::Resources::AddPicture(colours[i], Swatch(FromGdi(NoteColour(static_cast<int>(i), colourDisplay))));
+        ui::Resources::AddPicture(greys[i], Swatch(FromGdi(NoteColour(static_cast<int>(i), greyDisplay))));
+    }
+}
+
+} // namespace
+
+void RegisterJextoResources()
+{
+    RegisterJextoMenus();
+    RegisterPictures();
+}

@@ -144,6 +144,8 @@ bool NoteCanvas::StartWithNote(const CurrentNote& current, VoiceScratchFile& voi
     BitmapHeader stored;
     if (!current.note.GetBitmapHeader(stored)) {
         ResizeNoteBitmap(m_baseSize.Width(), m_baseSize.Height());
+        // The file may still hold another note's recording, which storing would read into this one.
+        voice.SaveVoiceToTempFile(current.note);
         return false;
     }
     ResizeNoteBitmap(std::max<int>(m_baseSize.Width(), stored.width),

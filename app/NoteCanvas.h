@@ -128,7 +128,7 @@ public:
     // The first note a view shows (its initial update). With a stored drawing the bitmap takes
     // the larger of the base and stored size on each axis, the voice scratch file is written and
     // the drawing loaded, and the answer is true: the scroll sizes follow the bitmap. Without one
-    // the bitmap only takes the base size.
+    // the bitmap takes the base size and the voice scratch file is written all the same.
     bool StartWithNote(const CurrentNote& current, VoiceScratchFile& voice);
 
     // The document shows the current note: a stored drawing of another size than the bitmap

@@ -247,6 +247,20 @@ TEST(NoteCanvasTest, ShownNoteTakesTheLargerOfBaseAndStoredSize)
     }
 }
 
+TEST(NoteCanvasTest, FirstNoteWithoutDrawingNeverTakesTheRecordingLeftInTheScratchFile)
+{
+    TempFolder folder;
+    VoiceScratchFile voice(folder.Path("voice.wav"));
+    WriteFileBytes(voice.Path(), Bytes{1, 2, 3}); // another note's recording, from an earlier run
+    auto note = BlankNote();
+    Canvas started;
+    started.base.TakeScreenSize(48, 64);
+    EXPECT_FALSE(started.canvas.StartWithNote(started.Current(*note), voice));
+    EXPECT_EQ(started.canvas.GetNoteBitmapWidth(), 48);
+    voice.LoadVoiceFromTempFile(*note);
+    EXPECT_FALSE(note->HasVoice());
+}
+
 TEST(NoteCanvasTest, CanvasWithoutABitmapStoresNothing)
 {
     auto note = BlankNote();

@@ -125,6 +125,8 @@ void CJextoBaseView::StartWithoutNote()
     note->SetColour(doc.GetNoteList().LoadSettings().NewNoteColour);
     // The date-and-time title comes with the note commands.
     doc.SetCurrentNote(std::move(note));
+    // The scratch file may hold a recording from before; storing would read it into the new note.
+    SaveVoiceToTempFile();
     ApplyInkPens();
     ApplyBackgroundColour();
     SetNoteScrollSizes({base.Width(), base.Height()});

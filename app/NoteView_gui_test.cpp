@@ -137,8 +137,9 @@ protected:
         ui::UseMessageBoxService(nullptr);
     }
 
-    // The document on the note file and a frame showing a note view of its current note.
-    void ShowNoteView()
+    // The document on the note file and a frame showing a note view of its current note; without
+    // the show hint, as at start-up, the view has only its initial update.
+    void ShowNoteView(bool showHint = true)
     {
         doc = std::make_unique<CJextoDoc>(host);
         frame = std::make_unique<ui::FrameWindow>();
@@ -146,7 +147,8 @@ protected:
         frame->Show(true);
         view = static_cast<CNoteView*>(frame->SwapToView(std::make_unique<CNoteView>()));
         ASSERT_NE(view, nullptr);
-        doc->UpdateViewsShowNote();
+        if (showHint)
+            doc->UpdateViewsShowNote();
         ui::testing::Flush();
     }
 
@@ -376,7 +378,8 @@ TEST_F(NoteViewTest, AnEmptyNoteFileGetsItsFirstNoteFromTheFirstView)
         list.LoadSettings().NewNoteColour = kYellowNote;
         ASSERT_TRUE(list.SaveSettings());
     }
-    ShowNoteView();
+    WriteFileBytes(host.voice.Path(), Bytes{'R', 'I', 'F', 'F', 7}); // left by an earlier note file
+    ShowNoteView(false);
     Note* note = doc->GetCurrentNote();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetRecordIndex(), 0);
@@ -385,6 +388,8 @@ TEST_F(NoteViewTest, AnEmptyNoteFileGetsItsFirstNoteFromTheFirstView)
     EXPECT_EQ(drawing.Width(), host.baseSize.Width());
     EXPECT_EQ(drawing.Height(), host.baseSize.Height());
     EXPECT_EQ(CountColour(drawing, kYellow), drawing.Width() * drawing.Height());
+    doc->UpdateViewsSaveNote();
+    EXPECT_FALSE(note->HasVoice());
 }
 
 TEST_F(NoteViewTest, ANewNoteGetsABlankDrawingOfItsSize)

@@ -145,6 +145,11 @@ bool CJextoApp::InitApplication()
     if (!OpenDevice())
         return false;
 
+    // The launchers wait for this event, at most a few seconds: it is set in every start, whether or
+    // not this copy stays, before waiting for a running copy that is still starting.
+    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
+        event->Set();
+
     std::string error;
     m_instance = RunningInstance::Claim(*m_root, ProgramName(), {}, error);
     if (!m_instance) {
@@ -154,10 +159,6 @@ bool CJextoApp::InitApplication()
     RunningCopy running = RunningCopy::None;
     if (!m_instance->IsFirst())
         running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront : RunningCopy::InBackground;
-
-    // The launchers wait for this event: it is set in every start, whether or not this copy stays.
-    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
-        event->Set();
 
     const EarlyStartPlan plan = PlanEarlyStart(m_word, running);
     m_openedWithIndex = m_openedWithIndex || plan.openedWithIndex;

@@ -26,8 +26,8 @@ constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
 constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
 // The settings key of the program, under the maker's name.
 constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
-// Registry values are read with this limit, as the install paths are 256 bytes at most.
-constexpr uint32_t kPathValueByteLimit = 256;
+// The install values are taken whole, whatever their length; this only bounds what one read takes.
+constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 
 device::MessageButtons ToDevice(ui::MessageButtons buttons)
 {

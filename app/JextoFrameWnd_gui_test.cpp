@@ -415,6 +415,36 @@ TEST_F(JextoWindowsTest, AnInstallWithoutItsPathsShowsWhyAndEnds)
     }
 }
 
+TEST_F(JextoWindowsTest, RegisteringSwitchesEndTheStartAndUnregisteringRemovesTheSettings)
+{
+    struct Case {
+        const char* word;
+        bool runs;
+        std::vector<std::string> messages;
+        bool settingsKept;
+    } const cases[] = {
+        {"/Register", false, {}, true},
+        {"-Regserver", false, {}, true},
+        {"/Automation", true, {}, true},
+        {"-Unregister", false, {"System registry entries have been removed and the INI file (if any) was deleted."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        device.WriteFilePaths();
+        app = std::make_unique<CJextoApp>(device.Root(), c.word);
+        ASSERT_TRUE(app->InitApplication());
+        ASSERT_TRUE(app->CheckSingleInstance());
+        EXPECT_EQ(app->InitInstance(), c.runs);
+        EXPECT_EQ(device.TakeMessages(), c.messages);
+        Stop();
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        ASSERT_TRUE(registry);
+        EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto").has_value(),
+                  c.settingsKept);
+    }
+}
+
 TEST_F(JextoWindowsTest, AnInstallFolderOfAnyLengthIsTakenWhole)
 {
     // Far past the 256 bytes the companions read their own values with.

@@ -26,8 +26,8 @@ constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
 constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
 // The settings key of the program, under the maker's name.
 constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
-// Registry values are read with this limit, as the install paths are 256 bytes at most.
-constexpr uint32_t kPathValueByteLimit = 256;
+// The install values are taken whole, whatever their length; this only bounds what one read takes.
+constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 
 device::MessageButtons ToDevice(ui::MessageButtons buttons)
 {
@@ -145,6 +145,11 @@ bool CJextoApp::InitApplication()
     if (!OpenDevice())
         return false;
 
+    // The launchers wait for this event, at most a few seconds: it is set in every start, whether or
+    // not this copy stays, before waiting for a running copy that is still starting.
+    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
+        event->Set();
+
     std::string error;
     m_instance = RunningInstance::Claim(*m_root, ProgramName(), {}, error);
     if (!m_instance) {
@@ -154,10 +159,6 @@ bool CJextoApp::InitApplication()
     RunningCopy running = RunningCopy::None;
     if (!m_instance->IsFirst())
         running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront : RunningCopy::InBackground;
-
-    // The launchers wait for this event: it is set in every start, whether or not this copy stays.
-    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
-        event->Set();
 
     const EarlyStartPlan plan = PlanEarlyStart(m_word, running);
     m_openedWithIndex = m_openedWithIndex || plan.openedWithIndex;

@@ -15,6 +15,7 @@
 #include "TextEncoding.h"
 #include "NoteList.h"
 #include "ProgramMessagePresenter.h"
+#include "Registry.h"
 #include "testing/GuiTest.h"
 #include "ui/PopupMenu.h"
 #include "ui/Resources.h"
@@ -412,6 +413,53 @@ TEST_F(JextoWindowsTest, AnInstallWithoutItsPathsShowsWhyAndEnds)
         EXPECT_FALSE(std::filesystem::exists(device.NoteFile()));
         Stop();
     }
+}
+
+TEST_F(JextoWindowsTest, RegisteringSwitchesEndTheStartAndUnregisteringRemovesTheSettings)
+{
+    struct Case {
+        const char* word;
+        bool runs;
+        std::vector<std::string> messages;
+        bool settingsKept;
+    } const cases[] = {
+        {"/Register", false, {}, true},
+        {"-Regserver", false, {}, true},
+        {"/Automation", true, {}, true},
+        {"-Unregister", false, {"System registry entries have been removed and the INI file (if any) was deleted."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        device.WriteFilePaths();
+        app = std::make_unique<CJextoApp>(device.Root(), c.word);
+        ASSERT_TRUE(app->InitApplication());
+        ASSERT_TRUE(app->CheckSingleInstance());
+        EXPECT_EQ(app->InitInstance(), c.runs);
+        EXPECT_EQ(device.TakeMessages(), c.messages);
+        Stop();
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        ASSERT_TRUE(registry);
+        EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto").has_value(),
+                  c.settingsKept);
+    }
+}
+
+TEST_F(JextoWindowsTest, AnInstallFolderOfAnyLengthIsTakenWhole)
+{
+    // Far past the 256 bytes the companions read their own values with.
+    const std::u16string folder = u"\\Program Files\\" + std::u16string(200, u'J');
+    std::filesystem::create_directories(device.Host(folder));
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        ASSERT_TRUE(registry);
+        auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\FilePaths");
+        ASSERT_TRUE(key);
+        ASSERT_EQ(key->SetString(u"InstallDir", folder), device::RegistryStatus::Ok);
+    }
+    Start();
+    EXPECT_TRUE(device.TakeMessages().empty());
+    EXPECT_EQ(app->GetNoteFilePath(), device.Host(folder + u"\\Notes.jxn").string());
 }
 
 } // namespace

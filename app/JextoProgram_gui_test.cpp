@@ -8,7 +8,6 @@
 #include "testing/GuiTest.h"
 
 #include <gtest/gtest.h>
-#include <wx/image.h>
 
 #include <cstdlib>
 
@@ -65,11 +64,8 @@ protected:
     {
         const std::string path = std::string(SCREENSHOT_DIR) + "/" + name;
         EXPECT_TRUE(ui::testing::SaveScreenshot(path));
-        wxImage shot;
-        EXPECT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG));
-        if (!shot.IsOk())
-            return {-1, -1, -1};
-        return {shot.GetRed(at.x, at.y), shot.GetGreen(at.x, at.y), shot.GetBlue(at.x, at.y)};
+        const ui::Colour pixel = ui::testing::ScreenPixel(at);
+        return {pixel.red, pixel.green, pixel.blue};
     }
 
     // Waits until the note area shows the colour (the window paints a moment after it shows).

@@ -13,9 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CJextoDoc;
 class CNoteView;
+class Note;
 
 class CBaseFrameWnd : public ui::FrameWindow {
 public:
@@ -87,3 +89,7 @@ int GetLogPixelsX(const ui::Window* window = nullptr);
 int GetLogPixelsY(const ui::Window* window = nullptr);
 bool IsInputPanelUp();
 bool IsLowColourDisplay(const ui::Window* window = nullptr);
+// The local short date, " - ", then the local time in 24 hours without seconds, from the device's clock.
+std::string FormatTimestamp();
+// Marks the note changed.
+void SetNoteTitleToTimestamp(Note& note);

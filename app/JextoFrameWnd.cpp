@@ -124,8 +124,36 @@ int CJextoFrameWnd::CaptureScreenToNote(int64_t, int64_t)
     return 0;
 }
 
-void CJextoFrameWnd::NewNote(int)
+void CJextoFrameWnd::NewNote(int kind)
 {
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    // The drawing and recording stay with the note being left.
+    if (m_viewKind == VIEW_NOTE)
+        doc->UpdateViewsSaveNote();
+    if (doc->GetCurrentNote())
+        doc->FreeCurrentNote();
+    NoteList& notes = doc->GetNoteList();
+    uint16_t index = StoreRecord::kNoRecord;
+    std::unique_ptr<Note> created = notes.CreateNote(index);
+    if (!created) {
+        ui::ShowMessage("CJextoFrameWnd::NewNote() - failed to create the note");
+        ShowCurrentNote(VIEW_NOTE);
+        return;
+    }
+    doc->SetCurrentNote(std::move(created));
+    Note* note = doc->GetCurrentNote();
+    note->SetColour(notes.LoadSettings().NewNoteColour);
+    SetNoteTitleToTimestamp(*note);
+    const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+    EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
+    const uint32_t due = note->GetDueTime();
+    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    doc->UpdateViewsNewNote(kind);
+    doc->SaveCurrentNote();
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
 }
 
 void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)

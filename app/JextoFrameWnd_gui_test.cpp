@@ -9,6 +9,7 @@
 #include "ThumbnailMatrixView.h"
 #include "resources/ResourceIds.h"
 
+#include "DateTimeText.h"
 #include "DeviceState.h"
 #include "MessageBox.h"
 #include "Note.h"
@@ -29,6 +30,16 @@ namespace {
 
 using ui::testing::RunUntil;
 
+// 21:05:59 on 7 March 2026 in a locale of day-first dates and 12-hour times.
+class FixedClock : public device::Clock {
+public:
+    int64_t Now() const override { return 1772917559; }
+    device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
+    std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
+    std::string TimePattern() const override { return "%I:%M:%S %p"; }
+};
+constexpr char16_t kTimestamp[] = u"07/03/2026 - 21:05";
+
 // The program started stage by stage on a device of its own, as Run would start it.
 class JextoWindowsTest : public ::testing::Test {
 protected:
@@ -36,10 +47,12 @@ protected:
     {
         setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
         ui::SetScreenProfile({480, 640, 192});
+        device::UseClock(&clock);
     }
     void TearDown() override
     {
         Stop();
+        device::UseClock(nullptr);
         unsetenv(device::kMessageLogVariable);
     }
     // Ends the program as its event loop would, so the next case starts afresh.
@@ -72,6 +85,19 @@ protected:
         ui::testing::Flush();
     }
 
+    // The size of a small note, learned from a first start.
+    ui::Size SmallNoteSize()
+    {
+        if (!std::filesystem::exists(device.NoteFile()))
+            device.WriteNotes(ColouredNotes(1));
+        Start();
+        const NoteBaseSize& base = app->GetNoteBaseSize();
+        const ui::Size size{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
+        Stop();
+        return size;
+    }
+
+    FixedClock clock;
     TestDevice device;
     std::unique_ptr<CJextoApp> app;
 };
@@ -280,7 +306,9 @@ TEST_F(JextoWindowsTest, TheIndexStartShowsTheNoteOfItsNumberAndOtherStartsCheck
         bool elapsedAlarmCheck;
     } const cases[] = {
         {"12Index", 14, 12, false}, {"12Index", 5, 0, false}, {"Index", 3, 0, false},
-        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true}, {"New", 3, 0, true},
+        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true},
+        // The New start makes a note, appended as the last.
+        {"New", 3, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -460,6 +488,74 @@ TEST_F(JextoWindowsTest, AnInstallFolderOfAnyLengthIsTakenWhole)
     Start();
     EXPECT_TRUE(device.TakeMessages().empty());
     EXPECT_EQ(app->GetNoteFilePath(), device.Host(folder + u"\\Notes.jxn").string());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, NewAppendsATimeStampedNoteOfTheNewNoteColourAndShowsItAtItsSize)
+{
+    struct Case {
+        uint8_t largeNotes;
+        int command;
+        int scale;
+    } const cases[] = {
+        {0, ID_NOTE_NEWSMALL, 1},
+        // A small note on show: the view stays and grows.
+        {1, ID_NOTE_NEWSMALL, 2},
+        {0, ID_NOTE_NEWLARGE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + c.largeNotes);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(2));
+        const ui::Size small = SmallNoteSize();
+        {
+            NoteList list(device.NoteFile().string());
+            NoteSettings& settings = list.LoadSettings();
+            settings.NewNoteColour = 5;
+            settings.LargeNotes = c.largeNotes;
+            list.SaveSettings();
+        }
+        CJextoFrameWnd& frame = Start();
+        ui::View* before = frame.GetActiveView();
+        frame.OnCommand(c.command);
+        ui::testing::Flush();
+        auto* view = dynamic_cast<CNoteView*>(frame.GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view, before);
+        EXPECT_EQ(view->GetNoteBitmapWidth(), c.scale * small.width);
+        EXPECT_EQ(view->GetNoteBitmapHeight(), c.scale * small.height);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 2);
+        EXPECT_EQ(frame.Caption(), "Jexto");
+        Stop();
+
+        NoteList list(device.NoteFile().string());
+        ASSERT_EQ(list.CountRecords(), 3);
+        auto note = list.LoadNote(2);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->GetColour(), 5);
+        EXPECT_EQ(note->IsUnlocked(), 1);
+        EXPECT_EQ(note->GetAlarmTime(), 0u);
+        EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+        EXPECT_EQ(note->GetBitmapWidth(), c.scale * small.width);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(JextoWindowsTest, NewFromTheThumbnailListBringsTheNoteViewAndItsBars)
+{
+    device.WriteNotes(ColouredNotes(2));
+    CJextoFrameWnd& frame = Start();
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NOTE_NEWSMALL);
+    ui::testing::Flush();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    EXPECT_NE(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.ListToolBar(), nullptr);
+    EXPECT_EQ(Doc().GetNoteList().CountRecords(), 3);
 }
 
 } // namespace

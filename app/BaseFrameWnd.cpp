@@ -3,6 +3,7 @@
 #include "JextoApp.h"
 #include "JextoDoc.h"
 #include "JextoMessages.h"
+#include "NoteCommands.h"
 #include "NoteView.h"
 #include "resources/ResourceIds.h"
 
@@ -118,6 +119,37 @@ ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
     return shown;
 }
 
+int CBaseFrameWnd::DeleteCurrentNote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return 0;
+    if (note->IsUnlocked() == 0) {
+        ui::ShowMessage("This note is locked and cannot be deleted, tap the lock icon to unlock");
+        return 0;
+    }
+    NoteList& notes = doc->GetNoteList();
+    if (notes.LoadSettings().ConfirmDelete != 0 &&
+        ui::ShowMessage("Are you sure you want to delete this note?", ui::MessageButtons::YesNo) !=
+            ui::MessageAnswer::Yes)
+        return 0;
+    const uint16_t index = note->GetRecordIndex();
+    const uint16_t count = notes.CountRecords();
+    doc->FreeCurrentNote();
+    if (!notes.DeleteRecord(index)) {
+        // The note is still there: it stays the current one.
+        doc->SetCurrentNote(notes.LoadNote(index));
+        return 0;
+    }
+    if (const std::optional<uint16_t> next = NoteAfterDelete(index, count))
+        doc->SetCurrentNote(notes.LoadNote(*next));
+    else
+        doc->ResetCurrentNote(0);
+    return 1;
+}
+
 void CBaseFrameWnd::ShowCurrentNoteWaiting()
 {
     ui::Application* app = ui::Application::Current();
@@ -191,6 +223,21 @@ void CBaseFrameWnd::OnNoteNewlarge()
 
 void CBaseFrameWnd::OnNoteClear()
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    if (note->IsUnlocked() == 0) {
+        ui::ShowMessage("This note is locked and cannot be cleared, tap the lock icon to unlock");
+        return;
+    }
+    if (doc->GetNoteList().LoadSettings().ConfirmDelete != 0 &&
+        ui::ShowMessage("Are you sure you want to clear this note?", ui::MessageButtons::YesNo) !=
+            ui::MessageAnswer::Yes)
+        return;
+    doc->ClearCurrentNote();
+    SetNoteTitleToTimestamp(*note);
 }
 
 void CBaseFrameWnd::OnNoteSend()

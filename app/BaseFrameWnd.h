@@ -44,6 +44,9 @@ public:
     // Puts the new view in the place of the active one and runs its initial update. When the new
     // view's window cannot be made, the old view stays, the failure is shown, and the result is null.
     ui::View* SwapToView(std::unique_ptr<ui::View> view);
+    // Deletes the current note after the lock check and the confirmation, and makes the note that
+    // followed it current, else the one before; 1 when the note was deleted, 0 otherwise.
+    int DeleteCurrentNote();
     void ShowCurrentNoteWaiting();
 
     // ---- Registered messages ----

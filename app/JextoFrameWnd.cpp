@@ -4,6 +4,7 @@
 #include "JextoApp.h"
 #include "JextoDoc.h"
 #include "JextoMessages.h"
+#include "NoteCommands.h"
 #include "NoteView.h"
 #include "ThumbnailListView.h"
 #include "ThumbnailMatrixView.h"
@@ -76,7 +77,7 @@ void CJextoFrameWnd::MapCommands()
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
     MapCommand(ID_ALARM_MENU, [this] { OnNotYetThere(); });
-    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
     MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNotYetThere(); });
     MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
     MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
@@ -87,9 +88,11 @@ void CJextoFrameWnd::MapCommands()
     for (int id : {ID_NOTE_COPY, ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
                    ID_HELP_EXPLAINICONS, ID_HELP_JEXTOSCREENGRAB, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
                    ID_ALARM_DELETENOTE, ID_EDIT_ERASEVOICENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
-                   ID_NOTE_EDITTITLE, ID_NOTE_DELETE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP, ID_NEXT_NOTE,
-                   ID_PREVIOUS_NOTE})
+                   ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
+    MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
+    MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
     MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
     MapMessage(messages.showAnyElapsedAlarm, [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
 }
@@ -548,6 +551,47 @@ void CJextoFrameWnd::OnColourMenu()
     FinishTextEntry();
     if (HasColourButton())
         ShowPictureMenu(kColourButton, kColourMenuCommands.data(), static_cast<int>(kColourMenuCommands.size()), greys);
+}
+
+void CJextoFrameWnd::OnNoteDelete()
+{
+    FinishTextEntry();
+    if (DeleteCurrentNote() == 1)
+        ShowCurrentNote(VIEW_NOTE);
+}
+
+void CJextoFrameWnd::OnNoteLockunlock()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (Note* note = doc ? doc->GetCurrentNote() : nullptr)
+        note->SetUnlocked(note->IsUnlocked() ? 0 : 1);
+}
+
+void CJextoFrameWnd::OnNextNote()
+{
+    StepToNote([](uint16_t current, uint16_t count) { return NextNote(current, count); });
+}
+
+void CJextoFrameWnd::OnPreviousNote()
+{
+    StepToNote([](uint16_t current, uint16_t) { return PreviousNote(current); });
+}
+
+void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
+{
+    FinishTextEntry();
+    ui::Application* app = ui::Application::Current();
+    if (app)
+        app->DoWaitCursor(1);
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind == VIEW_NOTE && note) {
+        if (const auto target = step(note->GetRecordIndex(), doc->GetNoteList().CountRecords()))
+            SwitchToNote(*target, VIEW_NOTE);
+    }
+    if (app)
+        app->DoWaitCursor(-1);
 }
 
 // ---- Alarms, caption, settings ----

@@ -9,6 +9,7 @@
 #include "ui/ToolBar.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,10 @@ public:
     void OnSwapView();
     void OnPenMenu();
     void OnColourMenu();
+    void OnNoteDelete();
+    void OnNoteLockunlock();
+    void OnNextNote();
+    void OnPreviousNote();
     // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
     void OnNotYetThere() {}
 
@@ -88,6 +93,8 @@ public:
 
 private:
     void MapCommands();
+    // Next and Previous: the step gives the target from the current position and the count.
+    void StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step);
     int64_t OnShowAnyElapsedAlarm(ui::Message& message);
     int64_t OnDoneSettingSnooze(ui::Message& message);
     int64_t OnNotifyJexto(ui::Message& message);

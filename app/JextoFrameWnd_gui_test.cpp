@@ -18,6 +18,7 @@
 #include "ProgramMessagePresenter.h"
 #include "Registry.h"
 #include "testing/GuiTest.h"
+#include "ui/MessageBox.h"
 #include "ui/PopupMenu.h"
 #include "ui/Resources.h"
 #include "ui/Screen.h"
@@ -556,6 +557,176 @@ TEST_F(JextoWindowsTest, NewFromTheThumbnailListBringsTheNoteViewAndItsBars)
     EXPECT_NE(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(frame.ListToolBar(), nullptr);
     EXPECT_EQ(Doc().GetNoteList().CountRecords(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Answers every box with one answer and keeps the texts.
+class AnsweringBoxes : public ui::MessageBoxService {
+public:
+    explicit AnsweringBoxes(ui::MessageAnswer answer) : m_answer(answer) {}
+    ui::MessageAnswer Show(const ui::MessageRequest& request) override
+    {
+        texts.push_back(request.text);
+        return m_answer;
+    }
+    std::vector<std::string> texts;
+
+private:
+    ui::MessageAnswer m_answer;
+};
+
+void WriteSettings(const std::filesystem::path& file, uint8_t confirmDelete, uint16_t newNoteColour)
+{
+    NoteList list(file.string());
+    NoteSettings& settings = list.LoadSettings();
+    settings.ConfirmDelete = confirmDelete;
+    settings.NewNoteColour = newNoteColour;
+    list.SaveSettings();
+}
+
+TEST_F(JextoWindowsTest, DeleteRemovesTheNoteAndShowsTheFollowingOneElseThePreviousOne)
+{
+    const char* const confirm = "Are you sure you want to delete this note?";
+    struct Case {
+        int notes, deleted;
+        uint8_t confirmDelete;
+        int currentAfter;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {3, 1, 1, 1, {confirm}},
+        {3, 2, 0, 1, {}},
+        {3, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(c.notes));
+        WriteSettings(device.NoteFile(), c.confirmDelete, 0);
+        CJextoFrameWnd& frame = Start();
+        Post(JextoMessages().switchNote, c.deleted);
+        frame.OnCommand(ID_NOTE_DELETE);
+        ui::testing::Flush();
+        EXPECT_EQ(device.TakeMessages(), c.messages);
+        ASSERT_EQ(Doc().GetNoteList().CountRecords(), c.notes - 1);
+        Note* current = Doc().GetCurrentNote();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->GetRecordIndex(), c.currentAfter);
+        // The notes after the deleted one moved down one place: colour i + 1 at position i.
+        const int expectedColour = c.currentAfter < c.deleted ? c.currentAfter : c.currentAfter + 1;
+        EXPECT_EQ(current->GetColour(), expectedColour);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, DeletingTheOnlyNoteShowsAFreshTimeStampedNote)
+{
+    device.WriteNotes(ColouredNotes(1));
+    WriteSettings(device.NoteFile(), 0, 6);
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_DELETE);
+    ui::testing::Flush();
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    ASSERT_EQ(Doc().GetNoteList().CountRecords(), 1);
+    Note* fresh = Doc().GetCurrentNote();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetColour(), 6);
+    EXPECT_EQ(fresh->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoWindowsTest, ALockedNoteOrAnAnswerOfNoLeavesTheNoteAsItWas)
+{
+    struct Case {
+        int command;
+        bool locked;
+        std::string message;
+    } const cases[] = {
+        {ID_NOTE_DELETE, true, "This note is locked and cannot be deleted, tap the lock icon to unlock"},
+        {ID_NOTE_CLEAR, true, "This note is locked and cannot be cleared, tap the lock icon to unlock"},
+        {ID_NOTE_DELETE, false, "Are you sure you want to delete this note?"},
+        {ID_NOTE_CLEAR, false, "Are you sure you want to clear this note?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{3, 0, 0, 1800000000}, {4}});
+        WriteSettings(device.NoteFile(), 1, 0);
+        if (c.locked) {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            note->SetUnlocked(0);
+            note->SaveRecord();
+        }
+        CJextoFrameWnd& frame = Start();
+        AnsweringBoxes no(ui::MessageAnswer::No);
+        ui::UseMessageBoxService(&no);
+        frame.OnCommand(c.command);
+        ui::testing::Flush();
+        EXPECT_EQ(no.texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(Doc().GetNoteList().CountRecords(), 2);
+        Note* current = Doc().GetCurrentNote();
+        EXPECT_EQ(current->GetRecordIndex(), 0);
+        EXPECT_EQ(current->GetAlarmTime(), 1800000000u);
+        EXPECT_EQ(current->GetColour(), 3);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, ClearEmptiesTheNoteButForItsColourAndGivesItANewTitle)
+{
+    device.WriteNotes({{3, 0, 0, 1800000000}, {4}});
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_CLEAR);
+    ui::testing::Flush();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"Are you sure you want to clear this note?"});
+    Note* note = Doc().GetCurrentNote();
+    EXPECT_EQ(note->GetRecordIndex(), 0);
+    EXPECT_EQ(note->GetColour(), 3);
+    EXPECT_EQ(note->GetAlarmTime(), 0u);
+    EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadNote(0)->GetAlarmTime(), 0u);
+}
+
+TEST_F(JextoWindowsTest, LockTogglesTheNotesFlagWhichIsKeptWhenTheNoteIsLeft)
+{
+    device.WriteNotes(ColouredNotes(2));
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    EXPECT_EQ(Doc().GetCurrentNote()->IsUnlocked(), 0);
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    EXPECT_EQ(Doc().GetCurrentNote()->IsUnlocked(), 1);
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    Post(JextoMessages().switchNote, 1);
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadNote(0)->IsUnlocked(), 0);
+}
+
+TEST_F(JextoWindowsTest, NextAndPreviousStepThroughTheNotesAndStopAtTheEnds)
+{
+    device.WriteNotes(ColouredNotes(3));
+    CJextoFrameWnd& frame = Start();
+    struct Step {
+        int command;
+        int current;
+    } const steps[] = {
+        {ID_PREVIOUS_NOTE, 0}, {ID_NEXT_NOTE, 1}, {ID_NEXT_NOTE, 2}, {ID_NEXT_NOTE, 2}, {ID_PREVIOUS_NOTE, 1},
+    };
+    for (const Step& step : steps) {
+        frame.OnCommand(step.command);
+        ui::testing::Flush();
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), step.current) << step.command;
+    }
+    // Only the note view steps.
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NEXT_NOTE);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
 }
 
 } // namespace

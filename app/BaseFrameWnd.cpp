@@ -244,12 +244,26 @@ void CBaseFrameWnd::OnNoteSend()
 {
 }
 
-void CBaseFrameWnd::OnInkColour(int)
+void CBaseFrameWnd::OnInkColour(int command)
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> colour = InkColourOfCommand(command);
+    if (!doc || !colour)
+        return;
+    doc->SetInkColour(*colour);
+    SetColourButtonBitmap();
 }
 
-void CBaseFrameWnd::OnPenTool(int)
+void CBaseFrameWnd::OnPenTool(int command)
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> tool = PenToolOfCommand(command);
+    if (!doc || !tool)
+        return;
+    doc->SetPenTool(*tool);
+    SetPenButtonBitmap();
 }
 
 // ---- The pen and colour pop-ups ----

@@ -730,3 +730,31 @@ TEST_F(JextoWindowsTest, NextAndPreviousStepThroughTheNotesAndStopAtTheEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, InkAndPenChoicesAreStoredAndShownOnTheirButtons)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int command;
+        int button;
+        NotePicture picture;
+    } const cases[] = {
+        {ID_INK_RED, kColourButton, PIC_INK_RED},
+        {ID_INK_PALEBLUE, kColourButton, PIC_INK_PALEBLUE},
+        {ID_PEN_MEDIUM, kPenButton, PIC_PEN_MEDIUM},
+        {ID_PEN_ERASER, kPenButton, PIC_PEN_ERASER},
+    };
+    for (const Case& c : cases) {
+        frame.OnCommand(c.command);
+        EXPECT_EQ(frame.NoteToolBar()->GetButton(c.button)->image, frame.ImageIndex(c.picture)) << c.command;
+    }
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadSettings().InkColour, 3);
+    EXPECT_EQ(list.LoadSettings().PenTool, 2);
+}
+
+} // namespace

@@ -85,7 +85,8 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_ALARM_NONE, [this] { OnNotYetThere(); });
     MapCommand(ID_ALARM_CUSTOM, [this] { OnNotYetThere(); });
     MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int) { OnNotYetThere(); });
-    for (int id : {ID_NOTE_COPY, ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
+    MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
+    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
                    ID_HELP_EXPLAINICONS, ID_HELP_JEXTOSCREENGRAB, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
                    ID_ALARM_DELETENOTE, ID_EDIT_ERASEVOICENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
                    ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
@@ -137,24 +138,54 @@ void CJextoFrameWnd::NewNote(int kind)
         doc->UpdateViewsSaveNote();
     if (doc->GetCurrentNote())
         doc->FreeCurrentNote();
-    NoteList& notes = doc->GetNoteList();
-    uint16_t index = StoreRecord::kNoRecord;
-    std::unique_ptr<Note> created = notes.CreateNote(index);
-    if (!created) {
-        ui::ShowMessage("CJextoFrameWnd::NewNote() - failed to create the note");
-        ShowCurrentNote(VIEW_NOTE);
+    Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
+    if (!note)
         return;
-    }
-    doc->SetCurrentNote(std::move(created));
-    Note* note = doc->GetCurrentNote();
-    note->SetColour(notes.LoadSettings().NewNoteColour);
-    SetNoteTitleToTimestamp(*note);
     const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
     const uint32_t due = note->GetDueTime();
     SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
     doc->UpdateViewsNewNote(kind);
     doc->SaveCurrentNote();
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
+}
+
+Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    uint16_t index = StoreRecord::kNoRecord;
+    std::unique_ptr<Note> created = doc->GetNoteList().CreateNote(index);
+    if (!created) {
+        ui::ShowMessage("CJextoFrameWnd::AppendTimestampedNote() - failed to create the note");
+        ShowCurrentNote(VIEW_NOTE);
+        return nullptr;
+    }
+    doc->SetCurrentNote(std::move(created));
+    Note* note = doc->GetCurrentNote();
+    note->SetColour(colour);
+    SetNoteTitleToTimestamp(*note);
+    return note;
+}
+
+void CJextoFrameWnd::OnNoteCopy()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* original = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind != VIEW_NOTE || !original)
+        return;
+    // The note being copied gets the latest drawing and recording first.
+    doc->UpdateViewsSaveNote();
+    const uint16_t colour = original->GetColour();
+    doc->FreeCurrentNote();
+    Note* copy = AppendTimestampedNote(colour);
+    if (!copy)
+        return;
+    // The view still shows the copied drawing and the scratch file holds its recording.
+    doc->UpdateViewsSaveNote();
+    const uint32_t due = copy->GetDueTime();
+    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
 }

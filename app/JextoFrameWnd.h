@@ -15,6 +15,7 @@
 
 class CAlarmView;
 class CNoteView;
+class Note;
 
 // The setting changes the frame follows.
 enum class SettingChange { InputPanel, ScreenSize };
@@ -70,6 +71,7 @@ public:
     void OnSwapView();
     void OnPenMenu();
     void OnColourMenu();
+    void OnNoteCopy();
     void OnNoteDelete();
     void OnNoteLockunlock();
     void OnNextNote();
@@ -93,6 +95,9 @@ public:
 
 private:
     void MapCommands();
+    // Appends a note of the colour with a date-and-time title and makes it current; none, and the
+    // current note shown again, when the note file takes no more.
+    Note* AppendTimestampedNote(uint16_t colour);
     // Next and Previous: the step gives the target from the current position and the count.
     void StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step);
     int64_t OnShowAnyElapsedAlarm(ui::Message& message);

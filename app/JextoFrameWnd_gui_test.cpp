@@ -758,3 +758,33 @@ TEST_F(JextoWindowsTest, InkAndPenChoicesAreStoredAndShownOnTheirButtons)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, CopyAppendsANoteWithTheDrawingAndColourButANewTitleAndNoAlarm)
+{
+    const ui::Size small = SmallNoteSize();
+    std::filesystem::remove(device.NoteFile());
+    device.WriteNotes({{3, 2 * small.width, 2 * small.height, 1800000000}, {4}});
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_COPY);
+    ui::testing::Flush();
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 2);
+    // Away from the note view there is nothing to copy.
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NOTE_COPY);
+    Stop();
+
+    NoteList list(device.NoteFile().string());
+    ASSERT_EQ(list.CountRecords(), 3);
+    auto copy = list.LoadNote(2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetColour(), 3);
+    EXPECT_EQ(copy->GetAlarmTime(), 0u);
+    EXPECT_EQ(copy->GetBitmapWidth(), 2 * small.width);
+    EXPECT_EQ(copy->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    EXPECT_EQ(list.LoadNote(0)->GetAlarmTime(), 1800000000u);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace

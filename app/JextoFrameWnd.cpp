@@ -8,6 +8,7 @@
 #include "NoteView.h"
 #include "ThumbnailListView.h"
 #include "ThumbnailMatrixView.h"
+#include "VoiceScratchFile.h"
 #include "resources/ResourceIds.h"
 
 #include "Note.h"
@@ -18,6 +19,7 @@
 #include "ui/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -88,10 +90,11 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
     for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
                    ID_HELP_EXPLAINICONS, ID_HELP_JEXTOSCREENGRAB, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
-                   ID_ALARM_DELETENOTE, ID_EDIT_ERASEVOICENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
+                   ID_ALARM_DELETENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
                    ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
     MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
+    MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
     MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
     MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
     MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
@@ -582,6 +585,26 @@ void CJextoFrameWnd::OnColourMenu()
     FinishTextEntry();
     if (HasColourButton())
         ShowPictureMenu(kColourButton, kColourMenuCommands.data(), static_cast<int>(kColourMenuCommands.size()), greys);
+}
+
+void CJextoFrameWnd::OnEditErasevoicenote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (m_viewKind != VIEW_NOTE || !doc)
+        return;
+    VoiceScratchFile& voice = doc->Host().GetVoiceScratchFile();
+    std::error_code ignored;
+    if (!std::filesystem::exists(voice.Path(), ignored))
+        return;
+    if (const std::error_code error = voice.Remove()) {
+        ui::ShowMessage("OnEditErasevoicenote() - Error, " + error.message());
+        return;
+    }
+    // The note view finds no file and takes the recording out of the note.
+    doc->UpdateViewsSaveNote();
+    doc->SaveCurrentNote();
+    UpdateVoiceButtonImage();
 }
 
 void CJextoFrameWnd::OnNoteDelete()

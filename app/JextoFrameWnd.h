@@ -72,6 +72,7 @@ public:
     void OnPenMenu();
     void OnColourMenu();
     void OnNoteCopy();
+    void OnEditErasevoicenote();
     void OnNoteDelete();
     void OnNoteLockunlock();
     void OnNextNote();

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -785,6 +786,35 @@ TEST_F(JextoWindowsTest, CopyAppendsANoteWithTheDrawingAndColourButANewTitleAndN
     EXPECT_EQ(copy->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
     EXPECT_EQ(list.LoadNote(0)->GetAlarmTime(), 1800000000u);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, EraseVoiceNoteTakesTheRecordingOutOfTheNote)
+{
+    device.WriteNotes(ColouredNotes(2));
+    {
+        const std::filesystem::path wav = device.Folder() / "recording.wav";
+        std::ofstream(wav, std::ios::binary) << "RIFF recorded";
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        ASSERT_TRUE(note->ImportVoice(wav.string()));
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    CJextoFrameWnd& frame = Start();
+    ui::ToolBar* bar = frame.NoteToolBar();
+    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
+    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
+    EXPECT_FALSE(std::filesystem::exists(Doc().Host().GetVoiceScratchFile().Path()));
+    // Without a file there is nothing to erase and nothing to say.
+    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+    Stop();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    NoteList list(device.NoteFile().string());
+    EXPECT_FALSE(list.LoadNote(0)->HasVoice());
 }
 
 } // namespace

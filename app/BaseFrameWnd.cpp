@@ -20,6 +20,22 @@
 
 #include <string>
 
+namespace {
+
+// Deleting or clearing a note: a locked note refuses with its message; the preferences may ask
+// for a Yes first.
+bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText, const char* question)
+{
+    if (note.IsUnlocked() == 0) {
+        ui::ShowMessage(lockedText);
+        return false;
+    }
+    return settings.ConfirmDelete == 0 ||
+           ui::ShowMessage(question, ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
+}
+
+} // namespace
+
 CBaseFrameWnd::CBaseFrameWnd()
 {
     m_images.fill(-1);
@@ -126,14 +142,10 @@ int CBaseFrameWnd::DeleteCurrentNote()
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (!note)
         return 0;
-    if (note->IsUnlocked() == 0) {
-        ui::ShowMessage("This note is locked and cannot be deleted, tap the lock icon to unlock");
-        return 0;
-    }
     NoteList& notes = doc->GetNoteList();
-    if (notes.LoadSettings().ConfirmDelete != 0 &&
-        ui::ShowMessage("Are you sure you want to delete this note?", ui::MessageButtons::YesNo) !=
-            ui::MessageAnswer::Yes)
+    if (!MayEmpty(*note, notes.LoadSettings(),
+                  "This note is locked and cannot be deleted, tap the lock icon to unlock",
+                  "Are you sure you want to delete this note?"))
         return 0;
     const uint16_t index = note->GetRecordIndex();
     const uint16_t count = notes.CountRecords();
@@ -228,13 +240,9 @@ void CBaseFrameWnd::OnNoteClear()
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (!note)
         return;
-    if (note->IsUnlocked() == 0) {
-        ui::ShowMessage("This note is locked and cannot be cleared, tap the lock icon to unlock");
-        return;
-    }
-    if (doc->GetNoteList().LoadSettings().ConfirmDelete != 0 &&
-        ui::ShowMessage("Are you sure you want to clear this note?", ui::MessageButtons::YesNo) !=
-            ui::MessageAnswer::Yes)
+    if (!MayEmpty(*note, doc->GetNoteList().LoadSettings(),
+                  "This note is locked and cannot be cleared, tap the lock icon to unlock",
+                  "Are you sure you want to clear this note?"))
         return;
     doc->ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);

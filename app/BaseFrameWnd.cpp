@@ -3,10 +3,14 @@
 #include "JextoApp.h"
 #include "JextoDoc.h"
 #include "JextoMessages.h"
+#include "NoteCommands.h"
 #include "NoteView.h"
 #include "resources/ResourceIds.h"
 
+#include "DateTimeText.h"
+#include "Note.h"
 #include "NoteSettings.h"
+#include "TextEncoding.h"
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MessageBox.h"
@@ -15,6 +19,22 @@
 #include "ui/Screen.h"
 
 #include <string>
+
+namespace {
+
+// Deleting or clearing a note: a locked note refuses with its message; the preferences may ask
+// for a Yes first.
+bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText, const char* question)
+{
+    if (note.IsUnlocked() == 0) {
+        ui::ShowMessage(lockedText);
+        return false;
+    }
+    return settings.ConfirmDelete == 0 ||
+           ui::ShowMessage(question, ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
+}
+
+} // namespace
 
 CBaseFrameWnd::CBaseFrameWnd()
 {
@@ -115,6 +135,33 @@ ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
     return shown;
 }
 
+int CBaseFrameWnd::DeleteCurrentNote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return 0;
+    NoteList& notes = doc->GetNoteList();
+    if (!MayEmpty(*note, notes.LoadSettings(),
+                  "This note is locked and cannot be deleted, tap the lock icon to unlock",
+                  "Are you sure you want to delete this note?"))
+        return 0;
+    const uint16_t index = note->GetRecordIndex();
+    const uint16_t count = notes.CountRecords();
+    doc->FreeCurrentNote();
+    if (!notes.DeleteRecord(index)) {
+        // The note is still there: it stays the current one.
+        doc->SetCurrentNote(notes.LoadNote(index));
+        return 0;
+    }
+    if (const std::optional<uint16_t> next = NoteAfterDelete(index, count))
+        doc->SetCurrentNote(notes.LoadNote(*next));
+    else
+        doc->ResetCurrentNote(0);
+    return 1;
+}
+
 void CBaseFrameWnd::ShowCurrentNoteWaiting()
 {
     ui::Application* app = ui::Application::Current();
@@ -188,18 +235,43 @@ void CBaseFrameWnd::OnNoteNewlarge()
 
 void CBaseFrameWnd::OnNoteClear()
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    if (!MayEmpty(*note, doc->GetNoteList().LoadSettings(),
+                  "This note is locked and cannot be cleared, tap the lock icon to unlock",
+                  "Are you sure you want to clear this note?"))
+        return;
+    doc->ClearCurrentNote();
+    SetNoteTitleToTimestamp(*note);
 }
 
 void CBaseFrameWnd::OnNoteSend()
 {
 }
 
-void CBaseFrameWnd::OnInkColour(int)
+void CBaseFrameWnd::OnInkColour(int command)
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> colour = InkColourOfCommand(command);
+    if (!doc || !colour)
+        return;
+    doc->SetInkColour(*colour);
+    SetColourButtonBitmap();
 }
 
-void CBaseFrameWnd::OnPenTool(int)
+void CBaseFrameWnd::OnPenTool(int command)
 {
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> tool = PenToolOfCommand(command);
+    if (!doc || !tool)
+        return;
+    doc->SetPenTool(*tool);
+    SetPenButtonBitmap();
 }
 
 // ---- The pen and colour pop-ups ----
@@ -283,4 +355,17 @@ bool IsInputPanelUp()
 bool IsLowColourDisplay(const ui::Window*)
 {
     return ui::kDisplayBitsPerPixel <= 4;
+}
+
+std::string FormatTimestamp()
+{
+    const device::Clock& clock = device::CurrentClock();
+    const int64_t now = clock.Now();
+    return device::FormatShortDate(clock, now) + " - " + device::FormatTime24WithoutSeconds(clock, now);
+}
+
+void SetNoteTitleToTimestamp(Note& note)
+{
+    const std::u16string title = device::ToUtf16(FormatTimestamp());
+    note.SetNoteString(NoteElementTag::NoteTitle, std::u16string_view(title));
 }

@@ -13,9 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CJextoDoc;
 class CNoteView;
+class Note;
 
 class CBaseFrameWnd : public ui::FrameWindow {
 public:
@@ -42,6 +44,9 @@ public:
     // Puts the new view in the place of the active one and runs its initial update. When the new
     // view's window cannot be made, the old view stays, the failure is shown, and the result is null.
     ui::View* SwapToView(std::unique_ptr<ui::View> view);
+    // Deletes the current note after the lock check and the confirmation, and makes the note that
+    // followed it current, else the one before; 1 when the note was deleted, 0 otherwise.
+    int DeleteCurrentNote();
     void ShowCurrentNoteWaiting();
 
     // ---- Registered messages ----
@@ -87,3 +92,7 @@ int GetLogPixelsX(const ui::Window* window = nullptr);
 int GetLogPixelsY(const ui::Window* window = nullptr);
 bool IsInputPanelUp();
 bool IsLowColourDisplay(const ui::Window* window = nullptr);
+// The local short date, " - ", then the local time in 24 hours without seconds, from the device's clock.
+std::string FormatTimestamp();
+// Marks the note changed.
+void SetNoteTitleToTimestamp(Note& note);

@@ -1,5 +1,6 @@
 #include "JextoBaseView.h"
 
+#include "BaseFrameWnd.h"
 #include "JextoDoc.h"
 #include "UpdateHints.h"
 #include "VoiceScratchFile.h"
@@ -123,7 +124,7 @@ void CJextoBaseView::StartWithoutNote()
         return;
     }
     note->SetColour(doc.GetNoteList().LoadSettings().NewNoteColour);
-    // The date-and-time title comes with the note commands.
+    SetNoteTitleToTimestamp(*note);
     doc.SetCurrentNote(std::move(note));
     // The scratch file may hold a recording from before; storing would read it into the new note.
     SaveVoiceToTempFile();

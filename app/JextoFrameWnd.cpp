@@ -4,9 +4,11 @@
 #include "JextoApp.h"
 #include "JextoDoc.h"
 #include "JextoMessages.h"
+#include "NoteCommands.h"
 #include "NoteView.h"
 #include "ThumbnailListView.h"
 #include "ThumbnailMatrixView.h"
+#include "VoiceScratchFile.h"
 #include "resources/ResourceIds.h"
 
 #include "Note.h"
@@ -17,6 +19,7 @@
 #include "ui/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -76,7 +79,7 @@ void CJextoFrameWnd::MapCommands()
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
     MapCommand(ID_ALARM_MENU, [this] { OnNotYetThere(); });
-    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
     MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNotYetThere(); });
     MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
     MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
@@ -84,12 +87,16 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_ALARM_NONE, [this] { OnNotYetThere(); });
     MapCommand(ID_ALARM_CUSTOM, [this] { OnNotYetThere(); });
     MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int) { OnNotYetThere(); });
-    for (int id : {ID_NOTE_COPY, ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
+    MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
+    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
                    ID_HELP_EXPLAINICONS, ID_HELP_JEXTOSCREENGRAB, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
-                   ID_ALARM_DELETENOTE, ID_EDIT_ERASEVOICENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
-                   ID_NOTE_EDITTITLE, ID_NOTE_DELETE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP, ID_NEXT_NOTE,
-                   ID_PREVIOUS_NOTE})
+                   ID_ALARM_DELETENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
+                   ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
+    MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
+    MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
+    MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
     MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
     MapMessage(messages.showAnyElapsedAlarm, [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
 }
@@ -124,8 +131,66 @@ int CJextoFrameWnd::CaptureScreenToNote(int64_t, int64_t)
     return 0;
 }
 
-void CJextoFrameWnd::NewNote(int)
+void CJextoFrameWnd::NewNote(int kind)
 {
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    // The drawing and recording stay with the note being left.
+    if (m_viewKind == VIEW_NOTE)
+        doc->UpdateViewsSaveNote();
+    if (doc->GetCurrentNote())
+        doc->FreeCurrentNote();
+    Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
+    if (!note)
+        return;
+    const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+    EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
+    const uint32_t due = note->GetDueTime();
+    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    doc->UpdateViewsNewNote(kind);
+    doc->SaveCurrentNote();
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
+}
+
+Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    uint16_t index = StoreRecord::kNoRecord;
+    std::unique_ptr<Note> created = doc->GetNoteList().CreateNote(index);
+    if (!created) {
+        ui::ShowMessage("CJextoFrameWnd::AppendTimestampedNote() - failed to create the note");
+        ShowCurrentNote(VIEW_NOTE);
+        return nullptr;
+    }
+    doc->SetCurrentNote(std::move(created));
+    Note* note = doc->GetCurrentNote();
+    note->SetColour(colour);
+    SetNoteTitleToTimestamp(*note);
+    return note;
+}
+
+void CJextoFrameWnd::OnNoteCopy()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* original = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind != VIEW_NOTE || !original)
+        return;
+    // The note being copied gets the latest drawing and recording first.
+    doc->UpdateViewsSaveNote();
+    const uint16_t colour = original->GetColour();
+    doc->FreeCurrentNote();
+    Note* copy = AppendTimestampedNote(colour);
+    if (!copy)
+        return;
+    // The view still shows the copied drawing and the scratch file holds its recording.
+    doc->UpdateViewsSaveNote();
+    const uint32_t due = copy->GetDueTime();
+    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
 }
 
 void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
@@ -520,6 +585,67 @@ void CJextoFrameWnd::OnColourMenu()
     FinishTextEntry();
     if (HasColourButton())
         ShowPictureMenu(kColourButton, kColourMenuCommands.data(), static_cast<int>(kColourMenuCommands.size()), greys);
+}
+
+void CJextoFrameWnd::OnEditErasevoicenote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (m_viewKind != VIEW_NOTE || !doc)
+        return;
+    VoiceScratchFile& voice = doc->Host().GetVoiceScratchFile();
+    std::error_code ignored;
+    if (!std::filesystem::exists(voice.Path(), ignored))
+        return;
+    if (const std::error_code error = voice.Remove()) {
+        ui::ShowMessage("OnEditErasevoicenote() - Error, " + error.message());
+        return;
+    }
+    // The note view finds no file and takes the recording out of the note.
+    doc->UpdateViewsSaveNote();
+    doc->SaveCurrentNote();
+    UpdateVoiceButtonImage();
+}
+
+void CJextoFrameWnd::OnNoteDelete()
+{
+    FinishTextEntry();
+    if (DeleteCurrentNote() == 1)
+        ShowCurrentNote(VIEW_NOTE);
+}
+
+void CJextoFrameWnd::OnNoteLockunlock()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (Note* note = doc ? doc->GetCurrentNote() : nullptr)
+        note->SetUnlocked(note->IsUnlocked() ? 0 : 1);
+}
+
+void CJextoFrameWnd::OnNextNote()
+{
+    StepToNote([](uint16_t current, uint16_t count) { return NextNote(current, count); });
+}
+
+void CJextoFrameWnd::OnPreviousNote()
+{
+    StepToNote([](uint16_t current, uint16_t) { return PreviousNote(current); });
+}
+
+void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
+{
+    FinishTextEntry();
+    ui::Application* app = ui::Application::Current();
+    if (app)
+        app->DoWaitCursor(1);
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind == VIEW_NOTE && note) {
+        if (const auto target = step(note->GetRecordIndex(), doc->GetNoteList().CountRecords()))
+            SwitchToNote(*target, VIEW_NOTE);
+    }
+    if (app)
+        app->DoWaitCursor(-1);
 }
 
 // ---- Alarms, caption, settings ----

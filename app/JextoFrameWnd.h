@@ -9,11 +9,13 @@
 #include "ui/ToolBar.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CAlarmView;
 class CNoteView;
+class Note;
 
 // The setting changes the frame follows.
 enum class SettingChange { InputPanel, ScreenSize };
@@ -69,6 +71,12 @@ public:
     void OnSwapView();
     void OnPenMenu();
     void OnColourMenu();
+    void OnNoteCopy();
+    void OnEditErasevoicenote();
+    void OnNoteDelete();
+    void OnNoteLockunlock();
+    void OnNextNote();
+    void OnPreviousNote();
     // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
     void OnNotYetThere() {}
 
@@ -88,6 +96,11 @@ public:
 
 private:
     void MapCommands();
+    // Appends a note of the colour with a date-and-time title and makes it current; none, and the
+    // current note shown again, when the note file takes no more.
+    Note* AppendTimestampedNote(uint16_t colour);
+    // Next and Previous: the step gives the target from the current position and the count.
+    void StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step);
     int64_t OnShowAnyElapsedAlarm(ui::Message& message);
     int64_t OnDoneSettingSnooze(ui::Message& message);
     int64_t OnNotifyJexto(ui::Message& message);

@@ -9,6 +9,7 @@
 #include "ThumbnailMatrixView.h"
 #include "resources/ResourceIds.h"
 
+#include "DateTimeText.h"
 #include "DeviceState.h"
 #include "MessageBox.h"
 #include "Note.h"
@@ -17,6 +18,7 @@
 #include "ProgramMessagePresenter.h"
 #include "Registry.h"
 #include "testing/GuiTest.h"
+#include "ui/MessageBox.h"
 #include "ui/PopupMenu.h"
 #include "ui/Resources.h"
 #include "ui/Screen.h"
@@ -24,10 +26,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
 using ui::testing::RunUntil;
+
+// 21:05:59 on 7 March 2026 in a locale of day-first dates and 12-hour times.
+class FixedClock : public device::Clock {
+public:
+    int64_t Now() const override { return 1772917559; }
+    device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
+    std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
+    std::string TimePattern() const override { return "%I:%M:%S %p"; }
+};
+constexpr char16_t kTimestamp[] = u"07/03/2026 - 21:05";
 
 // The program started stage by stage on a device of its own, as Run would start it.
 class JextoWindowsTest : public ::testing::Test {
@@ -36,10 +49,12 @@ protected:
     {
         setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
         ui::SetScreenProfile({480, 640, 192});
+        device::UseClock(&clock);
     }
     void TearDown() override
     {
         Stop();
+        device::UseClock(nullptr);
         unsetenv(device::kMessageLogVariable);
     }
     // Ends the program as its event loop would, so the next case starts afresh.
@@ -72,6 +87,19 @@ protected:
         ui::testing::Flush();
     }
 
+    // The size of a small note, learned from a first start.
+    ui::Size SmallNoteSize()
+    {
+        if (!std::filesystem::exists(device.NoteFile()))
+            device.WriteNotes(ColouredNotes(1));
+        Start();
+        const NoteBaseSize& base = app->GetNoteBaseSize();
+        const ui::Size size{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
+        Stop();
+        return size;
+    }
+
+    FixedClock clock;
     TestDevice device;
     std::unique_ptr<CJextoApp> app;
 };
@@ -280,7 +308,9 @@ TEST_F(JextoWindowsTest, TheIndexStartShowsTheNoteOfItsNumberAndOtherStartsCheck
         bool elapsedAlarmCheck;
     } const cases[] = {
         {"12Index", 14, 12, false}, {"12Index", 5, 0, false}, {"Index", 3, 0, false},
-        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true}, {"New", 3, 0, true},
+        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true},
+        // The New start makes a note, appended as the last.
+        {"New", 3, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -460,6 +490,331 @@ TEST_F(JextoWindowsTest, AnInstallFolderOfAnyLengthIsTakenWhole)
     Start();
     EXPECT_TRUE(device.TakeMessages().empty());
     EXPECT_EQ(app->GetNoteFilePath(), device.Host(folder + u"\\Notes.jxn").string());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, NewAppendsATimeStampedNoteOfTheNewNoteColourAndShowsItAtItsSize)
+{
+    struct Case {
+        uint8_t largeNotes;
+        int command;
+        int scale;
+    } const cases[] = {
+        {0, ID_NOTE_NEWSMALL, 1},
+        // A small note on show: the view stays and grows.
+        {1, ID_NOTE_NEWSMALL, 2},
+        {0, ID_NOTE_NEWLARGE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + c.largeNotes);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(2));
+        const ui::Size small = SmallNoteSize();
+        {
+            NoteList list(device.NoteFile().string());
+            NoteSettings& settings = list.LoadSettings();
+            settings.NewNoteColour = 5;
+            settings.LargeNotes = c.largeNotes;
+            list.SaveSettings();
+        }
+        CJextoFrameWnd& frame = Start();
+        ui::View* before = frame.GetActiveView();
+        frame.OnCommand(c.command);
+        ui::testing::Flush();
+        auto* view = dynamic_cast<CNoteView*>(frame.GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view, before);
+        EXPECT_EQ(view->GetNoteBitmapWidth(), c.scale * small.width);
+        EXPECT_EQ(view->GetNoteBitmapHeight(), c.scale * small.height);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 2);
+        EXPECT_EQ(frame.Caption(), "Jexto");
+        Stop();
+
+        NoteList list(device.NoteFile().string());
+        ASSERT_EQ(list.CountRecords(), 3);
+        auto note = list.LoadNote(2);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->GetColour(), 5);
+        EXPECT_EQ(note->IsUnlocked(), 1);
+        EXPECT_EQ(note->GetAlarmTime(), 0u);
+        EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+        EXPECT_EQ(note->GetBitmapWidth(), c.scale * small.width);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(JextoWindowsTest, NewFromTheThumbnailListBringsTheNoteViewAndItsBars)
+{
+    device.WriteNotes(ColouredNotes(2));
+    CJextoFrameWnd& frame = Start();
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NOTE_NEWSMALL);
+    ui::testing::Flush();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    EXPECT_NE(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(frame.ListToolBar(), nullptr);
+    EXPECT_EQ(Doc().GetNoteList().CountRecords(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// Answers every box with one answer and keeps the texts.
+class AnsweringBoxes : public ui::MessageBoxService {
+public:
+    explicit AnsweringBoxes(ui::MessageAnswer answer) : m_answer(answer) {}
+    ui::MessageAnswer Show(const ui::MessageRequest& request) override
+    {
+        texts.push_back(request.text);
+        return m_answer;
+    }
+    std::vector<std::string> texts;
+
+private:
+    ui::MessageAnswer m_answer;
+};
+
+void WriteSettings(const std::filesystem::path& file, uint8_t confirmDelete, uint16_t newNoteColour)
+{
+    NoteList list(file.string());
+    NoteSettings& settings = list.LoadSettings();
+    settings.ConfirmDelete = confirmDelete;
+    settings.NewNoteColour = newNoteColour;
+    list.SaveSettings();
+}
+
+TEST_F(JextoWindowsTest, DeleteRemovesTheNoteAndShowsTheFollowingOneElseThePreviousOne)
+{
+    const char* const confirm = "Are you sure you want to delete this note?";
+    struct Case {
+        int notes, deleted;
+        uint8_t confirmDelete;
+        int currentAfter;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {3, 1, 1, 1, {confirm}},
+        {3, 2, 0, 1, {}},
+        {3, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(ColouredNotes(c.notes));
+        WriteSettings(device.NoteFile(), c.confirmDelete, 0);
+        CJextoFrameWnd& frame = Start();
+        Post(JextoMessages().switchNote, c.deleted);
+        frame.OnCommand(ID_NOTE_DELETE);
+        ui::testing::Flush();
+        EXPECT_EQ(device.TakeMessages(), c.messages);
+        ASSERT_EQ(Doc().GetNoteList().CountRecords(), c.notes - 1);
+        Note* current = Doc().GetCurrentNote();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->GetRecordIndex(), c.currentAfter);
+        // The notes after the deleted one moved down one place: colour i + 1 at position i.
+        const int expectedColour = c.currentAfter < c.deleted ? c.currentAfter : c.currentAfter + 1;
+        EXPECT_EQ(current->GetColour(), expectedColour);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, DeletingTheOnlyNoteShowsAFreshTimeStampedNote)
+{
+    device.WriteNotes(ColouredNotes(1));
+    WriteSettings(device.NoteFile(), 0, 6);
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_DELETE);
+    ui::testing::Flush();
+    EXPECT_NE(dynamic_cast<CNoteView*>(frame.GetActiveView()), nullptr);
+    ASSERT_EQ(Doc().GetNoteList().CountRecords(), 1);
+    Note* fresh = Doc().GetCurrentNote();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetColour(), 6);
+    EXPECT_EQ(fresh->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoWindowsTest, ALockedNoteOrAnAnswerOfNoLeavesTheNoteAsItWas)
+{
+    struct Case {
+        int command;
+        bool locked;
+        std::string message;
+    } const cases[] = {
+        {ID_NOTE_DELETE, true, "This note is locked and cannot be deleted, tap the lock icon to unlock"},
+        {ID_NOTE_CLEAR, true, "This note is locked and cannot be cleared, tap the lock icon to unlock"},
+        {ID_NOTE_DELETE, false, "Are you sure you want to delete this note?"},
+        {ID_NOTE_CLEAR, false, "Are you sure you want to clear this note?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{3, 0, 0, 1800000000}, {4}});
+        WriteSettings(device.NoteFile(), 1, 0);
+        if (c.locked) {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            note->SetUnlocked(0);
+            note->SaveRecord();
+        }
+        CJextoFrameWnd& frame = Start();
+        AnsweringBoxes no(ui::MessageAnswer::No);
+        ui::UseMessageBoxService(&no);
+        frame.OnCommand(c.command);
+        ui::testing::Flush();
+        EXPECT_EQ(no.texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(Doc().GetNoteList().CountRecords(), 2);
+        Note* current = Doc().GetCurrentNote();
+        EXPECT_EQ(current->GetRecordIndex(), 0);
+        EXPECT_EQ(current->GetAlarmTime(), 1800000000u);
+        EXPECT_EQ(current->GetColour(), 3);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, ClearEmptiesTheNoteButForItsColourAndGivesItANewTitle)
+{
+    device.WriteNotes({{3, 0, 0, 1800000000}, {4}});
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_CLEAR);
+    ui::testing::Flush();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"Are you sure you want to clear this note?"});
+    Note* note = Doc().GetCurrentNote();
+    EXPECT_EQ(note->GetRecordIndex(), 0);
+    EXPECT_EQ(note->GetColour(), 3);
+    EXPECT_EQ(note->GetAlarmTime(), 0u);
+    EXPECT_EQ(note->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadNote(0)->GetAlarmTime(), 0u);
+}
+
+TEST_F(JextoWindowsTest, LockTogglesTheNotesFlagWhichIsKeptWhenTheNoteIsLeft)
+{
+    device.WriteNotes(ColouredNotes(2));
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    EXPECT_EQ(Doc().GetCurrentNote()->IsUnlocked(), 0);
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    EXPECT_EQ(Doc().GetCurrentNote()->IsUnlocked(), 1);
+    frame.OnCommand(ID_NOTE_LOCKUNLOCK);
+    Post(JextoMessages().switchNote, 1);
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadNote(0)->IsUnlocked(), 0);
+}
+
+TEST_F(JextoWindowsTest, NextAndPreviousStepThroughTheNotesAndStopAtTheEnds)
+{
+    device.WriteNotes(ColouredNotes(3));
+    CJextoFrameWnd& frame = Start();
+    struct Step {
+        int command;
+        int current;
+    } const steps[] = {
+        {ID_PREVIOUS_NOTE, 0}, {ID_NEXT_NOTE, 1}, {ID_NEXT_NOTE, 2}, {ID_NEXT_NOTE, 2}, {ID_PREVIOUS_NOTE, 1},
+    };
+    for (const Step& step : steps) {
+        frame.OnCommand(step.command);
+        ui::testing::Flush();
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), step.current) << step.command;
+    }
+    // Only the note view steps.
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NEXT_NOTE);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, InkAndPenChoicesAreStoredAndShownOnTheirButtons)
+{
+    device.WriteNotes(ColouredNotes(1));
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int command;
+        int button;
+        NotePicture picture;
+    } const cases[] = {
+        {ID_INK_RED, kColourButton, PIC_INK_RED},
+        {ID_INK_PALEBLUE, kColourButton, PIC_INK_PALEBLUE},
+        {ID_PEN_MEDIUM, kPenButton, PIC_PEN_MEDIUM},
+        {ID_PEN_ERASER, kPenButton, PIC_PEN_ERASER},
+    };
+    for (const Case& c : cases) {
+        frame.OnCommand(c.command);
+        EXPECT_EQ(frame.NoteToolBar()->GetButton(c.button)->image, frame.ImageIndex(c.picture)) << c.command;
+    }
+    Stop();
+    NoteList list(device.NoteFile().string());
+    EXPECT_EQ(list.LoadSettings().InkColour, 3);
+    EXPECT_EQ(list.LoadSettings().PenTool, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, CopyAppendsANoteWithTheDrawingAndColourButANewTitleAndNoAlarm)
+{
+    const ui::Size small = SmallNoteSize();
+    std::filesystem::remove(device.NoteFile());
+    device.WriteNotes({{3, 2 * small.width, 2 * small.height, 1800000000}, {4}});
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_COPY);
+    ui::testing::Flush();
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 2);
+    // Away from the note view there is nothing to copy.
+    frame.ShowThumbnailList();
+    frame.OnCommand(ID_NOTE_COPY);
+    Stop();
+
+    NoteList list(device.NoteFile().string());
+    ASSERT_EQ(list.CountRecords(), 3);
+    auto copy = list.LoadNote(2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetColour(), 3);
+    EXPECT_EQ(copy->GetAlarmTime(), 0u);
+    EXPECT_EQ(copy->GetBitmapWidth(), 2 * small.width);
+    EXPECT_EQ(copy->GetNoteString(NoteElementTag::NoteTitle), std::u16string(kTimestamp));
+    EXPECT_EQ(list.LoadNote(0)->GetAlarmTime(), 1800000000u);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JextoWindowsTest, EraseVoiceNoteTakesTheRecordingOutOfTheNote)
+{
+    device.WriteNotes(ColouredNotes(2));
+    {
+        const std::filesystem::path wav = device.Folder() / "recording.wav";
+        std::ofstream(wav, std::ios::binary) << "RIFF recorded";
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        ASSERT_TRUE(note->ImportVoice(wav.string()));
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    CJextoFrameWnd& frame = Start();
+    ui::ToolBar* bar = frame.NoteToolBar();
+    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
+    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
+    EXPECT_FALSE(std::filesystem::exists(Doc().Host().GetVoiceScratchFile().Path()));
+    // Without a file there is nothing to erase and nothing to say.
+    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+    Stop();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    NoteList list(device.NoteFile().string());
+    EXPECT_FALSE(list.LoadNote(0)->HasVoice());
 }
 
 } // namespace

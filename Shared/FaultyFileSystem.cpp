@@ -256,18 +256,6 @@ bool FaultyFileSystem::Exists(const std::string& path)
     return !m_crashed && Lookup(path) != nullptr;
 }
 
-bool FaultyFileSystem::Rename(const std::string& from, const std::string& to)
-{
-    if (NextStep() != Step::Go)
-        return false;
-    auto inode = Lookup(from);
-    if (!inode)
-        return false;
-    ChangeFolder(to, inode);
-    ChangeFolder(from, nullptr);
-    return true;
-}
-
 bool FaultyFileSystem::SyncParentFolder(const std::string& /*path*/)
 {
     if (NextStep() != Step::Go)

@@ -50,7 +50,6 @@ public:
     std::unique_ptr<StoreFile> CreateForWriting(const std::string& path) override;
     RemoveResult RemoveFile(const std::string& path) override;
     bool Exists(const std::string& path) override;
-    bool Rename(const std::string& from, const std::string& to) override;
     bool SyncParentFolder(const std::string& path) override;
 
 private:

@@ -228,7 +228,6 @@ public:
     }
     RemoveResult RemoveFile(const std::string& p) override { return real.RemoveFile(p); }
     bool Exists(const std::string& p) override { return real.Exists(p); }
-    bool Rename(const std::string& a, const std::string& b) override { return real.Rename(a, b); }
     bool SyncParentFolder(const std::string& p) override { return real.SyncParentFolder(p); }
 
     StoreFileSystem& real = PosixFileSystem();

@@ -61,7 +61,6 @@ public:
 
     const std::string& Path() const { return m_path; }
     StoreFileSystem& Files() { return m_files; }
-    uint64_t FirstRecordOffset() const { return m_firstRecordOffset; }
 
 protected:
     // A change: the writes between BeginChange and the matching EndChange stand or fall together.

@@ -157,11 +157,6 @@ public:
         return ::lstat(path.c_str(), &st) == 0;
     }
 
-    bool Rename(const std::string& from, const std::string& to) override
-    {
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    }
-
     bool SyncParentFolder(const std::string& path) override
     {
         int fd = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

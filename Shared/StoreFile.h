@@ -48,9 +48,7 @@ public:
     // Removes a file (never a folder).
     virtual RemoveResult RemoveFile(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
-    // Atomically replaces `to` with `from`.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    // Makes the creation, removal or renaming of entries in the folder holding `path` durable.
+    // Makes the creation or removal of entries in the folder holding `path` durable.
     virtual bool SyncParentFolder(const std::string& path) = 0;
 };
 

@@ -138,10 +138,6 @@ public:
     }
     RemoveResult RemoveFile(const std::string& path) override { return m_real.RemoveFile(path); }
     bool Exists(const std::string& path) override { return m_real.Exists(path); }
-    bool Rename(const std::string& from, const std::string& to) override
-    {
-        return m_real.Rename(from, to);
-    }
     bool SyncParentFolder(const std::string&) override { return true; }
 
 private:

@@ -1,5 +1,6 @@
-// The program's frame: the command bars of each view kind, switching views by kind and notes by
-// number, the pen and colour pop-ups, and every command of the program through its message map.
+// The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
+// views by kind and notes by number, the pen and colour pop-ups, and every command of the program
+// through its message map.
 // Commands whose work belongs to the note commands, alarms, voice, pictures, sending, preferences
 // and help are in the map already and do nothing yet.
 #pragma once

@@ -1,0 +1,253 @@
+// The frame's command bars: the note, list and matrix tool bars with their menu bars, the
+// pictures they carry (scaled away from 96 dpi), the note bar's changing buttons, and taking the
+// bars of the current view kind down again.
+#include "JextoFrameWnd.h"
+
+#include "JextoDoc.h"
+#include "resources/ResourceIds.h"
+
+#include "Note.h"
+#include "NoteSettings.h"
+#include "ui/MessageBox.h"
+#include "ui/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kSummaryPictureSlots[] = {PIC_SWAP_VIEW, PIC_NEW, PIC_IMPORT};
+
+// Nearest-pixel scaling of a picture in one of the stored layouts.
+ui::Picture StretchPicture(const ui::Picture& source, int width, int height)
+{
+    ui::Picture result;
+    result.width = width;
+    result.height = height;
+    result.bitsPerPixel = source.bitsPerPixel;
+    const int bytesPerPixel = source.bitsPerPixel / 8;
+    const int fromStride = ui::PaddedStride(source.width, source.bitsPerPixel);
+    const int toStride = ui::PaddedStride(width, source.bitsPerPixel);
+    result.bytes.assign(static_cast<size_t>(toStride) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const int fromY = y * source.height / height;
+        for (int x = 0; x < width; ++x) {
+            const int fromX = x * source.width / width;
+            std::memcpy(&result.bytes[static_cast<size_t>(y * toStride + x * bytesPerPixel)],
+                        &source.bytes[static_cast<size_t>(fromY * fromStride + fromX * bytesPerPixel)],
+                        static_cast<size_t>(bytesPerPixel));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<ui::Picture> CJextoFrameWnd::LoadScaledBitmap(int resourceId, int width, int height)
+{
+    const ui::Picture* picture = ui::Resources::FindPicture(resourceId);
+    if (!picture || width <= 0 || height <= 0)
+        return nullptr;
+    if (picture->width == width && picture->height == height)
+        return std::make_unique<ui::Picture>(*picture);
+    return std::make_unique<ui::Picture>(StretchPicture(*picture, width, height));
+}
+
+std::unique_ptr<ui::ToolBar> CJextoFrameWnd::MakeToolBar(ui::Dock dock)
+{
+    auto bar = std::make_unique<ui::ToolBar>();
+    if (!bar->Create(*this, dock))
+        return nullptr;
+    return bar;
+}
+
+bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
+                                 bool greys)
+{
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        const int slot = slots[i];
+        const ui::Picture* picture = nullptr;
+        if (metrics.at96) {
+            picture = ui::Resources::FindPicture(NotePictureResource(slot, greys));
+        } else {
+            // Away from 96 dpi the colour swatches are always the coloured ones.
+            m_scaledPictures[static_cast<size_t>(slot)] =
+                LoadScaledBitmap(NotePictureResource(slot, false), metrics.imageWidth, metrics.imageHeight);
+            picture = m_scaledPictures[static_cast<size_t>(slot)].get();
+        }
+        m_images[static_cast<size_t>(slot)] = picture ? bar.AddImage(picture->View()) : -1;
+        all = all && picture;
+    }
+    return all;
+}
+
+int CJextoFrameWnd::CreateNoteControlBars()
+{
+    const bool greys = IsLowColourDisplay(this);
+    CreateMenuBar(IDR_NOTE_MENUBAR);
+    auto bar = MakeToolBar(ui::Dock::Bottom);
+    if (!bar)
+        return -1;
+    const ToolBarMetrics metrics = ToolBarMetricsFor(ToolBarKind::Note, GetLogPixelsX(this), GetLogPixelsY(this));
+    bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
+    int slots[kNotePictureCount];
+    for (int i = 0; i < kNotePictureCount; ++i)
+        slots[i] = i;
+    AddPictures(*bar, metrics, slots, kNotePictureCount, greys);
+    bar->SetHeight(metrics.height);
+    for (int command : kNoteToolBarCommands)
+        bar->AddButton(command, 0);
+    m_noteToolBar = std::move(bar);
+    SetNoteButtonImages();
+    return 0;
+}
+
+int CJextoFrameWnd::CreateThumbnailListControlBars()
+{
+    return CreateSummaryControlBars(ToolBarKind::List, ui::Dock::Bottom, m_listToolBar);
+}
+
+int CJextoFrameWnd::CreateThumbnailMatrixControlBars()
+{
+    return CreateSummaryControlBars(ToolBarKind::Matrix, ui::Dock::Top, m_matrixToolBar);
+}
+
+int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field)
+{
+    CreateMenuBar(IDR_SUMMARY_MENUBAR);
+    auto bar = MakeToolBar(dock);
+    if (!bar)
+        return -1;
+    const ToolBarMetrics metrics = ToolBarMetricsFor(kind, GetLogPixelsX(this), GetLogPixelsY(this));
+    if (!metrics.at96)
+        bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
+    AddPictures(*bar, metrics, kSummaryPictureSlots, 3, false);
+    if (metrics.height > 0)
+        bar->SetHeight(metrics.height);
+    for (size_t i = 0; i < kSummaryToolBarCommands.size(); ++i)
+        bar->AddButton(kSummaryToolBarCommands[i], m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
+    field = std::move(bar);
+    return 0;
+}
+
+void CJextoFrameWnd::RemoveNoteControlBars()
+{
+    m_noteToolBar.reset();
+    for (auto& picture : m_scaledPictures)
+        picture.reset();
+}
+
+void CJextoFrameWnd::RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar)
+{
+    bar.reset();
+    for (int slot : kSummaryPictureSlots)
+        m_scaledPictures[static_cast<size_t>(slot)].reset();
+}
+
+void CJextoFrameWnd::RemoveControlBars()
+{
+    switch (m_viewKind) {
+    case VIEW_NOTE:
+        RemoveNoteControlBars();
+        break;
+    case VIEW_ALARM:
+        break;
+    case VIEW_THUMBNAIL_LIST:
+        RemoveSummaryControlBars(m_listToolBar);
+        break;
+    case VIEW_THUMBNAIL_MATRIX:
+        RemoveSummaryControlBars(m_matrixToolBar);
+        break;
+    default:
+        ui::ShowMessage("CJextoFrameWnd::RemoveControlBars() - unexpected view type");
+        break;
+    }
+}
+
+int CJextoFrameWnd::ScaledPictureCount() const
+{
+    return static_cast<int>(std::count_if(m_scaledPictures.begin(), m_scaledPictures.end(),
+                                          [](const auto& picture) { return picture != nullptr; }));
+}
+
+void CJextoFrameWnd::SetButtonPicture(int button, NotePicture picture)
+{
+    if (m_noteToolBar)
+        m_noteToolBar->SetButton(button, kNoteToolBarCommands[static_cast<size_t>(button)],
+                                 m_images[static_cast<size_t>(picture)]);
+}
+
+void CJextoFrameWnd::SetNoteButtonImages()
+{
+    SetButtonPicture(0, PIC_SWAP_VIEW);
+    SetButtonPicture(1, PIC_NEW);
+    SetButtonPicture(3, PIC_DELETE);
+    SetButtonPicture(2, PIC_IMPORT);
+    UpdateVoiceButtonImage();
+    SetPenButtonBitmap();
+    SetColourButtonBitmap();
+    UpdateAlarmButtonImage();
+    SetButtonPicture(9, PIC_NEXT);
+    SetButtonPicture(8, PIC_PREVIOUS);
+}
+
+bool CJextoFrameWnd::ButtonCarries(int button, int command) const
+{
+    if (!m_noteToolBar)
+        return false;
+    const auto info = m_noteToolBar->GetButton(button);
+    return info && info->command == command;
+}
+
+bool CJextoFrameWnd::HasPenButton() const
+{
+    return ButtonCarries(kPenButton, ID_PEN_MENU);
+}
+
+bool CJextoFrameWnd::HasColourButton() const
+{
+    return ButtonCarries(kColourButton, ID_COLOUR_MENU);
+}
+
+bool CJextoFrameWnd::HasVoiceButton() const
+{
+    return ButtonCarries(kVoiceButton, ID_NOTE_ADDVOICENOTE);
+}
+
+bool CJextoFrameWnd::HasAlarmButton() const
+{
+    return ButtonCarries(kAlarmButton, ID_ALARM_MENU);
+}
+
+void CJextoFrameWnd::SetPenButtonBitmap()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (HasPenButton() && doc)
+        SetButtonPicture(kPenButton, PenPicture(doc->GetNoteList().LoadSettings().PenTool));
+}
+
+void CJextoFrameWnd::SetColourButtonBitmap()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (HasColourButton() && doc)
+        SetButtonPicture(kColourButton, ColourPicture(doc->GetNoteList().LoadSettings().InkColour));
+}
+
+void CJextoFrameWnd::UpdateVoiceButtonImage()
+{
+    if (!HasVoiceButton())
+        return;
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    SetButtonPicture(kVoiceButton, VoicePicture(note && note->HasVoice()));
+}
+
+void CJextoFrameWnd::UpdateAlarmButtonImage()
+{
+    if (!HasAlarmButton())
+        return;
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    SetButtonPicture(kAlarmButton, AlarmPicture(note ? note->GetDueTime() : 0));
+}

@@ -276,21 +276,21 @@ void CBaseFrameWnd::OnPenTool(int command)
 
 // ---- The pen and colour pop-ups ----
 
-std::optional<ui::Size> CBaseFrameWnd::OnMeasureMenuItem(const ui::MenuItem& item)
+std::optional<gdi::Size> CBaseFrameWnd::OnMeasureMenuItem(const ui::MenuItem& item)
 {
     if (!IsPictureMenuItem(item.command))
         return std::nullopt;
-    return ui::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
+    return gdi::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
 }
 
-bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect, bool selected)
+bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect, bool selected)
 {
     if (!IsPictureMenuItem(item.command))
         return false;
     return DrawBitmapMenuItem(painter, item, rect, selected);
 }
 
-bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const ui::Rect& rect,
+bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
                                        bool selected)
 {
     painter.FillRect(rect, {255, 255, 255});
@@ -307,7 +307,7 @@ bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem&
         return true;
     if (place.stretched) {
         painter.StretchPixels(picture->View(), {0, 0, picture->width, picture->height},
-                              ui::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
+                              gdi::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
     } else {
         painter.DrawPixels(picture->View(),
                            {0, 0, std::min(place.width, picture->width), std::min(place.height, picture->height)},

@@ -35,11 +35,6 @@ ui::PixelView PixelsOf(const gdi::Dib& dib)
     return {dib.Width(), dib.Height(), dib.BitsPerPixel(), dib.Stride(), dib.Bits(), dib.Bytes().size()};
 }
 
-ui::Colour ToUi(gdi::Colour c)
-{
-    return {c.red, c.green, c.blue};
-}
-
 } // namespace
 
 CJextoBaseView::CJextoBaseView() = default;
@@ -66,9 +61,9 @@ VoiceScratchFile& CJextoBaseView::VoiceFile() const
 
 InkViewport CJextoBaseView::Viewport() const
 {
-    const ui::Point scroll = GetScrollPosition();
-    const ui::Size client = ClientSize();
-    const ui::Point origin = ClientToScreen({0, 0});
+    const gdi::Point scroll = GetScrollPosition();
+    const gdi::Size client = ClientSize();
+    const gdi::Point origin = ClientToScreen({0, 0});
     return {{scroll.x, scroll.y}, client.width, client.height, {origin.x, origin.y}};
 }
 
@@ -81,7 +76,7 @@ void CJextoBaseView::OnInitialUpdate()
     // The text tool takes its default font from here once it comes.
 
     CanvasHost& host = GetCanvasHost();
-    const ui::Size client = ClientSize();
+    const gdi::Size client = ClientSize();
     const DisplayInfo display = host.GetDisplayInfo();
     NoteBaseSize& base = host.GetNoteBaseSize();
     // With the input panel up and no size to go by, the frame makes a new view once it is down.
@@ -164,20 +159,20 @@ void CJextoBaseView::OnDraw(ui::Painter& painter)
     if (!m_canvas)
         return;
     const gdi::Dib& bitmap = m_canvas->NoteBitmap();
-    const ui::Rect clip = painter.ClipBox();
-    const ui::Rect drawing{0, 0, bitmap.Width(), bitmap.Height()};
-    const ui::Rect part = clip.Intersect(drawing);
+    const gdi::Rect clip = painter.ClipBox();
+    const gdi::Rect drawing{0, 0, bitmap.Width(), bitmap.Height()};
+    const gdi::Rect part = clip.Intersect(drawing);
     if (!part.IsEmpty())
         painter.DrawPixels(PixelsOf(bitmap), part, part.TopLeft());
     // A window larger than the note shows the note's colour beyond it.
-    const ui::Colour background = ToUi(m_canvas->GetBackgroundColour());
-    painter.FillRect(ui::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);
-    painter.FillRect(ui::Rect{clip.left, std::max(clip.top, drawing.bottom), std::min(clip.right, drawing.right),
+    const gdi::Colour background = m_canvas->GetBackgroundColour();
+    painter.FillRect(gdi::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);
+    painter.FillRect(gdi::Rect{clip.left, std::max(clip.top, drawing.bottom), std::min(clip.right, drawing.right),
                               clip.bottom},
                      background);
 }
 
-void CJextoBaseView::SetNoteScrollSizes(ui::Size total)
+void CJextoBaseView::SetNoteScrollSizes(gdi::Size total)
 {
     SetScrollSizes(total);
 }
@@ -286,7 +281,7 @@ void CJextoBaseView::NewNote(int kind)
 
 void CJextoBaseView::OnScreenSizeChanged()
 {
-    const ui::Size client = ClientSize();
+    const gdi::Size client = ClientSize();
     if (!m_canvas || !GetJextoDoc()) {
         GetCanvasHost().GetNoteBaseSize().TakeScreenSize(client.width, client.height);
         return;
@@ -311,7 +306,7 @@ void CJextoBaseView::RedrawNow()
 void CJextoBaseView::CopyToWindow(const gdi::Dib&, const WindowCopy& copy)
 {
     // The window paints from the note bitmap itself; only the box is asked for.
-    Invalidate(ui::Rect::FromSize({copy.windowPos.x, copy.windowPos.y},
+    Invalidate(gdi::Rect::FromSize({copy.windowPos.x, copy.windowPos.y},
                                   {static_cast<int>(copy.noteBox.Width()), static_cast<int>(copy.noteBox.Height())}));
     UpdateNow();
 }

@@ -10,7 +10,7 @@
 #include "InkStroke.h"
 #include "NoteCanvas.h"
 
-#include "ui/Geometry.h"
+#include "gdi/Geometry.h"
 #include "ui/View.h"
 
 #include <memory>
@@ -34,7 +34,7 @@ public:
     CJextoDoc* GetJextoDoc() const;
 
     // The note's size for scrolling; page and line take their defaults.
-    void SetNoteScrollSizes(ui::Size total);
+    void SetNoteScrollSizes(gdi::Size total);
 
     // ---- The note bitmap (0 x 0 without a canvas) ----
     bool HasCanvas() const { return m_canvas != nullptr; }

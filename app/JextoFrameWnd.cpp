@@ -81,7 +81,7 @@ bool CJextoFrameWnd::OnCreate()
     }
     m_viewKind = VIEW_NOTE;
     if (GetLogPixelsX(this) != 96) {
-        ui::Rect area = RectInParent();
+        gdi::Rect area = RectInParent();
         area.bottom -= kHighResolutionTrim;
         Move(area);
     }
@@ -328,8 +328,8 @@ void CJextoFrameWnd::OnSwapView()
 
 void CJextoFrameWnd::ShowPictureMenu(int button, const int* commands, int count, bool greys)
 {
-    const ui::Rect rect = m_noteToolBar->ButtonRect(button);
-    const ui::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
+    const gdi::Rect rect = m_noteToolBar->ButtonRect(button);
+    const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
     ui::Menu menu;
     for (int i = 0; i < count; ++i)
         menu.AddPicture(commands[i], static_cast<uint32_t>(greys ? GreySwatchFor(commands[i]) : commands[i]));

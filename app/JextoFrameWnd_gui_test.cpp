@@ -88,13 +88,13 @@ protected:
     }
 
     // The size of a small note, learned from a first start.
-    ui::Size SmallNoteSize()
+    gdi::Size SmallNoteSize()
     {
         if (!std::filesystem::exists(device.NoteFile()))
             device.WriteNotes(ColouredNotes(1));
         Start();
         const NoteBaseSize& base = app->GetNoteBaseSize();
-        const ui::Size size{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
+        const gdi::Size size{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
         Stop();
         return size;
     }
@@ -296,7 +296,7 @@ TEST_F(JextoWindowsTest, ANoteViewStaysForALargerNoteAndIsRebuiltForASmallerOne)
     EXPECT_EQ(small->GetNoteBitmapWidth(), w);
     Post(JextoMessages().switchNote, 0);
     EXPECT_EQ(again.GetActiveView(), small);
-    EXPECT_EQ(small->TotalSize(), (ui::Size{2 * w, 2 * h}));
+    EXPECT_EQ(small->TotalSize(), (gdi::Size{2 * w, 2 * h}));
 }
 
 TEST_F(JextoWindowsTest, TheIndexStartShowsTheNoteOfItsNumberAndOtherStartsCheckForAnElapsedAlarm)
@@ -373,7 +373,7 @@ TEST_F(JextoWindowsTest, ThePenAndColourButtonsOpenPopUpsOfPictures)
     } const cases[] = {{ID_PEN_MENU, 5}, {ID_COLOUR_MENU, 8}};
     for (const Case& c : cases) {
         size_t seen = 0;
-        ui::Rect first;
+        gdi::Rect first;
         ui::testing::Script script;
         script.When([] { return !ui::OpenPopupItemRects().empty(); },
                     [&] {
@@ -387,7 +387,7 @@ TEST_F(JextoWindowsTest, ThePenAndColourButtonsOpenPopUpsOfPictures)
         EXPECT_EQ(seen, c.items) << c.command;
         // Items are measured at the screen's resolution, opened above the button.
         EXPECT_EQ(first.Height(), 36);
-        const ui::Rect button = frame.NoteToolBar()->ButtonRect(c.command == ID_PEN_MENU ? kPenButton : kColourButton);
+        const gdi::Rect button = frame.NoteToolBar()->ButtonRect(c.command == ID_PEN_MENU ? kPenButton : kColourButton);
         EXPECT_LE(first.top, frame.NoteToolBar()->ClientToScreen(button.TopLeft()).y);
     }
 }
@@ -401,7 +401,7 @@ TEST_F(JextoWindowsTest, AtTheUnscaledResolutionThePicturesComeStraightFromTheRe
     EXPECT_EQ(frame.NoteToolBar()->Height(), 23);
     EXPECT_EQ(frame.ScaledPictureCount(), 0);
     EXPECT_EQ(frame.NoteToolBar()->ImageCount(), kNotePictureCount);
-    const ui::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
+    const gdi::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
     EXPECT_EQ(frame.ClientSize().height, full.Height());
     frame.ShowThumbnailList();
     EXPECT_EQ(frame.ScaledPictureCount(), 0);
@@ -411,7 +411,7 @@ TEST_F(JextoWindowsTest, AwayFromTheUnscaledResolutionTheFrameIsShorter)
 {
     device.WriteNotes(ColouredNotes(1));
     CJextoFrameWnd& frame = Start();
-    const ui::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
+    const gdi::Rect full = ui::LayOutScreen(ui::CurrentScreenProfile()).content;
     EXPECT_EQ(frame.ClientSize().height, full.Height() - 22);
 }
 
@@ -512,7 +512,7 @@ TEST_F(JextoWindowsTest, NewAppendsATimeStampedNoteOfTheNewNoteColourAndShowsItA
         SCOPED_TRACE(c.command + c.largeNotes);
         std::filesystem::remove(device.NoteFile());
         device.WriteNotes(ColouredNotes(2));
-        const ui::Size small = SmallNoteSize();
+        const gdi::Size small = SmallNoteSize();
         {
             NoteList list(device.NoteFile().string());
             NoteSettings& settings = list.LoadSettings();
@@ -764,7 +764,7 @@ namespace {
 
 TEST_F(JextoWindowsTest, CopyAppendsANoteWithTheDrawingAndColourButANewTitleAndNoAlarm)
 {
-    const ui::Size small = SmallNoteSize();
+    const gdi::Size small = SmallNoteSize();
     std::filesystem::remove(device.NoteFile());
     device.WriteNotes({{3, 2 * small.width, 2 * small.height, 1800000000}, {4}});
     CJextoFrameWnd& frame = Start();

@@ -60,11 +60,11 @@ protected:
     }
 
     // The colour the screen shows at a point, read from a screenshot saved as `name`.
-    Rgb ScreenColour(const std::string& name, ui::Point at)
+    Rgb ScreenColour(const std::string& name, gdi::Point at)
     {
         const std::string path = std::string(SCREENSHOT_DIR) + "/" + name;
         EXPECT_TRUE(ui::testing::SaveScreenshot(path));
-        const ui::Colour pixel = ui::testing::ScreenPixel(at);
+        const gdi::Colour pixel = ui::testing::ScreenPixel(at);
         return {pixel.red, pixel.green, pixel.blue};
     }
 
@@ -80,7 +80,7 @@ protected:
         return shown;
     }
 
-    static constexpr ui::Point kInNote{240, 200};
+    static constexpr gdi::Point kInNote{240, 200};
     TestDevice device;
 };
 

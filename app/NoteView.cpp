@@ -22,7 +22,7 @@ class RecordedStylus : public StylusPointSource {
 public:
     int ReadStylusPoints(std::span<gdi::Point> out) override
     {
-        std::array<ui::Point, ui::kStylusBatch> points;
+        std::array<gdi::Point, ui::kStylusBatch> points;
         const int capacity = static_cast<int>(std::min(out.size(), points.size()));
         const int count = std::clamp(ui::ReadStylusPoints(points.data(), capacity), 0, capacity);
         for (int i = 0; i < count; ++i)
@@ -43,11 +43,6 @@ BrowseKey ToBrowseKey(ui::Key key)
     default:
         return BrowseKey::Other;
     }
-}
-
-gdi::Point ToGdi(ui::Point p)
-{
-    return {p.x, p.y};
 }
 
 } // namespace
@@ -80,7 +75,7 @@ void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
     }
 }
 
-void CNoteView::OnPenDown(ui::Point point)
+void CNoteView::OnPenDown(gdi::Point point)
 {
     auto current = Current();
     if (!HasCanvas() || !current)
@@ -94,22 +89,22 @@ void CNoteView::OnPenDown(ui::Point point)
         return;
     }
     CapturePen();
-    m_stroke.PenDown(ToGdi(point), Viewport());
+    m_stroke.PenDown(point, Viewport());
 }
 
-void CNoteView::OnPenMove(ui::Point point)
+void CNoteView::OnPenMove(gdi::Point point)
 {
     if (!m_stroke.IsPenDown() || !HasCanvas())
         return;
     RecordedStylus stylus;
-    m_stroke.PenMove(*Canvas(), ToGdi(point), stylus, Viewport());
+    m_stroke.PenMove(*Canvas(), point, stylus, Viewport());
 }
 
-void CNoteView::OnPenUp(ui::Point point)
+void CNoteView::OnPenUp(gdi::Point point)
 {
     if (!m_stroke.IsPenDown())
         return;
-    m_stroke.PenUp(*Canvas(), ToGdi(point), Viewport());
+    m_stroke.PenUp(*Canvas(), point, Viewport());
     ReleasePen();
 }
 

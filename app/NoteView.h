@@ -21,9 +21,9 @@ public:
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
 
     // ---- Pen and keys ----
-    void OnPenDown(ui::Point point) override;
-    void OnPenMove(ui::Point point) override;
-    void OnPenUp(ui::Point point) override;
+    void OnPenDown(gdi::Point point) override;
+    void OnPenMove(gdi::Point point) override;
+    void OnPenUp(gdi::Point point) override;
     void OnPenCaptureLost() override;
     bool OnKeyDown(ui::Key key, int code) override;
     bool OnKeyUp(ui::Key key, int code) override;

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr uint16_t kYellowNote = 2;
-constexpr ui::Colour kYellowOnScreen{255, 255, 0};
-constexpr ui::Colour kBlackOnScreen{0, 0, 0};
+constexpr gdi::Colour kYellowOnScreen{255, 255, 0};
+constexpr gdi::Colour kBlackOnScreen{0, 0, 0};
 
 class NoteViewEndToEndTest : public ::testing::Test {
 protected:
@@ -76,17 +76,17 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
     UsePen(kPenThick);
     auto jexto = StartJexto();
     // The note view starts at the top-left corner of the program's area, below the caption.
-    const ui::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
-    const ui::Point start{area.left + 60, area.top + 120};
+    const gdi::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
     ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000))
         << "the program shows its yellow note";
 
     // A fast zigzag: the program sees it as a few moves carrying the points in between.
-    std::vector<ui::Point> drag;
+    std::vector<gdi::Point> drag;
     for (int i = 0; i <= 40; ++i)
         drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
     ui::testing::PenStroke(drag);
-    const ui::Point middle{start.x + 100, start.y + 1};
+    const gdi::Point middle{start.x + 100, start.y + 1};
     const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
     EXPECT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }))
         << "the ink shows at once";

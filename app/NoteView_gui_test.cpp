@@ -153,15 +153,15 @@ protected:
     }
 
     // A note point as the screen point the pen must touch, with the view's scroll position.
-    ui::Point OnScreen(gdi::Point notePoint) const
+    gdi::Point OnScreen(gdi::Point notePoint) const
     {
-        const ui::Point scroll = view->GetScrollPosition();
+        const gdi::Point scroll = view->GetScrollPosition();
         return view->ClientToScreen({notePoint.x - scroll.x, notePoint.y - scroll.y});
     }
 
     void Stroke(const std::vector<gdi::Point>& notePoints)
     {
-        std::vector<ui::Point> path;
+        std::vector<gdi::Point> path;
         for (const gdi::Point& p : notePoints)
             path.push_back(OnScreen(p));
         ui::testing::PenStroke(path);
@@ -222,20 +222,20 @@ TEST_F(NoteViewTest, ALargeNoteScrollsAndInkLandsUnderThePen)
     ShowNoteView();
     ASSERT_EQ(view->GetNoteBitmapWidth(), 2 * baseWidth);
     ASSERT_EQ(view->GetNoteBitmapHeight(), 2 * baseHeight);
-    EXPECT_EQ(view->TotalSize(), (ui::Size{2 * baseWidth, 2 * baseHeight}));
+    EXPECT_EQ(view->TotalSize(), (gdi::Size{2 * baseWidth, 2 * baseHeight}));
 
     view->ScrollToPosition({baseWidth / 2, baseHeight / 2});
     ui::testing::Flush();
-    const ui::Point scroll = view->GetScrollPosition();
-    ASSERT_EQ(scroll, (ui::Point{baseWidth / 2, baseHeight / 2}));
+    const gdi::Point scroll = view->GetScrollPosition();
+    ASSERT_EQ(scroll, (gdi::Point{baseWidth / 2, baseHeight / 2}));
     const gdi::Point from{scroll.x + 40, scroll.y + 40};
     Stroke({from, {scroll.x + 80, scroll.y + 40}, {scroll.x + 120, scroll.y + 40}});
     EXPECT_EQ(Drawing().GetColour(from.x, from.y), gdi::Black);
     EXPECT_EQ(Drawing().GetColour(scroll.x + 100, scroll.y + 40), gdi::Black);
     EXPECT_EQ(Drawing().GetColour(40, 40), kYellow) << "nothing at the window point itself";
     // The window shows the part of the note at the scroll position.
-    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen(from)), (ui::Colour{0, 0, 0}));
-    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen({scroll.x + 40, scroll.y + 80})), (ui::Colour{255, 255, 0}));
+    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen(from)), (gdi::Colour{0, 0, 0}));
+    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen({scroll.x + 40, scroll.y + 80})), (gdi::Colour{255, 255, 0}));
 }
 
 TEST_F(NoteViewTest, ALostCaptureEndsTheStrokeAndTheNextOneStartsAfresh)

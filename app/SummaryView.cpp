@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <string>
 
-ui::Rect SummaryCellRect(int index, int columns, ui::Size cellSize)
+gdi::Rect SummaryCellRect(int index, int columns, gdi::Size cellSize)
 {
     columns = std::max(1, columns);
-    return ui::Rect::FromSize({(index % columns) * cellSize.width, (index / columns) * cellSize.height}, cellSize);
+    return gdi::Rect::FromSize({(index % columns) * cellSize.width, (index / columns) * cellSize.height}, cellSize);
 }
 
-int SummaryCellAt(ui::Point point, int columns, ui::Size cellSize, int noteCount)
+int SummaryCellAt(gdi::Point point, int columns, gdi::Size cellSize, int noteCount)
 {
     columns = std::max(1, columns);
     if (point.x < 0 || point.y < 0 || cellSize.width <= 0 || cellSize.height <= 0)
@@ -49,10 +49,10 @@ int CSummaryView::NoteCount() const
     return doc ? doc->GetNoteList().CountRecords() : 0;
 }
 
-ui::Size CSummaryView::CellSize() const
+gdi::Size CSummaryView::CellSize() const
 {
     const int width = std::max(1, ClientSize().width / std::max(1, m_columns));
-    const int height = m_rowDesignHeight > 0 ? ui::ScaleForDpi(m_rowDesignHeight, ui::LogPixelsY()) : width;
+    const int height = m_rowDesignHeight > 0 ? gdi::ScaleToDpi(m_rowDesignHeight, ui::LogPixelsY()) : width;
     return {width, std::max(1, height)};
 }
 
@@ -74,7 +74,7 @@ void CSummaryView::OnUpdate(ui::View*, int hint, ui::UpdateObject*)
     Invalidate();
 }
 
-void CSummaryView::OnSize(ui::Size client)
+void CSummaryView::OnSize(gdi::Size client)
 {
     ui::ScrollView::OnSize(client);
     LayOut();
@@ -87,15 +87,15 @@ void CSummaryView::OnDraw(ui::Painter& painter)
     if (!doc)
         return;
     const DisplayInfo display{ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
-    const int fontHeight = ui::ScaleForDpi(11, ui::LogPixelsY());
+    const int fontHeight = gdi::ScaleToDpi(11, ui::LogPixelsY());
     const int count = NoteCount();
     for (int i = 0; i < count; ++i) {
-        const ui::Rect cell = CellRect(i);
+        const gdi::Rect cell = CellRect(i);
         if (cell.Intersect(painter.ClipBox()).IsEmpty())
             continue;
         std::unique_ptr<Note> note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(i));
         const gdi::Colour colour = NoteColour(note ? note->GetColour() : 0, display);
-        const ui::Rect inner{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+        const gdi::Rect inner{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
         painter.FillRect(inner, {colour.red, colour.green, colour.blue});
         painter.FrameRect(inner, {0, 0, 0});
         std::string caption = "Note " + std::to_string(i + 1);
@@ -108,7 +108,7 @@ void CSummaryView::OnDraw(ui::Painter& painter)
     }
 }
 
-void CSummaryView::OnPenDown(ui::Point p)
+void CSummaryView::OnPenDown(gdi::Point p)
 {
     const int index = SummaryCellAt(p + GetScrollPosition(), m_columns, CellSize(), NoteCount());
     if (index < 0)

@@ -4,33 +4,33 @@
 // once: only the document keeps a note.
 #pragma once
 
-#include "ui/Geometry.h"
+#include "gdi/Geometry.h"
 #include "ui/View.h"
 
 class CJextoDoc;
 
 // The cell of note `index` when `columns` cells of cellSize fill each row.
-ui::Rect SummaryCellRect(int index, int columns, ui::Size cellSize);
+gdi::Rect SummaryCellRect(int index, int columns, gdi::Size cellSize);
 // The note under a point, or -1.
-int SummaryCellAt(ui::Point point, int columns, ui::Size cellSize, int noteCount);
+int SummaryCellAt(gdi::Point point, int columns, gdi::Size cellSize, int noteCount);
 
 class CSummaryView : public ui::ScrollView {
 public:
     ~CSummaryView() override;
 
     int NoteCount() const;
-    ui::Rect CellRect(int index) const { return SummaryCellRect(index, m_columns, CellSize()); }
+    gdi::Rect CellRect(int index) const { return SummaryCellRect(index, m_columns, CellSize()); }
 
     void OnInitialUpdate() override;
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
-    void OnSize(ui::Size client) override;
+    void OnSize(gdi::Size client) override;
     void OnDraw(ui::Painter& painter) override;
-    void OnPenDown(ui::Point p) override;
+    void OnPenDown(gdi::Point p) override;
 
 protected:
     CSummaryView(int columns, int rowDesignHeight);
     CJextoDoc* GetJextoDocument() const;
-    ui::Size CellSize() const;
+    gdi::Size CellSize() const;
     void LayOut();
 
 private:

@@ -15,17 +15,17 @@ namespace {
 
 constexpr int kSide = 16;
 
-constexpr ui::Colour kWhite{255, 255, 255};
-constexpr ui::Colour kBlack{0, 0, 0};
-constexpr ui::Colour kGrey{128, 128, 128};
-constexpr ui::Colour kLight{200, 200, 200};
-constexpr ui::Colour kRed{206, 0, 0};
-constexpr ui::Colour kGreen{0, 150, 0};
-constexpr ui::Colour kBlue{0, 0, 206};
-constexpr ui::Colour kYellow{255, 220, 0};
-constexpr ui::Colour kSky{150, 200, 255};
-constexpr ui::Colour kPink{240, 150, 170};
-constexpr ui::Colour kBar{222, 226, 234}; // the tool bar's own colour, as background
+constexpr gdi::Colour kWhite{255, 255, 255};
+constexpr gdi::Colour kBlack{0, 0, 0};
+constexpr gdi::Colour kGrey{128, 128, 128};
+constexpr gdi::Colour kLight{200, 200, 200};
+constexpr gdi::Colour kRed{206, 0, 0};
+constexpr gdi::Colour kGreen{0, 150, 0};
+constexpr gdi::Colour kBlue{0, 0, 206};
+constexpr gdi::Colour kYellow{255, 220, 0};
+constexpr gdi::Colour kSky{150, 200, 255};
+constexpr gdi::Colour kPink{240, 150, 170};
+constexpr gdi::Colour kBar{222, 226, 234}; // the tool bar's own colour, as background
 
 // ---- Drawn pictures ----
 
@@ -292,7 +292,7 @@ public:
         m_picture.bitsPerPixel = 24;
         m_picture.bytes.assign(static_cast<size_t>(ui::PaddedStride(kSide, 24)) * kSide, 0);
     }
-    void Set(int x, int y, ui::Colour c)
+    void Set(int x, int y, gdi::Colour c)
     {
         if (x < 0 || y < 0 || x >= kSide || y >= kSide)
             return;
@@ -302,7 +302,7 @@ public:
         m_picture.bytes[at + 1] = c.green;
         m_picture.bytes[at + 2] = c.red;
     }
-    void Fill(int left, int top, int right, int bottom, ui::Colour c)
+    void Fill(int left, int top, int right, int bottom, gdi::Colour c)
     {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
@@ -315,7 +315,7 @@ private:
 };
 
 // A swatch of the colour with a black edge.
-ui::Picture Swatch(ui::Colour colour)
+ui::Picture Swatch(gdi::Colour colour)
 {
     Canvas canvas;
     canvas.Fill(0, 0, kSide, kSide, kWhite);
@@ -340,7 +340,7 @@ ui::Picture PenStroke(int thickness)
     return canvas.Take();
 }
 
-ui::Colour FromGdi(gdi::Colour c)
+gdi::Colour FromGdi(gdi::Colour c)
 {
     return {c.red, c.green, c.blue};
 }

@@ -14,6 +14,7 @@ TEST(ScreenScale, RoundsHalfwayLengthsUp)
         {1, 96, 1},     {23, 96, 23},   // unscaled
         {1, 192, 2},    {3, 192, 6},    {5, 192, 10}, {19, 192, 38},  // pen widths on the device
         {2, 192, 4},    {23, 192, 46},  // bar heights
+        {18, 192, 36},  {23, 128, 31},  {5, 131, 7},  // menu rows, odd screens
         {1, 143, 1},    {1, 144, 2},    // (143 + 48) / 96 stays 1, (144 + 48) / 96 reaches 2
         {0, 192, 0},    {1000000000, 192, 2000000000},
     };

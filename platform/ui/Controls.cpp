@@ -193,7 +193,7 @@ bool CheckBox::CreateNative(Window& parent, const ControlTemplate& entry, const 
   auto* native = new wxCheckBox(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()), wxDefaultSize);
   native->SetFont(detail::DeviceFont(FontHeight()));
   // The toolkit's box and text need their natural height; the row keeps its centre.
-  int height = std::max(pixels.Height(), native->GetBestSize().y);
+  int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
   native->SetSize(pixels.left, pixels.top - (height - pixels.Height()) / 2, pixels.Width(), height);
   Attach(native, false);
   Sink().On(*native, wxEVT_CHECKBOX, [this](wxEvent&) { Notify(Notification::Clicked); });

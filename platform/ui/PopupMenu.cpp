@@ -34,8 +34,8 @@ struct Metrics {
 };
 
 Metrics MetricsFor(int dpi) {
-  return {ScaleForDpi(12, dpi), ScaleForDpi(18, dpi), ScaleForDpi(6, dpi), ScaleForDpi(6, dpi),
-          ScaleForDpi(10, dpi), ScaleForDpi(60, dpi)};
+  return {gdi::ScaleToDpi(12, dpi), gdi::ScaleToDpi(18, dpi), gdi::ScaleToDpi(6, dpi), gdi::ScaleToDpi(6, dpi),
+          gdi::ScaleToDpi(10, dpi), gdi::ScaleToDpi(60, dpi)};
 }
 
 class Session;
@@ -296,7 +296,7 @@ void Panel::OnPaint(Painter& painter) {
       // Not drawn by the owner: the picture resource named by the item's data, centred.
       if (const Picture* picture = Resources::FindPicture(static_cast<int>(item.data)))
         painter.DrawPixels(picture->View(), {0, 0, picture->width, picture->height},
-                           {r.left + (r.Width() - picture->width) / 2, r.top + (r.Height() - picture->height) / 2});
+                           {r.left + (r.GetSize().width - picture->width) / 2, r.top + (r.GetSize().height - picture->height) / 2});
       continue;
     }
     Colour text = !item.enabled ? kGrey : selected ? kWhite : kBlack;
@@ -381,8 +381,8 @@ bool Panel::OnKeyDown(Key key, int) {
 }  // namespace
 
 Rect PlacePopup(Size menu, Point at, HorizontalAlign horizontal, VerticalAlign vertical, const Rect& screen) {
-  int width = std::min(menu.width, screen.Width());
-  int height = std::min(menu.height, screen.Height());
+  int width = std::min(menu.width, screen.GetSize().width);
+  int height = std::min(menu.height, screen.GetSize().height);
   int x = at.x;
   if (horizontal == HorizontalAlign::Center) x = at.x - width / 2;
   if (horizontal == HorizontalAlign::Right) x = at.x - width;

@@ -48,7 +48,7 @@ ScreenProfile CurrentScreenProfile() {
 
 void SetScreenProfile(const ScreenProfile& profile) { g_override = profile; }
 
-int BarHeight(int dpi) { return ScaleForDpi(26, dpi); }
+int BarHeight(int dpi) { return gdi::ScaleToDpi(26, dpi); }
 
 ScreenLayout LayOutScreen(const ScreenProfile& profile) {
   int bar = BarHeight(profile.dpi);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Geometry.h"
+#include "gdi/ScreenScale.h"
 
 namespace ui {
 
@@ -20,9 +21,6 @@ struct ScreenProfile {
 
 // The display depth every program of the device is told about.
 inline constexpr int kDisplayBitsPerPixel = 16;
-
-// Design lengths are given at 96 dpi; this is the device's scaling rule, integer division included.
-constexpr int ScaleForDpi(int designLength, int dpi) { return (designLength * dpi + 48) / 96; }
 
 // "vga" (480x640 at 192), "qvga" (240x320 at 96) or "WIDTHxHEIGHT@DPI"; empty means the default.
 // Sizes from 64 to 4096 pixels and 48 to 480 dpi are accepted; anything else is refused.

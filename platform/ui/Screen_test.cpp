@@ -5,13 +5,6 @@
 namespace ui {
 namespace {
 
-TEST(ScreenTest, ScalesDesignLengthsWithTheDeviceRule) {
-  struct Case {
-    int length, dpi, expected;
-  } cases[] = {{23, 96, 23}, {23, 192, 46}, {23, 128, 31}, {18, 192, 36}, {1, 192, 2}, {19, 192, 38}, {5, 131, 7}, {0, 192, 0}};
-  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi;
-}
-
 TEST(ScreenTest, ParsesDeviceSettings) {
   EXPECT_EQ(ParseScreenProfile(""), (ScreenProfile{480, 640, 192}));
   EXPECT_EQ(ParseScreenProfile("vga"), (ScreenProfile{480, 640, 192}));

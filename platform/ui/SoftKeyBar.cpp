@@ -74,7 +74,7 @@ void SoftKeyBar::OnPaint(Painter& painter) {
   for (int key = 0; key < 2; ++key) {
     Rect r = KeyRect(key);
     if (key == m_pressed) painter.FillRect(r, kPressedColour);
-    painter.DrawText(KeyLabel(key), r, TextAlign::Center, kLabelColour, ScaleForDpi(13, dpi), true);
+    painter.DrawText(KeyLabel(key), r, TextAlign::Center, kLabelColour, gdi::ScaleToDpi(13, dpi), true);
   }
   if (m_inputPanelButton) {
     Rect left = KeyRect(0), right = KeyRect(1);

@@ -88,7 +88,7 @@ void ToolBar::OnPaint(Painter& painter) {
     int image = m_buttons[static_cast<std::size_t>(i)].image;
     if (image < 0 || image >= ImageCount()) continue;
     const Picture& picture = m_images[static_cast<std::size_t>(image)];
-    Point at{button.left + (button.Width() - m_imageSize.width) / 2, button.top + (button.Height() - m_imageSize.height) / 2};
+    Point at{button.left + (button.GetSize().width - m_imageSize.width) / 2, button.top + (button.GetSize().height - m_imageSize.height) / 2};
     painter.StretchPixels(picture.View(), {0, 0, picture.width, picture.height}, Rect::FromSize(at, m_imageSize));
   }
 }

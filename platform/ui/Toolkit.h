@@ -20,7 +20,7 @@ namespace ui::detail {
 
 inline wxPoint ToWx(Point p) { return {p.x, p.y}; }
 inline wxSize ToWx(Size s) { return {s.width, s.height}; }
-inline wxRect ToWx(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+inline wxRect ToWx(const Rect& r) { return {ToWx(r.TopLeft()), ToWx(r.GetSize())}; }
 inline wxColour ToWx(Colour c) { return {c.red, c.green, c.blue}; }
 inline Point FromWx(wxPoint p) { return {p.x, p.y}; }
 inline Size FromWx(wxSize s) { return {s.x, s.y}; }

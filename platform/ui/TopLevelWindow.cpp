@@ -25,9 +25,9 @@ class CaptionStrip : public Window {
     Size size = ClientSize();
     int dpi = CurrentScreenProfile().dpi;
     painter.FillRect({0, 0, size.width, size.height}, Colour{32, 40, 64});
-    int inset = ScaleForDpi(6, dpi);
+    int inset = gdi::ScaleToDpi(6, dpi);
     painter.DrawText(m_caption, {inset, 0, size.width - inset, size.height}, TextAlign::Left, Colour{255, 255, 255},
-                     ScaleForDpi(13, dpi), true);
+                     gdi::ScaleToDpi(13, dpi), true);
   }
 
  private:

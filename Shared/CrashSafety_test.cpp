@@ -60,7 +60,7 @@ Bytes SmallNoteFile(const std::string& path)
     return ReadFileBytes(path);
 }
 
-enum class Start { SmallFile, ShortSettings, LongSettings, LargeTail, NoFile };
+enum class Start { SmallFile, ShortSettings, LongSettings, EmptySettings, CutLastRecord, LargeTail, NoFile };
 
 constexpr uint32_t kLargeTail = (1u << 20) + (64u << 10);
 
@@ -76,6 +76,14 @@ Bytes StartBytes(Start start, const std::string& scratch)
         return NoteFileBytes(4, Pattern(150, 9), notes);
     case Start::LongSettings:
         return NoteFileBytes(4, Pattern(250, 9), notes);
+    case Start::EmptySettings:
+        return NoteFileBytes(0, {}, notes);
+    case Start::CutLastRecord: {
+        // The last record's slack runs 60 bytes past the end of the file.
+        Bytes bytes = NoteFileBytes(4, SettingsBytes(), notes);
+        bytes.resize(bytes.size() - 60);
+        return bytes;
+    }
     case Start::LargeTail:
         // More than one move batch and journal record (1 MiB each) behind the note that grows.
         return NoteFileBytes(4, SettingsBytes(),
@@ -118,6 +126,11 @@ const Operation kOperations[] = {
          uint16_t index = StoreRecord::kNoRecord;
          return list.CreateNote(index) != nullptr;
      }},
+    {"AppendBehindACutLastNote", Start::CutLastRecord,
+     [](NoteList& list) {
+         uint16_t index = StoreRecord::kNoRecord;
+         return list.CreateNote(index) != nullptr;
+     }},
     {"GrowANoteInTheMiddle", Start::SmallFile, [](NoteList& list) { return GrowNote(list, 1); }},
     {"GrowTheLastNote", Start::SmallFile, [](NoteList& list) { return GrowNote(list, 3); }},
     {"GrowANoteInFrontOfMegabytes", Start::LargeTail, [](NoteList& list) { return GrowNote(list, 0); }},
@@ -150,6 +163,8 @@ const Operation kOperations[] = {
          list.LoadSettings().InkColour = 3;
          return list.SaveSettings();
      }},
+    {"SavePreferencesIntoAnEmptyBlock", Start::EmptySettings,
+     [](NoteList& list) { return list.SaveSettings() && SettingsAreCurrent(list); }},
     {"FirstUse", Start::NoFile,
      [](NoteList& list) {
          list.LoadSettings();

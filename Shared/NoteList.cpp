@@ -98,11 +98,13 @@ bool NoteList::SaveSettings()
     uint32_t size = 0;
     bool ok = ReadSettingsHead(kind, size);
     // An empty block with records behind it grows first; writing it in place would overwrite them.
-    if (ok && size == 0 && FileSize().value_or(0) > kSettingsContentsOffset)
+    // The size check then has nothing left to guard: the room is the record's own.
+    const bool grow = ok && size == 0 && FileSize().value_or(0) > kSettingsContentsOffset;
+    if (grow)
         ok = ResizeSettingsBlock(0);
     if (ok) {
         const auto bytes = m_settings.ToBytes();
-        ok = WriteSettingsBlock(bytes.data(), NoteSettings::kKind, NoteSettings::kSize, true,
+        ok = WriteSettingsBlock(bytes.data(), NoteSettings::kKind, NoteSettings::kSize, !grow,
                                 false);
     }
     ok = EndChange(ok);

@@ -170,6 +170,24 @@ TEST_F(NoteListTest, ClosingWithoutEverReadingKeepsTheStoredPreferences)
     EXPECT_EQ(ReadFileBytes(path), before);
 }
 
+TEST_F(NoteListTest, SavingIntoAnEmptyBlockWithNotesBehindItGrowsTheBlock)
+{
+    WriteFileBytes(path, NoteFileBytes(0, {}, {{Pattern(18, 1), 118}, {Pattern(40, 5), 140}}));
+    NoteList list(path);
+    NoteList holder(path);
+    ASSERT_TRUE(holder.Start());
+    list.LoadSettings().AlarmVolume = 3; // held: nothing read, the block stays empty
+    holder.Stop();
+    ASSERT_TRUE(list.SaveSettings());
+
+    NoteList reader(path);
+    EXPECT_EQ(reader.LoadSettings().AlarmVolume, 3);
+    ASSERT_EQ(reader.CountRecords(), 2);
+    EXPECT_EQ(RecordBytes(reader, 0), Pattern(18, 1));
+    EXPECT_EQ(RecordBytes(reader, 1), Pattern(40, 5));
+    EXPECT_EQ(ReadFileBytes(path).size(), 484u + 130 + 152);
+}
+
 TEST_F(NoteListTest, SaveRefusesABlockOfAnotherStoredSize)
 {
     const Bytes before = NoteFileBytes(4, Pattern(150, 9), {{Pattern(18, 1), 118}});

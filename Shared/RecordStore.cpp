@@ -430,6 +430,20 @@ bool RecordStore::EnsureCapacity(uint16_t n, uint32_t length)
     return LeaveChange(Grow(n, length));
 }
 
+// A last record whose capacity runs past the end of the file (a cut copy) keeps what the file
+// holds of it as its capacity, so that the file can grow behind it again; one whose contents do
+// not fit is damage and stays as it is.
+bool RecordStore::FitCurrentRecordToFile()
+{
+    if (EndOfCurrentRecord() <= m_fileSize)
+        return true;
+    const uint64_t contents = static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize;
+    if (m_current.length > m_current.capacity || contents + m_current.length > m_fileSize)
+        return false;
+    m_current.capacity = static_cast<uint32_t>(m_fileSize - contents);
+    return WriteRecordHeader();
+}
+
 bool RecordStore::Grow(uint16_t n, uint32_t length)
 {
     if (!SeekRecord(n))
@@ -438,7 +452,7 @@ bool RecordStore::Grow(uint16_t n, uint32_t length)
         m_current.length = length;
         return true;
     }
-    if (length > UINT32_MAX - kRecordSlack)
+    if (length > UINT32_MAX - kRecordSlack || !FitCurrentRecordToFile())
         return false;
     const uint32_t capacity = length + kRecordSlack;
     if (!InsertGap(EndOfCurrentRecord(), capacity - m_current.capacity))
@@ -545,7 +559,7 @@ bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& re
         // stays behind the new one instead of hiding it from every later walk.
         if (count == 0)
             position = m_firstRecordOffset;
-        else if ((found = SeekRecord(count - 1)))
+        else if ((found = SeekRecord(count - 1) && FitCurrentRecordToFile()))
             position = EndOfCurrentRecord();
     } else if ((found = SeekRecord(index))) {
         position = static_cast<uint64_t>(m_currentOffset);

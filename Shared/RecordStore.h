@@ -105,6 +105,7 @@ private:
     std::span<uint8_t> MoveBuffer(uint64_t step, uint64_t total);
     bool MoveUp(uint64_t at, uint64_t n);
     bool MoveDown(uint64_t at, uint64_t n);
+    bool FitCurrentRecordToFile();
     bool Grow(uint16_t n, uint32_t length);
     bool Overwrite(uint16_t kind, std::span<const uint8_t> data);
 

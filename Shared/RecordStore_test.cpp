@@ -238,6 +238,44 @@ TEST_F(RecordStoreTest, AppendGoesBehindTheLastRecordNotBehindAFragment)
     EXPECT_EQ(Bytes(file.end() - 7, file.end()), fragment);
 }
 
+TEST_F(RecordStoreTest, ALastRecordCutShortOfItsCapacityTakesNotesBehindIt)
+{
+    // The file ends 30 bytes into the slack of record 1, or inside its contents.
+    const Bytes whole = NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Repeat(7, 20), 120}});
+    struct Case {
+        const char* what;
+        size_t cut;      // bytes cut from the end of the file
+        bool takesNotes; // the contents still fit
+    } const cases[] = {
+        {"cut inside the slack", 90, true},
+        {"cut at the end of the contents", 100, true},
+        {"cut inside the contents", 105, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes cut(whole.begin(), whole.end() - static_cast<long>(c.cut));
+        WriteFileBytes(path, cut);
+        RecordStore store(path);
+        ASSERT_EQ(store.CountRecords(), 2);
+        Note record;
+        uint16_t index = kAppend;
+        EXPECT_EQ(store.InsertRecord(index, 2, record), c.takesNotes);
+        if (!c.takesNotes) {
+            EXPECT_EQ(ReadFileBytes(path), cut);
+            EXPECT_FALSE(store.WriteRecord(1, 0, Repeat(8, 300))) << "nor grow";
+            EXPECT_EQ(ReadFileBytes(path), cut);
+            continue;
+        }
+        EXPECT_EQ(index, 2);
+        ASSERT_TRUE(store.WriteRecord(2, 0, Bytes{5, 6}));
+        ASSERT_TRUE(store.WriteRecord(1, 0, Repeat(8, 300))) << "the cut record grows too";
+        ASSERT_EQ(store.CountRecords(), 3);
+        EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
+        EXPECT_EQ(RecordBytes(store, 1), Repeat(8, 300));
+        EXPECT_EQ(RecordBytes(store, 2), (Bytes{5, 6}));
+    }
+}
+
 TEST_F(RecordStoreTest, DamagedRecordHeadersAreNotRead)
 {
     struct Case {

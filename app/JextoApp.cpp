@@ -156,6 +156,12 @@ bool CJextoApp::InitApplication()
         std::fprintf(stderr, "Jexto: %s\n", error.c_str());
         return false;
     }
+    // A copy that holds the instance but never shows its frame cannot take this start's word, and
+    // running beside it would give the note file two writers.
+    if (!m_instance->IsFirst() && !m_instance->RunningFrame()) {
+        ShowRunningCopySilent();
+        return false;
+    }
     RunningCopy running = RunningCopy::None;
     if (!m_instance->IsFirst())
         running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront : RunningCopy::InBackground;
@@ -182,7 +188,10 @@ bool CJextoApp::InitApplication()
     }
     if (id != 0) {
         if (plan.toRunningCopy) {
-            m_instance->PostToRunningCopy(id, wParam, 0);
+            if (!m_instance->PostToRunningCopy(id, wParam, 0)) {
+                ShowRunningCopySilent();
+                return false;
+            }
         } else {
             ui::Message message{id, wParam, 0, nullptr};
             ui::Broadcast(message);
@@ -191,6 +200,13 @@ bool CJextoApp::InitApplication()
     if (plan.requestElapsedAlarmCheck)
         RequestElapsedAlarmCheck();
     return true;
+}
+
+void CJextoApp::ShowRunningCopySilent()
+{
+    ui::ShowMessage(ProgramName() + " is already running but did not answer, so this start was not passed on to it. "
+                                    "Wait a moment and start it again; if it still does not answer, end the "
+                                    "running " + ProgramName() + " first.");
 }
 
 bool CJextoApp::CheckSingleInstance()

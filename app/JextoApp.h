@@ -106,6 +106,8 @@ public:
 
 private:
     bool OpenDevice();
+    // A running copy that cannot be reached: this start ends with a word to the user.
+    void ShowRunningCopySilent();
     bool ReadFilePaths();
     std::u16string ReadFilePathsValue(const char16_t* name);
     std::string HostPath(const std::u16string& devicePath);

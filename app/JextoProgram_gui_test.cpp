@@ -1,6 +1,7 @@
 // The real program on a device laid out by jexto-device, on the display, as a person starts it.
 #include "JextoTesting.h"
 
+#include "InstanceLock.h"
 #include "TestProgram.h"
 #include "TextEncoding.h"
 #include "WindowStation.h"
@@ -108,6 +109,20 @@ TEST_F(JextoProgramTest, AnIndexStartShowsItsNoteAndLaterStartsReachTheRunningCo
     EXPECT_EQ(windows.front().owner.pid, jexto->Pid());
     EXPECT_EQ(windows.front().title, u"Jexto");
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
+{
+    // A copy that holds the instance but never shows its frame (hung while starting).
+    auto hung = device::InstanceLock::TryAcquire(device.Root(), "Jexto");
+    ASSERT_TRUE(hung);
+    const auto run = testsupport::RunProgram(device.Host(kJexto), {"Notified"}, Environment(), 60s);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{"Jexto is already running but did not answer, so this start was not passed on "
+                                       "to it. Wait a moment and start it again; if it still does not answer, end "
+                                       "the running Jexto first."});
+    EXPECT_TRUE(device::WindowStation::Open(device.Root())->ListWindows().empty()) << "no second copy runs";
 }
 
 TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)

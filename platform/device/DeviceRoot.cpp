@@ -106,4 +106,9 @@ std::filesystem::path DeviceRoot::SystemFile(std::string_view name) const {
   return m_hostFolder / ".device" / std::string(name);
 }
 
+bool DeviceRoot::HoldsDevice() const {
+  std::error_code ec;
+  return std::filesystem::is_directory(m_hostFolder / ".device", ec);
+}
+
 }  // namespace device

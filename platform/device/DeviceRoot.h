@@ -30,6 +30,10 @@ class DeviceRoot {
   // device's file system ignores case); names not yet there are kept as written.
   std::optional<std::filesystem::path> ToHostPath(std::u16string_view devicePath) const;
 
+  // Whether the folder holds a device: its system folder is there. A device's programs and
+  // services make it when they first keep state; a folder without it is no device.
+  bool HoldsDevice() const;
+
   // Where a device service keeps its file (for example "events.db").
   std::filesystem::path SystemFile(std::string_view name) const;
   // The device's registry database.

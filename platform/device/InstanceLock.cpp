@@ -45,6 +45,10 @@ std::optional<ProcessIdentity> ReadHolder(int fd) {
   return holder;
 }
 
+std::filesystem::path LockFile(const DeviceRoot& root, std::string_view name) {
+  return root.SystemFile("instance-" + std::string(name) + ".lock");
+}
+
 }  // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const DeviceRoot& root, std::string_view name,
@@ -59,7 +63,7 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const DeviceRoot& root, s
     }
     return nullptr;
   }
-  const std::filesystem::path file = root.SystemFile("instance-" + std::string(name) + ".lock");
+  const std::filesystem::path file = LockFile(root, name);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -91,6 +95,27 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const DeviceRoot& root, s
     return nullptr;
   }
   return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+}
+
+bool InstanceLock::IsHeld(const DeviceRoot& root, std::string_view name,
+                          std::optional<ProcessIdentity>* holder) {
+  if (holder) {
+    *holder = std::nullopt;
+  }
+  if (!IsValidName(name)) {
+    return false;
+  }
+  const int fd = open(LockFile(root, name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    return false;  // never taken on this device
+  }
+  // A shared lock is refused only while someone holds the exclusive one; it is let go at once.
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (held && holder) {
+    *holder = ReadHolder(fd);
+  }
+  close(fd);
+  return held;
 }
 
 InstanceLock::~InstanceLock() { close(m_fd); }

@@ -22,6 +22,10 @@ class InstanceLock {
   static std::unique_ptr<InstanceLock> TryAcquire(const DeviceRoot& root, std::string_view name,
                                                   std::optional<ProcessIdentity>* holder = nullptr,
                                                   SystemError* error = nullptr);
+  // Whether a live process holds the lock of `name`, found without taking the lock or making any
+  // file; `holder` then tells that process when it is known.
+  static bool IsHeld(const DeviceRoot& root, std::string_view name,
+                     std::optional<ProcessIdentity>* holder = nullptr);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;

@@ -47,6 +47,27 @@ TEST(InstanceLockTest, AHolderThatDiesLetsTheLockGo) {
   EXPECT_FALSE(holder);
 }
 
+TEST(InstanceLockTest, AskingWhetherALockIsHeldNeitherTakesItNorMakesAFile) {
+  testsupport::TestFolder folder;
+  const device::DeviceRoot root(folder.Path() / "device");
+  EXPECT_FALSE(InstanceLock::IsHeld(root, "Jexto"));
+  EXPECT_FALSE(std::filesystem::exists(root.HostFolder()));
+
+  auto lock = InstanceLock::TryAcquire(root, "Jexto");
+  ASSERT_TRUE(lock);
+  const device::ProcessIdentity self = device::CurrentProcess();
+  const pid_t child = testsupport::RunInChild([&] {
+    std::optional<device::ProcessIdentity> holder;
+    if (!InstanceLock::IsHeld(root, "Jexto", &holder)) return 1;
+    if (holder != self) return 2;
+    return InstanceLock::TryAcquire(root, "Jexto") ? 3 : 0;
+  });
+  EXPECT_EQ(testsupport::WaitForChild(child), 0);
+  lock.reset();
+  EXPECT_FALSE(InstanceLock::IsHeld(root, "Jexto"));
+  EXPECT_TRUE(InstanceLock::TryAcquire(root, "Jexto")) << "asking left the lock free";
+}
+
 TEST(InstanceLockTest, NamesThatAreNoProgramNameAreRefused) {
   testsupport::TestFolder folder;
   const device::DeviceRoot root(folder.Path() / "device");

@@ -6,6 +6,8 @@
 #include "TimedStart.h"
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <system_error>
 
 namespace devicetool {
@@ -18,39 +20,100 @@ std::filesystem::path HostPath(const device::DeviceRoot& root, std::u16string_vi
   return root.ToHostPath(devicePath).value_or(root.HostFolder() / "invalid-path");
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::ostream& errors) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (ec || !out.flush()) {
-    errors << "jexto-device: cannot write " << file.string() << "\n";
-    return false;
-  }
-  return true;
-}
+constexpr auto kProgramPermissions =
+    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+    std::filesystem::perms::others_exec;
 
-bool CopyProgram(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::ostream& errors) {
-  std::error_code ec;
-  std::filesystem::create_directories(to.parent_path(), ec);
-  if (!ec) {
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+// One file of the package on its way in. It is written whole beside its place first and renamed
+// over the old file at the end: a program that is running keeps its old file and is never written
+// into ("Text file busy"), and nothing is replaced until every file has been written.
+struct StagedFile {
+  std::u16string_view devicePath;
+  std::filesystem::path target;
+  std::filesystem::path staged;
+};
+
+class Staging {
+ public:
+  explicit Staging(std::ostream& errors) : m_errors(errors) {}
+  ~Staging() {
+    for (const StagedFile& file : m_files) {
+      std::error_code ec;
+      std::filesystem::remove(file.staged, ec);
+    }
   }
-  if (!ec) {
-    std::filesystem::permissions(to, std::filesystem::perms::owner_all |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::group_exec |
-                                         std::filesystem::perms::others_read |
-                                         std::filesystem::perms::others_exec, ec);
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+
+  // Only a missing file or a plain file can be replaced; anything else is refused before any
+  // file is written.
+  bool CanReplace(const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(target, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      m_errors << "jexto-device: cannot install " << target.string()
+               << ": something other than a file is in its place; remove it and install again\n";
+      return false;
+    }
+    return true;
   }
-  if (ec) {
-    errors << "jexto-device: cannot copy " << from.string() << " to " << to.string() << ": "
-           << ec.message() << "\n";
-    return false;
+
+  bool Add(std::u16string_view devicePath, const std::filesystem::path& target,
+           const std::string& bytes, std::filesystem::perms permissions) {
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path staged =
+        target.parent_path() / ("." + target.filename().string() + ".installing");
+    m_files.push_back({devicePath, target, staged});
+    {
+      std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (ec || !out.flush()) {
+        m_errors << "jexto-device: cannot write " << staged.string() << "\n";
+        return false;
+      }
+    }
+    std::filesystem::permissions(staged, permissions, ec);
+    if (ec) {
+      m_errors << "jexto-device: cannot write " << staged.string() << ": " << ec.message() << "\n";
+      return false;
+    }
+    return true;
   }
-  return true;
-}
+
+  bool AddCopy(std::u16string_view devicePath, const std::filesystem::path& target,
+               const std::filesystem::path& from) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      m_errors << "jexto-device: cannot read " << from.string() << "\n";
+      return false;
+    }
+    return Add(devicePath, target, bytes, kProgramPermissions);
+  }
+
+  // Puts every staged file in its place; each rename replaces its file whole.
+  bool Commit(std::ostream& log) {
+    bool ok = true;
+    for (const StagedFile& file : m_files) {
+      std::error_code ec;
+      std::filesystem::rename(file.staged, file.target, ec);
+      if (ec) {
+        m_errors << "jexto-device: cannot install " << file.target.string() << ": "
+                 << ec.message() << "\n";
+        ok = false;
+      } else {
+        log << "installed " << ToUtf8(file.devicePath) << "\n";
+      }
+    }
+    return ok;
+  }
+
+ private:
+  std::ostream& m_errors;
+  std::vector<StagedFile> m_files;
+};
 
 bool WriteRegistry(device::Registry& registry, std::ostream& errors) {
   bool ok = true;
@@ -112,43 +175,57 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
       complete = false;
     }
   }
+  std::vector<std::filesystem::path> targets;
+  for (const PackageFile& file : kPackageFiles) {
+    targets.push_back(HostPath(root, file.devicePath));
+  }
+  for (const PackageShortcut& shortcut : kPackageShortcuts) {
+    targets.push_back(HostPath(root, shortcut.devicePath));
+  }
+  for (const PackageSound& sound : PackageSounds()) {
+    targets.push_back(HostPath(root, sound.devicePath));
+  }
+  Staging staging(errors);
   if (!complete) {
     return false;
   }
-  bool ok = true;
+  for (const std::filesystem::path& target : targets) {
+    complete = staging.CanReplace(target) && complete;
+  }
+
+  // Every file is written beside its place before the first one is replaced.
+  size_t next = 0;
   for (const PackageFile& file : kPackageFiles) {
-    if (CopyProgram(builtFolder / file.built, HostPath(root, file.devicePath), errors)) {
-      log << "installed " << ToUtf8(file.devicePath) << "\n";
-    } else {
-      ok = false;
-    }
+    complete = complete && staging.AddCopy(file.devicePath, targets[next++], builtFolder / file.built);
+  }
+  constexpr auto kFilePermissions = std::filesystem::perms::owner_read |
+                                    std::filesystem::perms::owner_write |
+                                    std::filesystem::perms::group_read |
+                                    std::filesystem::perms::others_read;
+  for (const PackageShortcut& shortcut : kPackageShortcuts) {
+    complete = complete && staging.Add(shortcut.devicePath, targets[next++],
+                                       ShortcutText(shortcut.target), kFilePermissions);
+  }
+  for (const PackageSound& sound : PackageSounds()) {
+    const std::vector<uint8_t> wave = ToneWave(sound.tones);
+    complete = complete && staging.Add(sound.devicePath, targets[next++],
+                                       std::string(wave.begin(), wave.end()), kFilePermissions);
   }
   device::SystemError error;
-  auto registry = device::Registry::Open(root.RegistryFile(), &error);
-  if (!registry) {
+  auto registry = complete ? device::Registry::Open(root.RegistryFile(), &error) : nullptr;
+  if (complete && !registry) {
     errors << "jexto-device: cannot open the registry: " << error.text << "\n";
+  }
+  if (!registry) {
+    errors << "jexto-device: nothing was installed\n";
     return false;
   }
+
+  bool ok = staging.Commit(log);
   if (WriteRegistry(*registry, errors)) {
     log << "wrote the registry values\n";
   } else {
     ok = false;
-  }
-  for (const PackageShortcut& shortcut : kPackageShortcuts) {
-    if (WriteFile(HostPath(root, shortcut.devicePath), ShortcutText(shortcut.target), errors)) {
-      log << "installed " << ToUtf8(shortcut.devicePath) << "\n";
-    } else {
-      ok = false;
-    }
-  }
-  for (const PackageSound& sound : PackageSounds()) {
-    const std::vector<uint8_t> wave = ToneWave(sound.tones);
-    if (WriteFile(HostPath(root, sound.devicePath), std::string(wave.begin(), wave.end()),
-                  errors)) {
-      log << "installed " << ToUtf8(sound.devicePath) << "\n";
-    } else {
-      ok = false;
-    }
   }
   for (const char16_t* folder : kPackageFolders) {
     std::error_code ec;

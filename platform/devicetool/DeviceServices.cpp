@@ -14,9 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One instance of the services runs per device.
-constexpr const char* kServicesName = "jexto-device";
-
 // New registrations are noticed within this time.
 constexpr auto kLookInterval = 250ms;
 
@@ -80,6 +77,12 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
   log << "jexto-device: device services running for " << root.HostFolder().string()
       << "; stop with Ctrl-C" << std::endl;
   while (!stop) {
+    // Services of a device that is gone would only serve its leftovers.
+    if (!root.HoldsDevice()) {
+      log << "jexto-device: the device folder " << root.HostFolder().string()
+          << " was removed; device services stopped" << std::endl;
+      return 0;
+    }
     Report(device::StartDuePrograms(root, *starts, Now()), log, errors);
     device::ReapEndedPrograms();
     std::this_thread::sleep_for(kLookInterval);

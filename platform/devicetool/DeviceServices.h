@@ -12,11 +12,14 @@
 
 namespace devicetool {
 
+// The name the services' instance lock goes by.
+inline constexpr const char* kServicesName = "jexto-device";
+
 // Starts the due programs once and reports each start; false when any could not start.
 bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors);
 
-// Runs until `stop` becomes true. Returns 0 when stopped, 1 when the services could not run
-// (also when another instance already runs them for this device root).
+// Runs until `stop` becomes true or the device's folder is removed. Returns 0 when stopped, 1 when
+// the services could not run (also when another instance already runs them for this device root).
 int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
                       std::ostream& log, std::ostream& errors);
 

@@ -1,6 +1,8 @@
 #include "DeviceStatus.h"
 
+#include "DeviceServices.h"
 #include "DeviceState.h"
+#include "InstanceLock.h"
 #include "Package.h"
 #include "Registry.h"
 #include "TextEncoding.h"
@@ -68,7 +70,23 @@ void PrintRegistry(const device::DeviceRoot& root, std::ostream& out) {
   }
 }
 
+void PrintServices(const device::DeviceRoot& root, std::ostream& out) {
+  std::optional<device::ProcessIdentity> holder;
+  if (!device::InstanceLock::IsHeld(root, kServicesName, &holder)) {
+    out << "Device services: not running (start them with jexto-device run)\n";
+  } else if (holder) {
+    out << "Device services: running (process " << holder->pid << ")\n";
+  } else {
+    out << "Device services: running\n";
+  }
+}
+
 }  // namespace
+
+std::string FormatWaveVolume(uint32_t volume) {
+  const auto percent = [](uint32_t channel) { return std::to_string((channel * 100 + 0x7FFF) / 0xFFFF); };
+  return "left " + percent(volume >> 16) + "%, right " + percent(volume & 0xFFFF) + "%";
+}
 
 std::string FormatUtc(std::chrono::sys_seconds when) {
   const std::time_t seconds = when.time_since_epoch().count();
@@ -80,7 +98,14 @@ std::string FormatUtc(std::chrono::sys_seconds when) {
 }
 
 bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream& errors) {
+  // Reading the state would lay out a device's files where there is none.
+  if (!root.HoldsDevice()) {
+    errors << "jexto-device: there is no device in " << root.HostFolder().string()
+           << "; lay one out there with jexto-device install, or name the device's folder with --root\n";
+    return false;
+  }
   out << "Device root: " << root.HostFolder().string() << "\n";
+  PrintServices(root, out);
   PrintRegistry(root, out);
 
   device::SystemError error;
@@ -106,7 +131,7 @@ bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream
       << (!display ? "(unreadable)" : *display == device::DisplayPower::On ? "on" : "off") << "\n";
   out << "Input panel: "
       << (!panel ? "(unreadable)" : *panel == device::InputPanel::Up ? "up" : "down") << "\n";
-  out << "Wave volume: " << (volume ? Hex(*volume) : "(unreadable)") << "\n";
+  out << "Wave volume: " << (volume ? FormatWaveVolume(*volume) : "(unreadable)") << "\n";
   out << "Top-level windows, front first:\n";
   const std::vector<device::TopLevelWindow> list = windows->ListWindows();
   for (const device::TopLevelWindow& window : list) {

@@ -32,12 +32,20 @@ class DeviceToolTest : public ::testing::Test {
     return *m_root.ToHostPath(devicePath);
   }
   // A folder of stand-ins for the built programs, each with its own content.
-  std::filesystem::path FakeBuiltPrograms() {
-    const auto folder = m_folder.Path() / "built";
+  std::filesystem::path FakeBuiltPrograms(const std::string& version = "") {
+    const auto folder = m_folder.Path() / ("built" + version);
     for (const PackageFile& file : kPackageFiles) {
-      testsupport::WriteFileText(folder / file.built, std::string("program ") + file.built);
+      testsupport::WriteFileText(folder / file.built, std::string("program ") + file.built + version);
     }
     return folder;
+  }
+  // Files an install left half-made in the programs' folder.
+  std::vector<std::string> LeftoversBesidePrograms() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Host(kPackageFiles[0].devicePath).parent_path())) {
+      if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename());
+    }
+    return names;
   }
   void InstallStub(std::u16string_view devicePath) {
     std::filesystem::create_directories(Host(devicePath).parent_path());
@@ -106,6 +114,67 @@ TEST_F(DeviceToolTest, InstallWithoutTheBuiltProgramsChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(m_root.HostFolder()));
 }
 
+TEST_F(DeviceToolTest, InstallingAgainWhileAProgramRunsReplacesEveryProgram) {
+  // The running program is a real one started from its device path, as Jexto is under tools/run.
+  const auto first = FakeBuiltPrograms("1");
+  std::filesystem::copy_file(JEXTO_DEVICE_STUB, first / "Jexto", std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(Tool({"install", "--from", first.string()}).exitCode, 0);
+  const auto record = m_folder.Path() / "record.txt";
+  testsupport::BackgroundProgram running(Host(u"\\Program Files\\Jexto\\Jexto.exe"), {},
+                                         {{"JEXTO_STUB_RECORD", record.string()},
+                                          {"JEXTO_STUB_EVENT", "Never_Set"},
+                                          {"JEXTO_STUB_DELAY_MS", "60000"},
+                                          {"JEXTO_DEVICE_ROOT", m_root.HostFolder().string()}});
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(record); }));
+
+  const auto run = Tool({"install", "--from", FakeBuiltPrograms("2").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  for (const PackageFile& file : kPackageFiles) {
+    // Compared as a truth: the old program is a binary nobody wants printed.
+    EXPECT_TRUE(ReadFileText(Host(file.devicePath)) == std::string("program ") + file.built + "2")
+        << file.built << " was not replaced";
+    EXPECT_EQ(access(Host(file.devicePath).c_str(), X_OK), 0);
+  }
+  EXPECT_TRUE(LeftoversBesidePrograms().empty());
+  EXPECT_EQ(kill(running.Pid(), 0), 0) << "the running copy goes on with its old program";
+}
+
+TEST_F(DeviceToolTest, AnInstallThatCannotReplaceEveryFileReplacesNone) {
+  ASSERT_EQ(Tool({"install", "--from", FakeBuiltPrograms("1").string()}).exitCode, 0);
+  // Checked after the other programs in the package's order, so a half-done install would show.
+  const auto blocked = Host(kPackageFiles[std::size(kPackageFiles) - 1].devicePath);
+  std::filesystem::remove(blocked);
+  testsupport::WriteFileText(blocked / "inside.txt", "a folder where a program belongs");
+
+  const auto run = Tool({"install", "--from", FakeBuiltPrograms("2").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("something other than a file is in its place"), std::string::npos)
+      << run.errors;
+  for (const PackageFile& file : kPackageFiles) {
+    if (Host(file.devicePath) != blocked) {
+      EXPECT_EQ(ReadFileText(Host(file.devicePath)), std::string("program ") + file.built + "1");
+    }
+  }
+  EXPECT_EQ(ReadFileText(blocked / "inside.txt"), "a folder where a program belongs");
+  EXPECT_TRUE(LeftoversBesidePrograms().empty());
+}
+
+TEST_F(DeviceToolTest, StatusOnAFolderWithoutADeviceSaysSoAndMakesNothing) {
+  const auto missing = m_folder.Path() / "nothing-here";
+  const auto other = m_folder.Path() / "documents";
+  testsupport::WriteFileText(other / "letter.txt", "Dear");
+  for (const auto& folder : {missing, other}) {
+    const auto run = RunProgram(JEXTO_DEVICE_TOOL, {"--root", folder.string(), "status"});
+    EXPECT_EQ(run.exitCode, 1) << folder;
+    EXPECT_NE(run.errors.find("there is no device in " + folder.string()), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(other),
+                          std::filesystem::recursive_directory_iterator()), 1);
+}
+
 TEST_F(DeviceToolTest, BadArgumentsGetAMessageAndTheUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -148,6 +217,7 @@ TEST_F(DeviceToolTest, FireDueStartsWhatIsDueOnceAndStatusShowsTheDevice) {
   EXPECT_NE(run.output.find("no timed start is due"), std::string::npos) << run.output;
 
   device::DeviceState::Open(m_root)->SetDisplayPower(device::DisplayPower::Off);
+  device::DeviceState::Open(m_root)->SetWaveVolume(0xFFFF8000);
   device::WindowStation::Open(m_root)->AddWindow(u"Jexto");
   run = Tool({"status"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -155,7 +225,8 @@ TEST_F(DeviceToolTest, FireDueStartsWhatIsDueOnceAndStatusShowsTheDevice) {
            "Device root: " + m_root.HostFolder().string(),
         "HKEY_CURRENT_USER\\Software\\Quorvane\\Jexto\\FilePaths\\AppName = (missing)",
         "  " + FormatUtc(now + 3600s) + "  \\Programs\\later.exe", std::string("Display: off"),
-        std::string("Input panel: down"),
+        std::string("Input panel: down"), std::string("Wave volume: left 100%, right 50%"),
+        std::string("Device services: not running (start them with jexto-device run)"),
         "  \"Jexto\"  process " + std::to_string(getpid())}) {
     EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
   }
@@ -178,7 +249,21 @@ TEST_F(DeviceToolTest, RunStartsProgramsWhenDueAndRefusesASecondInstance) {
   ASSERT_TRUE(device::TimedStarts::Open(m_root)->Register(u"\\Programs\\stub.exe", when));
   ASSERT_TRUE(testsupport::WaitUntil([&] { return ReadFileText(record) == "0:\n"; }));
   EXPECT_GE(std::chrono::system_clock::now(), when) << "started before its time";
+  const auto status = Tool({"status"});
+  EXPECT_NE(status.output.find("Device services: running (process " + std::to_string(services.Pid()) + ")\n"),
+            std::string::npos)
+      << status.output;
   EXPECT_EQ(services.Stop(SIGTERM), 0);
+}
+
+TEST_F(DeviceToolTest, RunEndsWhenItsDeviceFolderIsRemoved) {
+  testsupport::BackgroundProgram services(JEXTO_DEVICE_TOOL,
+                                          {"--root", m_root.HostFolder().string(), "run"});
+  EXPECT_NE(services.ReadLine().find("device services running"), std::string::npos);
+  std::filesystem::remove_all(m_root.HostFolder());
+  EXPECT_EQ(services.WaitForEnd(), 0);
+  EXPECT_NE(services.ReadLine().find("was removed"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m_root.HostFolder())) << "nothing is made again";
 }
 
 }  // namespace

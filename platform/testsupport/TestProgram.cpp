@@ -158,6 +158,19 @@ int BackgroundProgram::Stop(int signal) {
   return ExitCodeOf(status);
 }
 
+std::optional<int> BackgroundProgram::WaitForEnd(std::chrono::seconds bound) {
+  if (m_pid <= 0) {
+    return std::nullopt;
+  }
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, bound);
+  if (!ended) {
+    return std::nullopt;
+  }
+  m_pid = -1;
+  return ExitCodeOf(status);
+}
+
 pid_t RunInChild(const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid < 0) {

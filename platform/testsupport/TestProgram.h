@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ class BackgroundProgram {
   std::string ReadLine(std::chrono::seconds bound = std::chrono::seconds(30));
   // Sends the signal and waits for the end; gives the exit code, or -1 after a signal.
   int Stop(int signal);
+  // Waits for the program to end by itself; gives its exit code (-1 after a signal), or nullopt
+  // when it still runs after `bound`.
+  std::optional<int> WaitForEnd(std::chrono::seconds bound = std::chrono::seconds(30));
 
  private:
   pid_t m_pid = -1;

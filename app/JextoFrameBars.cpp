@@ -147,7 +147,12 @@ void CJextoFrameWnd::RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar)
 
 void CJextoFrameWnd::RemoveControlBars()
 {
-    switch (m_viewKind) {
+    RemoveControlBarsOf(m_viewKind);
+}
+
+void CJextoFrameWnd::RemoveControlBarsOf(ViewKind kind)
+{
+    switch (kind) {
     case VIEW_NOTE:
         RemoveNoteControlBars();
         break;
@@ -161,6 +166,24 @@ void CJextoFrameWnd::RemoveControlBars()
         break;
     default:
         ui::ShowMessage("CJextoFrameWnd::RemoveControlBars() - unexpected view type");
+        break;
+    }
+}
+
+void CJextoFrameWnd::CreateControlBarsOf(ViewKind kind)
+{
+    switch (kind) {
+    case VIEW_NOTE:
+        CreateNoteControlBars();
+        break;
+    case VIEW_ALARM:
+        CreateMenuBar(IDR_ALARM_MENUBAR);
+        break;
+    case VIEW_THUMBNAIL_LIST:
+        CreateThumbnailListControlBars();
+        break;
+    case VIEW_THUMBNAIL_MATRIX:
+        CreateThumbnailMatrixControlBars();
         break;
     }
 }

@@ -229,15 +229,29 @@ void CJextoFrameWnd::RefreshNoteStatus()
 
 CNoteView* CJextoFrameWnd::CreateNoteView()
 {
-    auto* view = static_cast<CNoteView*>(SwapToView(std::make_unique<CNoteView>()));
-    if (!view)
-        return nullptr;
-    if (BarsChange(m_viewKind, VIEW_NOTE)) {
-        RemoveControlBars();
-        CreateNoteControlBars();
+    return static_cast<CNoteView*>(SwapToViewOfKind(std::make_unique<CNoteView>(), VIEW_NOTE));
+}
+
+ui::View* CJextoFrameWnd::SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewKind kind)
+{
+    // The bars change first, so the new view measures its client area against its own bars.
+    const ViewKind shown = m_viewKind;
+    const bool barsChange = BarsChange(shown, kind);
+    if (barsChange) {
+        RemoveControlBarsOf(shown);
+        CreateControlBarsOf(kind);
     }
-    m_viewKind = VIEW_NOTE;
-    return view;
+    ui::View* swapped = SwapToView(std::move(view));
+    if (!swapped) {
+        // The old view stays: so do its bars.
+        if (barsChange) {
+            RemoveControlBarsOf(kind);
+            CreateControlBarsOf(shown);
+        }
+        return nullptr;
+    }
+    m_viewKind = kind;
+    return swapped;
 }
 
 void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
@@ -251,15 +265,7 @@ void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 
 CAlarmView* CJextoFrameWnd::ShowAlarmView()
 {
-    auto* view = static_cast<CAlarmView*>(SwapToView(std::make_unique<CAlarmView>()));
-    if (!view)
-        return nullptr;
-    if (BarsChange(m_viewKind, VIEW_ALARM)) {
-        RemoveControlBars();
-        CreateMenuBar(IDR_ALARM_MENUBAR);
-    }
-    m_viewKind = VIEW_ALARM;
-    return view;
+    return static_cast<CAlarmView*>(SwapToViewOfKind(std::make_unique<CAlarmView>(), VIEW_ALARM));
 }
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
@@ -282,17 +288,9 @@ ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 
 ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)
 {
-    ui::View* view = SwapToView(std::move(next));
+    ui::View* view = SwapToViewOfKind(std::move(next), kind);
     if (!view)
         return nullptr;
-    if (BarsChange(m_viewKind, kind)) {
-        RemoveControlBars();
-        if (kind == VIEW_THUMBNAIL_LIST)
-            CreateThumbnailListControlBars();
-        else
-            CreateThumbnailMatrixControlBars();
-    }
-    m_viewKind = kind;
     // The summary view shown last is the one the swap button goes to next time, also after a restart.
     if (CJextoDoc* doc = GetJextoDocument()) {
         NoteList& notes = doc->GetNoteList();
@@ -320,7 +318,7 @@ void CJextoFrameWnd::OnSwapView()
     }
     if (*target == VIEW_THUMBNAIL_LIST)
         ShowThumbnailList();
-    else
+    else if (*target == VIEW_THUMBNAIL_MATRIX)
         ShowThumbnailMatrix();
 }
 

@@ -48,6 +48,9 @@ public:
     void EnsureAlarmView(int height, int width, bool force);
     ui::View* ShowThumbnailList();
     ui::View* ShowThumbnailMatrix();
+    // Swaps to a view of the kind with the kind's bars, built before the swap; when the view cannot
+    // be made the old view keeps its bars and the result is null.
+    ui::View* SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewKind kind);
 
     // ---- Bars ----
     int CreateThumbnailMatrixControlBars();
@@ -114,6 +117,8 @@ private:
     void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
     int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field);
     ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
+    void RemoveControlBarsOf(ViewKind kind);
+    void CreateControlBarsOf(ViewKind kind);
 
     bool m_switchingNote = false;
     std::unique_ptr<ui::ToolBar> m_noteToolBar;

@@ -215,7 +215,7 @@ TEST_F(JextoWindowsTest, TheSwapButtonGoesToTheRememberedSummaryViewAndBetweenTh
     struct Case {
         uint32_t lastSummaryView;
         ViewKind first;
-    } const cases[] = {{1, VIEW_THUMBNAIL_LIST}, {2, VIEW_THUMBNAIL_MATRIX}, {0, VIEW_THUMBNAIL_MATRIX}, {7, VIEW_THUMBNAIL_MATRIX}};
+    } const cases[] = {{1, VIEW_THUMBNAIL_LIST}, {2, VIEW_THUMBNAIL_MATRIX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastSummaryView);
         std::filesystem::remove(device.NoteFile());
@@ -230,6 +230,35 @@ TEST_F(JextoWindowsTest, TheSwapButtonGoesToTheRememberedSummaryViewAndBetweenTh
         EXPECT_EQ(frame.GetViewKind(), c.first);
         frame.OnCommand(ID_SWAP_VIEW);
         EXPECT_EQ(frame.GetViewKind(), c.first == VIEW_THUMBNAIL_LIST ? VIEW_THUMBNAIL_MATRIX : VIEW_THUMBNAIL_LIST);
+        Stop();
+    }
+}
+
+TEST_F(JextoWindowsTest, WithNoSummaryViewRememberedTheSwapButtonOnlySavesTheNote)
+{
+    for (const uint32_t lastSummaryView : {0u, 3u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(lastSummaryView);
+        std::filesystem::remove(device.NoteFile());
+        // A note without a drawing: the swap stores the view's drawing into it and saves it.
+        device.WriteNotes(ColouredNotes(2));
+        {
+            NoteList list(device.NoteFile().string());
+            list.LoadSettings().LastSummaryView = lastSummaryView;
+            list.SaveSettings();
+        }
+        CJextoFrameWnd& frame = Start();
+        ui::View* view = frame.GetActiveView();
+        frame.OnCommand(ID_SWAP_VIEW);
+        ui::testing::Flush();
+        EXPECT_EQ(frame.GetActiveView(), view);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        EXPECT_NE(frame.NoteToolBar(), nullptr);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        {
+            NoteList list(device.NoteFile().string());
+            EXPECT_GT(list.LoadNote(0)->GetBitmapWidth(), 0);
+            EXPECT_EQ(list.LoadSettings().LastSummaryView, lastSummaryView);
+        }
         Stop();
     }
 }
@@ -262,6 +291,37 @@ TEST_F(JextoWindowsTest, AViewThatCannotBeMadeLeavesTheOldOneInPlace)
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
 }
 
+TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBars)
+{
+    device.WriteNotes(ColouredNotes(2));
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        ViewKind shown;
+        ViewKind wanted;
+    } const cases[] = {
+        {VIEW_NOTE, VIEW_THUMBNAIL_LIST}, {VIEW_NOTE, VIEW_ALARM},
+        {VIEW_THUMBNAIL_MATRIX, VIEW_NOTE}, {VIEW_ALARM, VIEW_THUMBNAIL_MATRIX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " to " << c.wanted);
+        if (c.shown == VIEW_THUMBNAIL_MATRIX)
+            frame.ShowThumbnailMatrix();
+        else
+            frame.ShowCurrentNote(c.shown);
+        ASSERT_EQ(frame.GetViewKind(), c.shown);
+        const std::string leftKey = frame.SoftKeys().KeyLabel(0);
+        ui::View* before = frame.GetActiveView();
+        EXPECT_EQ(frame.SwapToViewOfKind(std::make_unique<UnmakeableView>(), c.wanted), nullptr);
+        EXPECT_EQ(frame.GetActiveView(), before);
+        EXPECT_EQ(frame.GetViewKind(), c.shown);
+        EXPECT_EQ(frame.NoteToolBar() != nullptr, c.shown == VIEW_NOTE);
+        EXPECT_EQ(frame.ListToolBar(), nullptr);
+        EXPECT_EQ(frame.MatrixToolBar() != nullptr, c.shown == VIEW_THUMBNAIL_MATRIX);
+        EXPECT_EQ(frame.SoftKeys().KeyLabel(0), leftKey);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
+    }
+}
+
 TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
 {
     RegisterJextoMessages();
@@ -270,6 +330,62 @@ TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
     EXPECT_EQ(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(frame.CreateThumbnailListControlBars(), -1);
     EXPECT_EQ(frame.ListToolBar(), nullptr);
+}
+
+// Shows a view of the kind the way the program's commands do.
+void ShowKind(CJextoFrameWnd& frame, ViewKind kind)
+{
+    switch (kind) {
+    case VIEW_NOTE:
+    case VIEW_ALARM:
+        frame.ShowCurrentNote(kind);
+        break;
+    case VIEW_THUMBNAIL_LIST:
+        frame.ShowThumbnailList();
+        break;
+    case VIEW_THUMBNAIL_MATRIX:
+        frame.ShowThumbnailMatrix();
+        break;
+    }
+    ui::testing::Flush();
+}
+
+TEST_F(JextoWindowsTest, AfterEveryChangeOfViewANewSmallNoteIsTheHeightOfTheNoteView)
+{
+    const ViewKind kinds[] = {VIEW_NOTE, VIEW_ALARM, VIEW_THUMBNAIL_LIST, VIEW_THUMBNAIL_MATRIX};
+    for (const ViewKind from : kinds) {
+        for (const ViewKind to : kinds) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+            std::filesystem::remove(device.NoteFile());
+            device.WriteNotes(ColouredNotes(2));
+            CJextoFrameWnd& frame = Start();
+            for (const ViewKind kind : {from, to, VIEW_NOTE}) {
+                ShowKind(frame, kind);
+                EXPECT_EQ(frame.GetViewKind(), kind);
+                // The bars are those of the kind shown.
+                EXPECT_EQ(frame.NoteToolBar() != nullptr, kind == VIEW_NOTE);
+                EXPECT_EQ(frame.ListToolBar() != nullptr, kind == VIEW_THUMBNAIL_LIST);
+                EXPECT_EQ(frame.MatrixToolBar() != nullptr, kind == VIEW_THUMBNAIL_MATRIX);
+                if (auto* canvas = dynamic_cast<CJextoBaseView*>(frame.GetActiveView())) {
+                    EXPECT_EQ(app->GetNoteBaseSize().Height(), canvas->ClientSize().height) << kind;
+                }
+            }
+            frame.OnCommand(ID_NOTE_NEWSMALL);
+            ui::testing::Flush();
+            auto* view = dynamic_cast<CNoteView*>(frame.GetActiveView());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetNoteBitmapHeight(), view->ClientSize().height);
+            EXPECT_EQ(view->GetNoteBitmapWidth(), view->ClientSize().width);
+            const int viewHeight = view->ClientSize().height;
+            Stop();
+            NoteList list(device.NoteFile().string());
+            ASSERT_EQ(list.CountRecords(), 3);
+            EXPECT_EQ(list.LoadNote(2)->GetBitmapHeight(), viewHeight);
+            EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(JextoWindowsTest, ANoteViewStaysForALargerNoteAndIsRebuiltForASmallerOne)

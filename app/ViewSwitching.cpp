@@ -1,8 +1,15 @@
 #include "ViewSwitching.h"
 
-ViewKind RememberedSummaryView(uint32_t lastSummaryView)
+std::optional<ViewKind> RememberedSummaryView(uint32_t lastSummaryView)
 {
-    return lastSummaryView == 1 ? VIEW_THUMBNAIL_LIST : VIEW_THUMBNAIL_MATRIX;
+    switch (lastSummaryView) {
+    case 1:
+        return VIEW_THUMBNAIL_LIST;
+    case 2:
+        return VIEW_THUMBNAIL_MATRIX;
+    default:
+        return std::nullopt;
+    }
 }
 
 uint32_t LastSummaryViewValue(ViewKind summary)
@@ -14,7 +21,7 @@ std::optional<ViewKind> SwapViewTarget(ViewKind shown, uint32_t lastSummaryView)
 {
     switch (shown) {
     case VIEW_NOTE:
-        return RememberedSummaryView(lastSummaryView);
+        return RememberedSummaryView(lastSummaryView).value_or(VIEW_NOTE);
     case VIEW_THUMBNAIL_LIST:
         return VIEW_THUMBNAIL_MATRIX;
     case VIEW_THUMBNAIL_MATRIX:

@@ -12,14 +12,15 @@ enum ViewKind : int32_t {
     VIEW_THUMBNAIL_MATRIX = 4,
 };
 
-// The summary view remembered in the preferences: 1 is the list, 2 (and any value that is neither,
-// as an unset or damaged record holds) the matrix.
-ViewKind RememberedSummaryView(uint32_t lastSummaryView);
+// The summary view remembered in the preferences: 1 is the list, 2 the matrix; any other value (an
+// unset or damaged record) remembers none.
+std::optional<ViewKind> RememberedSummaryView(uint32_t lastSummaryView);
 // The value the preferences keep for a summary view.
 uint32_t LastSummaryViewValue(ViewKind summary);
 
 // Where the swap command goes from the view now shown: from the note view to the remembered
-// summary view, between the two summary views; none from the alarm view (or an unknown kind).
+// summary view (the note view itself, so nothing changes, when none is remembered), between the
+// two summary views; none from the alarm view (or an unknown kind).
 std::optional<ViewKind> SwapViewTarget(ViewKind shown, uint32_t lastSummaryView);
 
 // The active view stays for a note bitmap of the requested size only when it is of the wanted

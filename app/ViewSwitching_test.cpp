@@ -13,9 +13,10 @@ TEST(ViewSwitchingTest, TheSwapCommandGoesToTheRememberedOrTheOtherSummaryView)
     } const cases[] = {
         {VIEW_NOTE, 1, VIEW_THUMBNAIL_LIST},
         {VIEW_NOTE, 2, VIEW_THUMBNAIL_MATRIX},
-        // A value outside 1 and 2 counts as the matrix.
-        {VIEW_NOTE, 0, VIEW_THUMBNAIL_MATRIX},
-        {VIEW_NOTE, 0xFFFFFFFF, VIEW_THUMBNAIL_MATRIX},
+        // A value outside 1 and 2 remembers no summary view: the note view stays.
+        {VIEW_NOTE, 0, VIEW_NOTE},
+        {VIEW_NOTE, 3, VIEW_NOTE},
+        {VIEW_NOTE, 0xFFFFFFFF, VIEW_NOTE},
         {VIEW_THUMBNAIL_LIST, 1, VIEW_THUMBNAIL_MATRIX},
         {VIEW_THUMBNAIL_MATRIX, 2, VIEW_THUMBNAIL_LIST},
         {VIEW_ALARM, 1, std::nullopt},

@@ -31,7 +31,7 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText, 
         return false;
     }
     return settings.ConfirmDelete == 0 ||
-           ui::ShowMessage(question, ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
+           ui::ShowMessage(question, device::MessageButtons::YesNo) == device::MessageAnswer::Yes;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "resources/Resources.h"
 
 #include "DeviceState.h"
-#include "MessageBox.h"
 #include "NamedEvent.h"
 #include "ProgramMessagePresenter.h"
 #include "Registry.h"
@@ -29,28 +28,6 @@ constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
 // The install values are taken whole, whatever their length; this only bounds what one read takes.
 constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 
-device::MessageButtons ToDevice(ui::MessageButtons buttons)
-{
-    return buttons == ui::MessageButtons::YesNo ? device::MessageButtons::YesNo : device::MessageButtons::Ok;
-}
-
-device::MessageIcon ToDevice(ui::MessageIcon icon)
-{
-    switch (icon) {
-    case ui::MessageIcon::Information:
-        return device::MessageIcon::Information;
-    case ui::MessageIcon::Warning:
-        return device::MessageIcon::Warning;
-    case ui::MessageIcon::Error:
-        return device::MessageIcon::Error;
-    case ui::MessageIcon::Question:
-        return device::MessageIcon::Question;
-    case ui::MessageIcon::None:
-        break;
-    }
-    return device::MessageIcon::None;
-}
-
 std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* key, const char16_t* name)
 {
     if (!registry)
@@ -66,33 +43,6 @@ std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* ke
 
 } // namespace
 
-// The program's message boxes go to the device's presenter: a dialog, or the message log in tests.
-class DeviceMessageBoxes : public ui::MessageBoxService {
-public:
-    explicit DeviceMessageBoxes(device::MessagePresenter& presenter) : m_presenter(presenter) {}
-    ui::MessageAnswer Show(const ui::MessageRequest& request) override
-    {
-        device::MessageRequest box;
-        box.caption = device::ToUtf16(request.caption);
-        box.text = device::ToUtf16(request.text);
-        box.buttons = ToDevice(request.buttons);
-        box.icon = ToDevice(request.icon);
-        switch (m_presenter.Show(box)) {
-        case device::MessageAnswer::Yes:
-            return ui::MessageAnswer::Yes;
-        case device::MessageAnswer::No:
-        case device::MessageAnswer::Cancel:
-            return request.buttons == ui::MessageButtons::YesNo ? ui::MessageAnswer::No : ui::MessageAnswer::Ok;
-        case device::MessageAnswer::Ok:
-            break;
-        }
-        return ui::MessageAnswer::Ok;
-    }
-
-private:
-    device::MessagePresenter& m_presenter;
-};
-
 CJextoApp* JextoApp()
 {
     return dynamic_cast<CJextoApp*>(ui::Application::Current());
@@ -107,7 +57,7 @@ CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root, std::optional<std::
 CJextoApp::~CJextoApp()
 {
     m_template.reset();
-    ui::UseMessageBoxService(nullptr);
+    ui::UseMessagePresenter(nullptr);
 }
 
 CJextoFrameWnd* CJextoApp::GetMainFrame() const
@@ -119,9 +69,9 @@ CJextoFrameWnd* CJextoApp::GetMainFrame() const
 
 bool CJextoApp::OpenDevice()
 {
+    // The program's message boxes are the device's: a dialog, or the message log in tests.
     m_presenter = device::CreateProgramMessagePresenter();
-    m_messageBoxes = std::make_unique<DeviceMessageBoxes>(*m_presenter);
-    ui::UseMessageBoxService(m_messageBoxes.get());
+    ui::UseMessagePresenter(m_presenter.get());
     if (!m_root) {
         device::SystemError error;
         m_root = device::DeviceRoot::FromEnvironment(&error);

@@ -118,7 +118,6 @@ private:
     std::unique_ptr<device::Registry> m_registry;
     std::unique_ptr<device::DeviceState> m_deviceState;
     std::unique_ptr<device::MessagePresenter> m_presenter;
-    std::unique_ptr<class DeviceMessageBoxes> m_messageBoxes;
     std::unique_ptr<RunningInstance> m_instance;
     std::unique_ptr<CNoteTemplate> m_template;
     CJextoDoc* m_document = nullptr; // owned by the template

@@ -681,18 +681,18 @@ TEST_F(JextoWindowsTest, NewFromTheThumbnailListBringsTheNoteViewAndItsBars)
 namespace {
 
 // Answers every box with one answer and keeps the texts.
-class AnsweringBoxes : public ui::MessageBoxService {
+class AnsweringBoxes : public device::MessagePresenter {
 public:
-    explicit AnsweringBoxes(ui::MessageAnswer answer) : m_answer(answer) {}
-    ui::MessageAnswer Show(const ui::MessageRequest& request) override
+    explicit AnsweringBoxes(device::MessageAnswer answer) : m_answer(answer) {}
+    device::MessageAnswer Show(const device::MessageRequest& request) override
     {
-        texts.push_back(request.text);
+        texts.push_back(device::ToUtf8(request.text));
         return m_answer;
     }
     std::vector<std::string> texts;
 
 private:
-    ui::MessageAnswer m_answer;
+    device::MessageAnswer m_answer;
 };
 
 void WriteSettings(const std::filesystem::path& file, uint8_t confirmDelete, uint16_t newNoteColour)
@@ -779,8 +779,8 @@ TEST_F(JextoWindowsTest, ALockedNoteOrAnAnswerOfNoLeavesTheNoteAsItWas)
             note->SaveRecord();
         }
         CJextoFrameWnd& frame = Start();
-        AnsweringBoxes no(ui::MessageAnswer::No);
-        ui::UseMessageBoxService(&no);
+        AnsweringBoxes no(device::MessageAnswer::No);
+        ui::UseMessagePresenter(&no);
         frame.OnCommand(c.command);
         ui::testing::Flush();
         EXPECT_EQ(no.texts, std::vector<std::string>{c.message});

@@ -8,6 +8,7 @@
 #include "CanvasTesting.h"
 #include "NoteList.h"
 #include "StoreTesting.h"
+#include "TextEncoding.h"
 #include "resources/ResourceIds.h"
 #include "testing/GuiTest.h"
 #include "ui/FrameWindow.h"
@@ -30,7 +31,7 @@ constexpr uint16_t kYellowNote = 2;
 
 // The program around the views: the note file and scratch file in a test folder, the base size,
 // the input panel, and what the views post to the main frame and show in message boxes.
-class ViewTestHost : public DocumentHost, public CanvasHost, public ui::MessageBoxService {
+class ViewTestHost : public DocumentHost, public CanvasHost, public device::MessagePresenter {
 public:
     explicit ViewTestHost(const TempFolder& folder)
         : notePath(folder.Path("Notes.jxn")), voice(folder.Path("TempNote.wav"))
@@ -49,10 +50,10 @@ public:
     bool IsInputPanelUp() override { return panelUp; }
     void PostToMainFrame(ui::Message message) override { posted.push_back({message.id, message.wParam}); }
 
-    ui::MessageAnswer Show(const ui::MessageRequest& request) override
+    device::MessageAnswer Show(const device::MessageRequest& request) override
     {
-        messages.push_back(request.text);
-        return ui::MessageAnswer::Ok;
+        messages.push_back(device::ToUtf8(request.text));
+        return device::MessageAnswer::Ok;
     }
 
     std::string notePath;
@@ -125,7 +126,7 @@ protected:
         ui::SetScreenProfile({480, 640, 96});
         RegisterJextoMessages();
         UseCanvasHost(&host);
-        ui::UseMessageBoxService(&host);
+        ui::UseMessagePresenter(&host);
     }
 
     void TearDown() override
@@ -134,7 +135,7 @@ protected:
         doc.reset();
         ui::testing::Flush();
         UseCanvasHost(nullptr);
-        ui::UseMessageBoxService(nullptr);
+        ui::UseMessagePresenter(nullptr);
     }
 
     // The document on the note file and a frame showing a note view of its current note; without

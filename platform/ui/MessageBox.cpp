@@ -4,32 +4,38 @@
 
 #include "Application.h"
 #include "Window.h"
+#include "device/TextEncoding.h"
 
 namespace ui {
 namespace {
 
-MessageBoxService* g_service = nullptr;
+device::MessagePresenter* g_presenter = nullptr;
 
 }  // namespace
 
-void UseMessageBoxService(MessageBoxService* service) { g_service = service; }
+void UseMessagePresenter(device::MessagePresenter* presenter) { g_presenter = presenter; }
 
-MessageAnswer ShowMessage(const MessageRequest& request) {
+device::MessageAnswer ShowMessage(const device::MessageRequest& request) {
   ModalScope modal;
-  if (g_service) return g_service->Show(request);
-  std::fprintf(stderr, "message [%s]: %s\n", request.caption.c_str(), request.text.c_str());
+  if (g_presenter) return g_presenter->Show(request);
+  std::fprintf(stderr, "message [%s]: %s\n", device::ToUtf8(device::ShownCaption(request)).c_str(),
+               device::ToUtf8(request.text).c_str());
   switch (request.buttons) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case device::MessageButtons::Ok: return device::MessageAnswer::Ok;
+    case device::MessageButtons::YesNo: return device::MessageAnswer::No;
+    case device::MessageButtons::OkCancel:
+    case device::MessageButtons::YesNoCancel: return device::MessageAnswer::Cancel;
   }
-  return MessageAnswer::Cancel;
+  return device::MessageAnswer::Cancel;
 }
 
-MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons) {
+device::MessageAnswer ShowMessage(const std::string& text, device::MessageButtons buttons) {
   Application* app = Application::Current();
-  return ShowMessage(MessageRequest{app ? app->Name() : std::string(), text, buttons, MessageIcon::None});
+  device::MessageRequest request;
+  request.caption = device::ToUtf16(app ? app->Name() : std::string());
+  request.text = device::ToUtf16(text);
+  request.buttons = buttons;
+  return ShowMessage(request);
 }
 
 }  // namespace ui

@@ -298,19 +298,19 @@ bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem&
     if (selected)
         painter.DrawFocusRect(rect);
     // A picture that is not there leaves the item blank.
-    const ui::Picture* picture = ui::Resources::FindPicture(static_cast<int>(item.data & 0xFFFF));
+    const gdi::Dib* picture = ui::Resources::FindPicture(static_cast<int>(item.data & 0xFFFF));
     if (!picture)
         return true;
     const PicturePlacement place =
-        PlacePicture(rect.left, rect.top, rect.right, rect.bottom, picture->width, picture->height);
+        PlacePicture(rect.left, rect.top, rect.right, rect.bottom, picture->Width(), picture->Height());
     if (place.width <= 0 || place.height <= 0)
         return true;
     if (place.stretched) {
-        painter.StretchPixels(picture->View(), {0, 0, picture->width, picture->height},
+        painter.StretchPixels(*picture, {0, 0, picture->Width(), picture->Height()},
                               gdi::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
     } else {
-        painter.DrawPixels(picture->View(),
-                           {0, 0, std::min(place.width, picture->width), std::min(place.height, picture->height)},
+        painter.DrawPixels(*picture,
+                           {0, 0, std::min(place.width, picture->Width()), std::min(place.height, picture->Height())},
                            {place.x, place.y});
     }
     return true;

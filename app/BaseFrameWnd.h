@@ -8,7 +8,7 @@
 #include "ViewSwitching.h"
 
 #include "ui/FrameWindow.h"
-#include "ui/PixelView.h"
+#include "gdi/Dib.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +80,7 @@ protected:
     // Image indexes of the note tool bar, -1 until it is built.
     std::array<int, kNotePictureCount> m_images;
     // The pictures made at the screen's resolution, away from 96 dpi.
-    std::array<std::unique_ptr<ui::Picture>, kNotePictureCount> m_scaledPictures;
+    std::array<std::unique_ptr<gdi::Dib>, kNotePictureCount> m_scaledPictures;
     ViewKind m_viewKind = VIEW_NOTE;
     bool m_handlingPanelChange = false;
 };

@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 #include "ui/Painter.h"
-#include "ui/PixelView.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -29,11 +28,6 @@ private:
             app->DoWaitCursor(by);
     }
 };
-
-ui::PixelView PixelsOf(const gdi::Dib& dib)
-{
-    return {dib.Width(), dib.Height(), dib.BitsPerPixel(), dib.Stride(), dib.Bits(), dib.Bytes().size()};
-}
 
 } // namespace
 
@@ -163,7 +157,7 @@ void CJextoBaseView::OnDraw(ui::Painter& painter)
     const gdi::Rect drawing{0, 0, bitmap.Width(), bitmap.Height()};
     const gdi::Rect part = clip.Intersect(drawing);
     if (!part.IsEmpty())
-        painter.DrawPixels(PixelsOf(bitmap), part, part.TopLeft());
+        painter.DrawPixels(bitmap, part, part.TopLeft());
     // A window larger than the note shows the note's colour beyond it.
     const gdi::Colour background = m_canvas->GetBackgroundColour();
     painter.FillRect(gdi::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);

@@ -8,49 +8,30 @@
 
 #include "Note.h"
 #include "NoteSettings.h"
+#include "gdi/Painter.h"
 #include "ui/MessageBox.h"
 #include "ui/Resources.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr int kSummaryPictureSlots[] = {PIC_SWAP_VIEW, PIC_NEW, PIC_IMPORT};
 
-// Nearest-pixel scaling of a picture in one of the stored layouts.
-ui::Picture StretchPicture(const ui::Picture& source, int width, int height)
-{
-    ui::Picture result;
-    result.width = width;
-    result.height = height;
-    result.bitsPerPixel = source.bitsPerPixel;
-    const int bytesPerPixel = source.bitsPerPixel / 8;
-    const int fromStride = ui::PaddedStride(source.width, source.bitsPerPixel);
-    const int toStride = ui::PaddedStride(width, source.bitsPerPixel);
-    result.bytes.assign(static_cast<size_t>(toStride) * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        const int fromY = y * source.height / height;
-        for (int x = 0; x < width; ++x) {
-            const int fromX = x * source.width / width;
-            std::memcpy(&result.bytes[static_cast<size_t>(y * toStride + x * bytesPerPixel)],
-                        &source.bytes[static_cast<size_t>(fromY * fromStride + fromX * bytesPerPixel)],
-                        static_cast<size_t>(bytesPerPixel));
-        }
-    }
-    return result;
-}
-
 } // namespace
 
-std::unique_ptr<ui::Picture> CJextoFrameWnd::LoadScaledBitmap(int resourceId, int width, int height)
+std::unique_ptr<gdi::Dib> CJextoFrameWnd::LoadScaledBitmap(int resourceId, int width, int height)
 {
-    const ui::Picture* picture = ui::Resources::FindPicture(resourceId);
+    const gdi::Dib* picture = ui::Resources::FindPicture(resourceId);
     if (!picture || width <= 0 || height <= 0)
         return nullptr;
-    if (picture->width == width && picture->height == height)
-        return std::make_unique<ui::Picture>(*picture);
-    return std::make_unique<ui::Picture>(StretchPicture(*picture, width, height));
+    std::optional<gdi::Dib> scaled = gdi::Dib::Create(width, height, picture->BitsPerPixel());
+    if (!scaled)
+        return nullptr;
+    gdi::Painter(*scaled).StretchCopy({0, 0, width, height}, *picture, {0, 0, picture->Width(), picture->Height()},
+                                      gdi::StretchMode::Corner);
+    return std::make_unique<gdi::Dib>(std::move(*scaled));
 }
 
 std::unique_ptr<ui::ToolBar> CJextoFrameWnd::MakeToolBar(ui::Dock dock)
@@ -67,7 +48,7 @@ bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics
     bool all = true;
     for (int i = 0; i < count; ++i) {
         const int slot = slots[i];
-        const ui::Picture* picture = nullptr;
+        const gdi::Dib* picture = nullptr;
         if (metrics.at96) {
             picture = ui::Resources::FindPicture(NotePictureResource(slot, greys));
         } else {
@@ -76,7 +57,7 @@ bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics
                 LoadScaledBitmap(NotePictureResource(slot, false), metrics.imageWidth, metrics.imageHeight);
             picture = m_scaledPictures[static_cast<size_t>(slot)].get();
         }
-        m_images[static_cast<size_t>(slot)] = picture ? bar.AddImage(picture->View()) : -1;
+        m_images[static_cast<size_t>(slot)] = picture ? bar.AddImage(*picture) : -1;
         all = all && picture;
     }
     return all;

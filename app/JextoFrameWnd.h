@@ -62,7 +62,7 @@ public:
     void UpdateVoiceButtonImage();
     void UpdateAlarmButtonImage();
     // The resource picture at the size; none when there is no such picture.
-    static std::unique_ptr<ui::Picture> LoadScaledBitmap(int resourceId, int width, int height);
+    static std::unique_ptr<gdi::Dib> LoadScaledBitmap(int resourceId, int width, int height);
     ui::ToolBar* NoteToolBar() const { return m_noteToolBar.get(); }
     ui::ToolBar* ListToolBar() const { return m_listToolBar.get(); }
     ui::ToolBar* MatrixToolBar() const { return m_matrixToolBar.get(); }

@@ -285,37 +285,22 @@ const ui::PictureArt kTextArt{
 
 class Canvas {
 public:
-    Canvas()
-    {
-        m_picture.width = kSide;
-        m_picture.height = kSide;
-        m_picture.bitsPerPixel = 24;
-        m_picture.bytes.assign(static_cast<size_t>(ui::PaddedStride(kSide, 24)) * kSide, 0);
-    }
-    void Set(int x, int y, gdi::Colour c)
-    {
-        if (x < 0 || y < 0 || x >= kSide || y >= kSide)
-            return;
-        // Rows are stored bottom-up, blue first.
-        const size_t at = static_cast<size_t>((kSide - 1 - y) * ui::PaddedStride(kSide, 24) + x * 3);
-        m_picture.bytes[at] = c.blue;
-        m_picture.bytes[at + 1] = c.green;
-        m_picture.bytes[at + 2] = c.red;
-    }
+    Canvas() : m_picture(*gdi::Dib::Create(kSide, kSide, 24)) {}
+    void Set(int x, int y, gdi::Colour c) { m_picture.SetPixelValue(x, y, gdi::PixelFromColour(c, 24)); }
     void Fill(int left, int top, int right, int bottom, gdi::Colour c)
     {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
                 Set(x, y, c);
     }
-    ui::Picture Take() { return std::move(m_picture); }
+    gdi::Dib Take() { return std::move(m_picture); }
 
 private:
-    ui::Picture m_picture;
+    gdi::Dib m_picture;
 };
 
 // A swatch of the colour with a black edge.
-ui::Picture Swatch(gdi::Colour colour)
+gdi::Dib Swatch(gdi::Colour colour)
 {
     Canvas canvas;
     canvas.Fill(0, 0, kSide, kSide, kWhite);
@@ -325,7 +310,7 @@ ui::Picture Swatch(gdi::Colour colour)
 }
 
 // A stroke from the lower left to the upper right, as thick as the pen.
-ui::Picture PenStroke(int thickness)
+gdi::Dib PenStroke(int thickness)
 {
     Canvas canvas;
     canvas.Fill(0, 0, kSide, kSide, kWhite);
@@ -338,11 +323,6 @@ ui::Picture PenStroke(int thickness)
         }
     }
     return canvas.Take();
-}
-
-gdi::Colour FromGdi(gdi::Colour c)
-{
-    return {c.red, c.green, c.blue};
 }
 
 void RegisterPictures()
@@ -371,8 +351,8 @@ void RegisterPictures()
     const DisplayInfo colourDisplay{16, 96};
     const DisplayInfo greyDisplay{4, 96};
     for (size_t i = 0; i < colours.size(); ++i) {
-        ui::Resources::AddPicture(colours[i], Swatch(FromGdi(NoteColour(static_cast<int>(i), colourDisplay))));
-        ui::Resources::AddPicture(greys[i], Swatch(FromGdi(NoteColour(static_cast<int>(i), greyDisplay))));
+        ui::Resources::AddPicture(colours[i], Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
+        ui::Resources::AddPicture(greys[i], Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
     }
 }
 

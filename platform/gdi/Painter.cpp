@@ -216,6 +216,12 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
             if (mode == StretchMode::Nearest) {
                 first = srcStart + (2 * i + 1) * srcLen / (2 * destLen);
                 last = first + 1;
+            } else if (mode == StretchMode::Corner) {
+                first = srcStart + i * srcLen / destLen;
+                last = first + 1;
+            } else if (mode == StretchMode::Stepped) {
+                first = srcStart + ((i * ((srcLen << 16) / destLen)) >> 16);
+                last = first + 1;
             } else {
                 first = srcStart + i * srcLen / destLen;
                 last = std::max(srcStart + (i + 1) * srcLen / destLen, first + 1);
@@ -245,7 +251,7 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
                 continue;
             }
             const int x = visible.left + static_cast<int>(c);
-            if (mode == StretchMode::Nearest || (cs.last - cs.first == 1 && rs.last - rs.first == 1)) {
+            if (mode != StretchMode::Average || (cs.last - cs.first == 1 && rs.last - rs.first == 1)) {
                 const uint32_t v = source.PixelValue(cs.first, rs.first);
                 m_target.SetPixelValue(
                     x, y, sameDepth ? v : PixelFromColour(ColourFromPixel(v, source.BitsPerPixel()), depth));

@@ -27,9 +27,13 @@ struct Brush {
     Colour colour;
 };
 
-// Nearest takes the source pixel under the centre of each target pixel. Average blends every
-// source pixel a target pixel covers: for reductions, where Nearest would drop thin lines.
-enum class StretchMode { Nearest, Average };
+// Which source pixel the i-th target pixel of a row or column takes, for a source span of s
+// pixels stretched over d: Nearest the one under its centre, (2i + 1) x s / 2d; Corner the one
+// under its leading corner, i x s / d; Stepped the one reached by i steps of s / d in 16.16 fixed
+// point, as toolkit images are scaled. Each picture keeps the sampling it has always been drawn
+// with, so no picture changes by a pixel. Average blends every source pixel a target pixel covers:
+// for reductions, where Nearest would drop thin lines.
+enum class StretchMode { Nearest, Corner, Stepped, Average };
 
 // Coverage levels row by row from the top, width bytes a row: 0 leaves a pixel as it is, 255
 // paints it in the colour, levels between blend.

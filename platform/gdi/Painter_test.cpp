@@ -170,7 +170,7 @@ TEST(Painter, StretchIsTheSameWhereverTheClipCutsIt)
     for (int i = 0; i < 15; ++i) {
         source.SetPixelValue(i % 5, i / 5, uint32_t(i * 977) & 0x7FFF);
     }
-    for (StretchMode mode : {StretchMode::Nearest, StretchMode::Average}) {
+    for (StretchMode mode : {StretchMode::Nearest, StretchMode::Corner, StretchMode::Stepped, StretchMode::Average}) {
         Dib whole = MakeDib(13, 11);
         Painter(whole).StretchCopy({0, 0, 13, 11}, source, {0, 0, 5, 3}, mode);
         Dib part = MakeDib(6, 5);
@@ -180,6 +180,39 @@ TEST(Painter, StretchIsTheSameWhereverTheClipCutsIt)
                 EXPECT_EQ(part.PixelValue(x, y), whole.PixelValue(x + 7, y + 6)) << x << "," << y;
             }
         }
+    }
+}
+
+TEST(Painter, EachSamplingTakesItsOwnSourceColumns)
+{
+    struct Case {
+        StretchMode mode;
+        int sourceWidth, targetWidth;
+        std::vector<int> columns;  // the source column each target column shows
+    };
+    const Case cases[] = {
+        {StretchMode::Nearest, 3, 5, {0, 0, 1, 2, 2}},
+        {StretchMode::Corner, 3, 5, {0, 0, 1, 1, 2}},
+        {StretchMode::Stepped, 3, 5, {0, 0, 1, 1, 2}},
+        {StretchMode::Nearest, 3, 9, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
+        {StretchMode::Corner, 3, 9, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
+        {StretchMode::Stepped, 3, 9, {0, 0, 0, 0, 1, 1, 1, 2, 2}},  // 3/9 in 16.16 falls just short
+        {StretchMode::Nearest, 5, 2, {1, 3}},
+        {StretchMode::Corner, 5, 2, {0, 2}},
+        {StretchMode::Stepped, 5, 2, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        Dib source = MakeDib(c.sourceWidth, 1, 24);
+        for (int x = 0; x < c.sourceWidth; ++x) {
+            source.SetPixelValue(x, 0, uint32_t(x));
+        }
+        Dib target = MakeDib(c.targetWidth, 1, 24);
+        Painter(target).StretchCopy({0, 0, c.targetWidth, 1}, source, {0, 0, c.sourceWidth, 1}, c.mode);
+        std::vector<int> columns;
+        for (int x = 0; x < c.targetWidth; ++x) {
+            columns.push_back(int(target.PixelValue(x, 0)));
+        }
+        EXPECT_EQ(columns, c.columns) << int(c.mode) << ": " << c.sourceWidth << " onto " << c.targetWidth;
     }
 }
 

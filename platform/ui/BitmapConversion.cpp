@@ -8,17 +8,14 @@ inline unsigned char Expand5(unsigned v) { return static_cast<unsigned char>((v 
 
 }  // namespace
 
-wxImage ToImage(const PixelView& pixels, const Rect& part) {
-  if (!pixels.IsValid()) return wxImage();
-  Rect r = part.Intersect({0, 0, pixels.width, pixels.height});
+wxImage ToImage(const gdi::Dib& pixels, const Rect& part) {
+  Rect r = part.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (r.IsEmpty()) return wxImage();
-  wxImage image(r.Width(), r.Height(), false);
+  wxImage image(r.GetSize().width, r.GetSize().height, false);
   unsigned char* out = image.GetData();
-  int bytesPerPixel = pixels.bitsPerPixel / 8;
+  int bytesPerPixel = pixels.BytesPerPixel();
   for (int y = r.top; y < r.bottom; ++y) {
-    // Rows are stored bottom-up: the top row of the picture is the last row in memory.
-    const std::uint8_t* row = pixels.bytes + static_cast<std::size_t>(pixels.height - 1 - y) * pixels.stride;
-    const std::uint8_t* p = row + static_cast<std::size_t>(r.left) * bytesPerPixel;
+    const std::uint8_t* p = pixels.Row(y).data() + static_cast<std::size_t>(r.left) * bytesPerPixel;
     for (int x = r.left; x < r.right; ++x, p += bytesPerPixel) {
       if (bytesPerPixel == 2) {
         unsigned v = p[0] | (p[1] << 8);

@@ -85,7 +85,7 @@ class TestFrame : public FrameWindow {
   bool createSucceeds = true;
 };
 
-Picture Swatch(Colour colour, int size = 16) {
+gdi::Dib Swatch(Colour colour, int size = 16) {
   std::string row(static_cast<std::size_t>(size), 'x');
   PictureArt art{{{'x', colour}, {'.', {255, 255, 255}}}, {}};
   std::vector<std::string> rows(static_cast<std::size_t>(size), row);
@@ -199,10 +199,10 @@ TEST_F(FrameWindowTest, ToolBarsTakeTheirEdgeAndTheViewTheRest) {
   EXPECT_EQ(top.RectInParent(), (Rect{0, 0, 480, 25}));
   EXPECT_EQ(view->RectInParent(), (Rect{0, 25, 480, 490}));
 
-  Picture red = Swatch({206, 0, 0}), blue = Swatch({0, 0, 206});
-  EXPECT_EQ(bottom.AddImage(red.View()), 0);
-  EXPECT_EQ(bottom.AddImage(blue.View()), 1);
-  EXPECT_EQ(bottom.AddImage(PixelView{}), -1);
+  gdi::Dib red = Swatch({206, 0, 0}), blue = Swatch({0, 0, 206});
+  EXPECT_EQ(bottom.AddImage(red), 0);
+  EXPECT_EQ(bottom.AddImage(blue), 1);
+  EXPECT_EQ(bottom.AddImage(gdi::Dib{}), -1);
   EXPECT_EQ(bottom.AddButton(kSwap, 0), 0);
   EXPECT_EQ(bottom.AddButton(kNew, 0), 1);
   EXPECT_TRUE(bottom.SetButton(1, kNew, 1));
@@ -281,8 +281,8 @@ TEST_F(FrameWindowTest, ScreenshotOfASampleFrame) {
   ASSERT_TRUE(bar.Create(*frame, Dock::Bottom));
   bar.SetSizes({39, 39}, {32, 32});
   bar.SetHeight(46);
-  std::vector<Picture> pictures = {Swatch({0, 0, 0}), Swatch({206, 0, 0}), Swatch({0, 206, 0}), Swatch({0, 0, 206}), Swatch({255, 255, 0})};
-  for (int i = 0; i < 10; ++i) bar.AddButton(40000 + i, bar.AddImage(pictures[static_cast<std::size_t>(i % 5)].View()));
+  std::vector<gdi::Dib> pictures = {Swatch({0, 0, 0}), Swatch({206, 0, 0}), Swatch({0, 206, 0}), Swatch({0, 0, 206}), Swatch({255, 255, 0})};
+  for (int i = 0; i < 10; ++i) bar.AddButton(40000 + i, bar.AddImage(pictures[static_cast<std::size_t>(i % 5)]));
   frame->SetCaption("Jexto  12:30");
   std::string path = std::string(SCREENSHOT_DIR) + "/ui-sample-frame.png";
   EXPECT_TRUE(testing::SaveScreenshot(path)) << path;

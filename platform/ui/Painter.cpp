@@ -8,6 +8,7 @@
 
 #include "BitmapConversion.h"
 #include "Toolkit.h"
+#include "gdi/Painter.h"
 
 namespace ui {
 
@@ -48,20 +49,22 @@ void Painter::DrawFocusRect(const Rect& rect) {
   m_dc.DrawRectangle(ToWx(rect));
 }
 
-void Painter::DrawPixels(const PixelView& pixels, const Rect& source, Point at) {
-  Rect inside = source.Intersect({0, 0, pixels.width, pixels.height});
+void Painter::DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at) {
+  Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
   wxImage image = ToImage(pixels, inside);
   if (!image.IsOk()) return;
   m_dc.DrawBitmap(wxBitmap(image), at.x + (inside.left - source.left), at.y + (inside.top - source.top));
 }
 
-void Painter::StretchPixels(const PixelView& pixels, const Rect& source, const Rect& target) {
+void Painter::StretchPixels(const gdi::Dib& pixels, const Rect& source, const Rect& target) {
   if (target.IsEmpty()) return;
-  wxImage image = ToImage(pixels, source);
-  if (!image.IsOk()) return;
-  if (image.GetWidth() != target.Width() || image.GetHeight() != target.Height())
-    image.Rescale(target.Width(), target.Height(), wxIMAGE_QUALITY_NEAREST);
-  m_dc.DrawBitmap(wxBitmap(image), target.left, target.top);
+  Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  if (inside.IsEmpty()) return;
+  Size size = target.GetSize();
+  std::optional<gdi::Dib> stretched = gdi::Dib::Create(size.width, size.height, pixels.BitsPerPixel());
+  if (!stretched) return;
+  gdi::Painter(*stretched).StretchCopy({0, 0, size.width, size.height}, pixels, inside, gdi::StretchMode::Stepped);
+  DrawPixels(*stretched, {0, 0, size.width, size.height}, target.TopLeft());
 }
 
 void Painter::DrawText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight, bool bold) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Geometry.h"
-#include "PixelView.h"
+#include "gdi/Dib.h"
 
 class wxDC;
 
@@ -30,9 +30,10 @@ class Painter {
   // A dotted outline, as for the item that has the focus.
   void DrawFocusRect(const Rect& rect);
   // The part `source` of the buffer, 1:1 with its top-left corner at `at`.
-  void DrawPixels(const PixelView& pixels, const Rect& source, Point at);
-  // The part `source` stretched (nearest pixel) onto `target`.
-  void StretchPixels(const PixelView& pixels, const Rect& source, const Rect& target);
+  void DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at);
+  // The part `source` (cut to the buffer) stretched onto `target`, sampled as toolkit images are
+  // scaled (gdi::StretchMode::Stepped).
+  void StretchPixels(const gdi::Dib& pixels, const Rect& source, const Rect& target);
   // One line of UTF-8 text, vertically centred in rect; fontHeight in pixels.
   void DrawText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight, bool bold = false);
   // Word-wrapped text from the top of rect.

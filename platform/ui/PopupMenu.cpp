@@ -191,9 +191,9 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
         if (auto size = owner.OnMeasureMenuItem(item)) {
           width = size->width;
           height = size->height;
-        } else if (const Picture* picture = Resources::FindPicture(static_cast<int>(item.data))) {
-          width = picture->width + 2 * m_metrics.margin;
-          height = std::max(height, picture->height + m_metrics.margin);
+        } else if (const gdi::Dib* picture = Resources::FindPicture(static_cast<int>(item.data))) {
+          width = picture->Width() + 2 * m_metrics.margin;
+          height = std::max(height, picture->Height() + m_metrics.margin);
         }
         break;
       default:
@@ -294,9 +294,9 @@ void Panel::OnPaint(Painter& painter) {
     painter.FillRect(r, selected ? kHighlight : kWhite);
     if (item.kind == MenuItem::Kind::Picture) {
       // Not drawn by the owner: the picture resource named by the item's data, centred.
-      if (const Picture* picture = Resources::FindPicture(static_cast<int>(item.data)))
-        painter.DrawPixels(picture->View(), {0, 0, picture->width, picture->height},
-                           {r.left + (r.GetSize().width - picture->width) / 2, r.top + (r.GetSize().height - picture->height) / 2});
+      if (const gdi::Dib* picture = Resources::FindPicture(static_cast<int>(item.data)))
+        painter.DrawPixels(*picture, {0, 0, picture->Width(), picture->Height()},
+                           {r.left + (r.GetSize().width - picture->Width()) / 2, r.top + (r.GetSize().height - picture->Height()) / 2});
       continue;
     }
     Colour text = !item.enabled ? kGrey : selected ? kWhite : kBlack;

@@ -10,7 +10,7 @@ struct Tables {
   std::map<int, Menu> menus;
   std::map<int, std::string> strings;
   std::map<int, DialogTemplate> dialogs;
-  std::map<int, Picture> pictures;
+  std::map<int, gdi::Dib> pictures;
 };
 
 Tables& All() {
@@ -30,18 +30,13 @@ PictureOrError ParsePictureArt(const PictureArt& art) {
   if (art.rows.empty() || art.rows.front().empty()) return {std::nullopt, "picture has no rows"};
   int width = static_cast<int>(art.rows.front().size());
   int height = static_cast<int>(art.rows.size());
-  Picture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.bitsPerPixel = 24;
-  int stride = PaddedStride(width, 24);
-  picture.bytes.assign(static_cast<std::size_t>(stride) * height, 0);
+  std::optional<gdi::Dib> picture = gdi::Dib::Create(width, height, 24);
+  if (!picture) return {std::nullopt, std::to_string(width) + " x " + std::to_string(height) + " is too large for a picture"};
   for (int y = 0; y < height; ++y) {
     std::string_view row = art.rows[static_cast<std::size_t>(y)];
     if (static_cast<int>(row.size()) != width)
       return {std::nullopt, "row " + std::to_string(y) + " has " + std::to_string(row.size()) + " characters, not " + std::to_string(width)};
-    // Stored bottom-up: the first row of the art is the last row in memory.
-    std::uint8_t* out = picture.bytes.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+    std::uint8_t* out = picture->Row(y).data();
     for (int x = 0; x < width; ++x) {
       const Colour* colour = nullptr;
       for (const auto& [key, value] : art.palette)
@@ -58,7 +53,7 @@ PictureOrError ParsePictureArt(const PictureArt& art) {
 void Resources::AddMenu(int id, Menu menu) { All().menus[id] = std::move(menu); }
 void Resources::AddString(int id, std::string text) { All().strings[id] = std::move(text); }
 void Resources::AddDialog(int id, DialogTemplate dialog) { All().dialogs[id] = std::move(dialog); }
-void Resources::AddPicture(int id, Picture picture) { All().pictures[id] = std::move(picture); }
+void Resources::AddPicture(int id, gdi::Dib picture) { All().pictures[id] = std::move(picture); }
 
 bool Resources::AddPicture(int id, const PictureArt& art) {
   PictureOrError parsed = ParsePictureArt(art);
@@ -72,7 +67,7 @@ bool Resources::AddPicture(int id, const PictureArt& art) {
 
 const Menu* Resources::FindMenu(int id) { return Find(All().menus, id); }
 const DialogTemplate* Resources::FindDialog(int id) { return Find(All().dialogs, id); }
-const Picture* Resources::FindPicture(int id) { return Find(All().pictures, id); }
+const gdi::Dib* Resources::FindPicture(int id) { return Find(All().pictures, id); }
 
 std::optional<std::string> Resources::FindString(int id) {
   const std::string* text = Find(All().strings, id);

@@ -12,7 +12,7 @@
 #include "DialogTemplate.h"
 #include "Geometry.h"
 #include "Menu.h"
-#include "PixelView.h"
+#include "gdi/Dib.h"
 
 namespace ui {
 
@@ -22,10 +22,10 @@ struct PictureArt {
   std::vector<std::string_view> rows;
 };
 
-// The picture the art stands for, or the reason it is not one (rows of unequal length, a character
-// not in the palette, no rows).
+// The picture the art stands for (24 bits per pixel), or the reason it is not one (rows of unequal
+// length, a character not in the palette, no rows, more than a picture may hold).
 struct PictureOrError {
-  std::optional<Picture> picture;
+  std::optional<gdi::Dib> picture;
   std::string error;
 };
 PictureOrError ParsePictureArt(const PictureArt& art);
@@ -37,14 +37,14 @@ class Resources {
   static void AddDialog(int id, DialogTemplate dialog);
   // False (with the reason on stderr) when the art is not a picture; nothing is registered then.
   static bool AddPicture(int id, const PictureArt& art);
-  static void AddPicture(int id, Picture picture);
+  static void AddPicture(int id, gdi::Dib picture);
 
   static const Menu* FindMenu(int id);
   static std::optional<std::string> FindString(int id);
   // The string, or an empty one when the table has none under id.
   static std::string LoadString(int id);
   static const DialogTemplate* FindDialog(int id);
-  static const Picture* FindPicture(int id);
+  static const gdi::Dib* FindPicture(int id);
 
   // Forgets everything (tests only).
   static void Clear();

@@ -11,16 +11,15 @@ const PictureArt kArrow{{{'.', {255, 255, 255}}, {'#', {0, 0, 255}}, {'r', {255,
 TEST(ResourcesTest, PictureArtBecomesABottomUpPicture) {
   PictureOrError parsed = ParsePictureArt(kArrow);
   ASSERT_TRUE(parsed.picture) << parsed.error;
-  const Picture& p = *parsed.picture;
-  ASSERT_EQ(p.width, 3);
-  ASSERT_EQ(p.height, 3);
-  PixelView view = p.View();
-  ASSERT_TRUE(view.IsValid());
-  EXPECT_EQ(view.stride, 12);
+  const gdi::Dib& p = *parsed.picture;
+  ASSERT_EQ(p.Width(), 3);
+  ASSERT_EQ(p.Height(), 3);
+  ASSERT_EQ(p.BitsPerPixel(), 24);
+  EXPECT_EQ(p.Stride(), 12);
   // The art's first row is the last row in memory; pixels are blue, green, red.
-  const std::uint8_t* top = view.bytes + 2 * view.stride;
+  const std::uint8_t* top = p.Bits() + 2 * p.Stride();
   EXPECT_EQ((std::vector<int>{top[0], top[1], top[2]}), (std::vector<int>{0, 0, 255}));
-  const std::uint8_t* bottom = view.bytes;
+  const std::uint8_t* bottom = p.Bits();
   EXPECT_EQ((std::vector<int>{bottom[6], bottom[7], bottom[8]}), (std::vector<int>{255, 0, 0}));
 }
 

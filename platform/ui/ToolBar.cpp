@@ -41,9 +41,9 @@ void ToolBar::SetHeight(int height) {
 
 int ToolBar::Height() const { return m_height > 0 ? m_height : m_buttonSize.height + 2; }
 
-int ToolBar::AddImage(const PixelView& picture) {
-  if (!picture.IsValid()) return -1;
-  m_images.push_back(Picture::CopyOf(picture));
+int ToolBar::AddImage(const gdi::Dib& picture) {
+  if (picture.Width() <= 0 || picture.Height() <= 0) return -1;
+  m_images.push_back(picture);
   return static_cast<int>(m_images.size()) - 1;
 }
 
@@ -87,9 +87,9 @@ void ToolBar::OnPaint(Painter& painter) {
     if (i == m_pressed) painter.FillRect(button, kPressedColour);
     int image = m_buttons[static_cast<std::size_t>(i)].image;
     if (image < 0 || image >= ImageCount()) continue;
-    const Picture& picture = m_images[static_cast<std::size_t>(image)];
+    const gdi::Dib& picture = m_images[static_cast<std::size_t>(image)];
     Point at{button.left + (button.GetSize().width - m_imageSize.width) / 2, button.top + (button.GetSize().height - m_imageSize.height) / 2};
-    painter.StretchPixels(picture.View(), {0, 0, picture.width, picture.height}, Rect::FromSize(at, m_imageSize));
+    painter.StretchPixels(picture, {0, 0, picture.Width(), picture.Height()}, Rect::FromSize(at, m_imageSize));
   }
 }
 

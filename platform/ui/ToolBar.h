@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Geometry.h"
-#include "PixelView.h"
+#include "gdi/Dib.h"
 #include "Window.h"
 
 namespace ui {
@@ -36,8 +36,8 @@ class ToolBar : public Window {
   void SetHeight(int height);
   int Height() const;
 
-  // Index of the picture, or -1 when the view is not a valid picture.
-  int AddImage(const PixelView& picture);
+  // Index of the picture (copied), or -1 for an empty one.
+  int AddImage(const gdi::Dib& picture);
   int ImageCount() const { return static_cast<int>(m_images.size()); }
   // Index of the new button (buttons are added left to right).
   int AddButton(int command, int image = 0);
@@ -60,7 +60,7 @@ class ToolBar : public Window {
   Size m_buttonSize{23, 23};
   Size m_imageSize{16, 16};
   int m_height = 0;
-  std::vector<Picture> m_images;
+  std::vector<gdi::Dib> m_images;
   std::vector<ToolButton> m_buttons;
   int m_pressed = -1;
 };

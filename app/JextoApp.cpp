@@ -177,8 +177,14 @@ bool CJextoApp::InitInstance()
         ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
         return false;
     }
-    if (!ReadFilePaths())
+    // Without a note file name the home folder itself would be taken for the note file.
+    const std::u16string noteFileName = GetNoteFileName();
+    if (noteFileName.empty())
         return false;
+    if (HostPath(InHomeFolder(noteFileName)).empty()) {
+        ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
+        return false;
+    }
 
     RegisterJextoResources();
     m_template = std::make_unique<CNoteTemplate>(*this);
@@ -279,37 +285,47 @@ void CJextoApp::SetHomePath(const std::u16string& installDir)
     m_homePath = installDir + u"\\";
 }
 
-bool CJextoApp::ReadFilePaths()
+std::u16string CJextoApp::ReadNamedFile(const char16_t* name, const char* missing)
 {
-    struct Value {
-        const char16_t* name;
-        const char* missing;
-        std::u16string* field;
-    } const values[] = {
-        {u"NoteFileName", "Cant find note file name", &m_noteFileName},
-        {u"NotifierAppName", "Cant find notifier app name name", &m_notifierAppName},
-        {u"TempNoteWavFileName", "Cant find temp note wav file name", &m_tempNoteWavFileName},
-    };
-    // An empty name would leave the home folder itself as the path: the program ends instead, as
-    // it does without an install folder.
-    for (const Value& value : values) {
-        *value.field = ReadFilePathsValue(value.name);
-        if (value.field->empty()) {
-            ui::ShowMessage(value.missing);
-            return false;
-        }
-        if (HostPath(m_homePath + *value.field).empty()) {
-            ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
-            return false;
-        }
-    }
-    m_voiceFile = std::make_unique<VoiceScratchFile>(GetTempNoteWavPath());
-    return true;
+    std::u16string value = ReadFilePathsValue(name);
+    if (value.empty())
+        ui::ShowMessage(missing);
+    return value;
+}
+
+std::u16string CJextoApp::GetNoteFileName()
+{
+    return ReadNamedFile(u"NoteFileName", "Cant find note file name");
+}
+
+std::u16string CJextoApp::GetNotifierAppName()
+{
+    return ReadNamedFile(u"NotifierAppName", "Cant find notifier app name name");
+}
+
+std::u16string CJextoApp::GetTempNoteWavFileName()
+{
+    return ReadNamedFile(u"TempNoteWavFileName", "Cant find temp note wav file name");
+}
+
+std::u16string CJextoApp::InHomeFolder(const std::u16string& name) const
+{
+    return name.empty() ? std::u16string() : m_homePath + name;
+}
+
+std::u16string CJextoApp::GetNotifierPath()
+{
+    return InHomeFolder(GetNotifierAppName());
+}
+
+std::u16string CJextoApp::GetTempNoteWavDevicePath()
+{
+    return InHomeFolder(GetTempNoteWavFileName());
 }
 
 std::string CJextoApp::HostPath(const std::u16string& devicePath)
 {
-    if (!m_root)
+    if (!m_root || devicePath.empty())
         return {};
     const auto host = m_root->ToHostPath(devicePath);
     return host ? host->string() : std::string();
@@ -317,12 +333,18 @@ std::string CJextoApp::HostPath(const std::u16string& devicePath)
 
 std::string CJextoApp::GetNoteFilePath()
 {
-    return HostPath(m_homePath + m_noteFileName);
+    return HostPath(InHomeFolder(GetNoteFileName()));
 }
 
 std::string CJextoApp::GetTempNoteWavPath()
 {
-    return HostPath(m_homePath + m_tempNoteWavFileName);
+    return HostPath(GetTempNoteWavDevicePath());
+}
+
+VoiceScratchFile& CJextoApp::GetVoiceScratchFile()
+{
+    m_voiceFile->SetPath(GetTempNoteWavPath());
+    return *m_voiceFile;
 }
 
 // ---- Device services ----

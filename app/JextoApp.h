@@ -79,19 +79,23 @@ public:
     // False when "InstallDir" is empty or missing.
     bool LoadHomePath();
     void SetHomePath(const std::u16string& installDir);
-    // The FilePaths values as read at start-up (device paths relative to the home folder).
-    std::u16string GetNoteFileName() const { return m_noteFileName; }
-    std::u16string GetNotifierAppName() const { return m_notifierAppName; }
-    std::u16string GetTempNoteWavFileName() const { return m_tempNoteWavFileName; }
-    // Home folder + value, as device paths.
-    std::u16string GetNotifierPath() const { return m_homePath + m_notifierAppName; }
-    std::u16string GetTempNoteWavDevicePath() const { return m_homePath + m_tempNoteWavFileName; }
-    // The same on this machine.
+    // The FilePaths values, read anew on each call (device paths relative to the home folder). An
+    // empty or missing one shows its "Cant find ..." text each time and gives the empty string.
+    std::u16string GetNoteFileName();
+    std::u16string GetNotifierAppName();
+    std::u16string GetTempNoteWavFileName();
+    // Home folder + value, as device paths; empty when the value is, so that the home folder itself
+    // is never taken for the file.
+    std::u16string GetNotifierPath();
+    std::u16string GetTempNoteWavDevicePath();
+    // The same on this machine; also empty when the path would leave the device.
     std::string GetNoteFilePath() override;
     std::string GetTempNoteWavPath();
 
     // ---- Program-wide drawing state ----
-    VoiceScratchFile& GetVoiceScratchFile() override { return *m_voiceFile; }
+    // At the path the install names now; with none, every voice operation fails and the notes keep
+    // their recordings.
+    VoiceScratchFile& GetVoiceScratchFile() override;
     NoteBaseSize& GetNoteBaseSize() { return m_noteBaseSize; }
     DisplayInfo GetDisplayInfo() const;
     int GetLogPixelsX() override;
@@ -108,8 +112,10 @@ private:
     bool OpenDevice();
     // A running copy that cannot be reached: this start ends with a word to the user.
     void ShowRunningCopySilent();
-    bool ReadFilePaths();
     std::u16string ReadFilePathsValue(const char16_t* name);
+    // The value, or its "Cant find ..." text shown and the empty string.
+    std::u16string ReadNamedFile(const char16_t* name, const char* missing);
+    std::u16string InHomeFolder(const std::u16string& name) const;
     std::string HostPath(const std::u16string& devicePath);
     void PanelChanged();
 
@@ -124,9 +130,6 @@ private:
 
     CommandWord m_word;
     std::u16string m_homePath; // "InstallDir" and one backslash
-    std::u16string m_noteFileName;
-    std::u16string m_notifierAppName;
-    std::u16string m_tempNoteWavFileName;
     std::unique_ptr<VoiceScratchFile> m_voiceFile;
     NoteBaseSize m_noteBaseSize;
 

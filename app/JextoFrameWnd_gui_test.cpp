@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -542,9 +543,8 @@ TEST_F(JextoWindowsTest, AnInstallWithoutItsPathsShowsWhyAndEnds)
         const char* message;
     } const cases[] = {
         {u"InstallDir", "Jexto not properly installed, home path not found, run installer"},
+        // The home folder itself is no note file.
         {u"NoteFileName", "Cant find note file name"},
-        {u"NotifierAppName", "Cant find notifier app name name"},
-        {u"TempNoteWavFileName", "Cant find temp note wav file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(device::ToUtf8(c.emptyValue));
@@ -559,6 +559,64 @@ TEST_F(JextoWindowsTest, AnInstallWithoutItsPathsShowsWhyAndEnds)
         EXPECT_FALSE(std::filesystem::exists(device.NoteFile()));
         Stop();
     }
+}
+
+// The names in the home folder, the note file's among them.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(JextoWindowsTest, WithoutANotifierNameTheProgramRunsOnAndSaysSoEachTimeItIsAskedFor)
+{
+    device.WriteNotes(ColouredNotes(1));
+    device.WriteFilePaths(u"NotifierAppName");
+    Start();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(app->GetNotifierPath(), u"");
+    EXPECT_EQ(app->GetNotifierPath(), u"");
+    EXPECT_EQ(device.TakeMessages(), (std::vector<std::string>{"Cant find notifier app name name",
+                                                               "Cant find notifier app name name"}));
+    // Read anew: the value the install writes later is the one taken.
+    device.WriteFilePaths();
+    EXPECT_EQ(app->GetNotifierPath(), u"\\Program Files\\Jexto\\JextoNotifier.exe");
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoWindowsTest, WithoutAVoiceFileNameTheNotesKeepTheirRecordingsAndNothingIsWritten)
+{
+    device.WriteNotes(ColouredNotes(2));
+    {
+        const std::filesystem::path wav = device.Folder() / "recording.wav";
+        std::ofstream(wav, std::ios::binary) << "RIFF recorded";
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        ASSERT_TRUE(note->ImportVoice(wav.string()));
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    const std::filesystem::path home = device.NoteFile().parent_path();
+    const std::vector<std::string> before = FolderNames(home);
+    device.WriteFilePaths(u"TempNoteWavFileName");
+    CJextoFrameWnd& frame = Start();
+    // Away from the note and back, and erasing the other note's recording: each asks for the voice file.
+    Post(JextoMessages().switchNote, 1);
+    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+    Post(JextoMessages().switchNote, 0);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_EQ(frame.NoteToolBar()->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
+    Stop();
+    const std::vector<std::string> messages = device.TakeMessages();
+    EXPECT_GE(messages.size(), 3u);
+    for (const std::string& message : messages)
+        EXPECT_EQ(message, "Cant find temp note wav file name");
+    EXPECT_EQ(FolderNames(home), before);
+    NoteList list(device.NoteFile().string());
+    EXPECT_TRUE(list.LoadNote(0)->HasVoice());
+    EXPECT_EQ(list.CountRecords(), 2);
 }
 
 TEST_F(JextoWindowsTest, RegisteringSwitchesEndTheStartAndUnregisteringRemovesTheSettings)

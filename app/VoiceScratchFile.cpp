@@ -4,20 +4,30 @@
 
 #include <filesystem>
 
+void VoiceScratchFile::SetPath(std::string path)
+{
+    if (path == m_path)
+        return;
+    m_path = std::move(path);
+    m_holdsRecording = false;
+}
+
 bool VoiceScratchFile::SaveVoiceToTempFile(Note& note)
 {
-    m_holdsRecording = note.ExportVoice(m_path);
+    m_holdsRecording = !m_path.empty() && note.ExportVoice(m_path);
     return m_holdsRecording;
 }
 
 bool VoiceScratchFile::LoadVoiceFromTempFile(Note& note)
 {
-    return m_holdsRecording && note.ImportVoice(m_path);
+    return m_holdsRecording && !m_path.empty() && note.ImportVoice(m_path);
 }
 
 std::error_code VoiceScratchFile::Remove()
 {
     namespace fs = std::filesystem;
+    if (m_path.empty())
+        return std::make_error_code(std::errc::invalid_argument);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(m_path, error);
     if (status.type() == fs::file_type::not_found) {

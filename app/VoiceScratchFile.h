@@ -12,9 +12,13 @@ class Note;
 
 class VoiceScratchFile {
 public:
+    // With no path (the install names no scratch file) nothing is ever written, read or deleted,
+    // and every operation fails: the note keeps its own recording.
     explicit VoiceScratchFile(std::string path) : m_path(std::move(path)) {}
 
     const std::string& Path() const { return m_path; }
+    // The install may name another file: one that was never written from the note is not read back.
+    void SetPath(std::string path);
 
     // The file is deleted and, when the note holds a recording, written with it. False when that
     // failed; the file is then not read back until it is written again or replaced.

@@ -66,4 +66,39 @@ TEST(VoiceScratchFileTest, RemoveLeavesAnythingButARegularFileAlone)
     EXPECT_FALSE(std::filesystem::exists(plain.Path()));
 }
 
+TEST(VoiceScratchFileTest, WithoutAPathNothingIsTouchedAndTheNoteKeepsItsRecording)
+{
+    TempFolder folder;
+    auto note = BlankNote();
+    WriteFileBytes(folder.Path("in.wav"), Bytes{1, 2, 3});
+    ASSERT_TRUE(note->ImportVoice(folder.Path("in.wav")));
+    const auto before = NoteBytes(*note);
+
+    VoiceScratchFile scratch("");
+    EXPECT_FALSE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_FALSE(scratch.SaveVoiceToTempFile(*note));
+    EXPECT_TRUE(scratch.Remove());
+    EXPECT_FALSE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_EQ(NoteBytes(*note), before);
+}
+
+TEST(VoiceScratchFileTest, AFileNamedAnewIsNotReadBackBeforeItIsWritten)
+{
+    TempFolder folder;
+    auto note = BlankNote();
+    WriteFileBytes(folder.Path("in.wav"), Bytes{1, 2, 3});
+    ASSERT_TRUE(note->ImportVoice(folder.Path("in.wav")));
+    VoiceScratchFile scratch(folder.Path("voice.wav"));
+    ASSERT_TRUE(scratch.SaveVoiceToTempFile(*note));
+
+    // Something else lies at the newly named path: it is not the note's recording.
+    WriteFileBytes(folder.Path("other.wav"), Bytes{7});
+    scratch.SetPath(folder.Path("other.wav"));
+    EXPECT_FALSE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_EQ(Recording(*note, folder), (Bytes{1, 2, 3}));
+    ASSERT_TRUE(scratch.SaveVoiceToTempFile(*note));
+    EXPECT_TRUE(scratch.LoadVoiceFromTempFile(*note));
+    EXPECT_EQ(Recording(*note, folder), (Bytes{1, 2, 3}));
+}
+
 } // namespace

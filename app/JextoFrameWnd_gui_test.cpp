@@ -38,6 +38,10 @@ class FixedClock : public device::Clock {
 public:
     int64_t Now() const override { return 1772917559; }
     device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
+    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override
+    {
+        return time == ToLocal(0) ? std::optional<int64_t>(Now()) : std::nullopt;
+    }
     std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
     std::string TimePattern() const override { return "%I:%M:%S %p"; }
 };

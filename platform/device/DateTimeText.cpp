@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <ctime>
 #include <vector>
 
@@ -44,7 +45,19 @@ std::vector<Piece> Split(const std::string& pattern) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace
+
+bool IsValidLocalTime(const LocalTime& t) {
+  if (t.year < 1601 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+  if (t.day > DaysInMonth(t.year, t.month)) return false;
+  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+}
 
 int64_t SystemClock::Now() const { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -53,6 +66,23 @@ LocalTime SystemClock::ToLocal(int64_t seconds) const {
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return {};
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::optional<int64_t> SystemClock::ToUtc(const LocalTime& time) const {
+  if (!IsValidLocalTime(time)) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = time.year - 1900;
+  tm.tm_mon = time.month - 1;
+  tm.tm_mday = time.day;
+  tm.tm_hour = time.hour;
+  tm.tm_min = time.minute;
+  tm.tm_sec = time.second;
+  tm.tm_isdst = -1;  // the zone decides whether summer time applies
+  errno = 0;
+  const std::time_t t = std::mktime(&tm);
+  // -1 is also one second before 1970; only errno tells a failure.
+  if (t == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
+  return static_cast<int64_t>(t);
 }
 
 std::string SystemClock::ShortDatePattern() const { return LocalePattern(D_FMT, "%m/%d/%y"); }

@@ -1,9 +1,11 @@
 // The device's clock and the user's date and time texts: the current time, its local calendar
-// fields, and the short date and the 24-hour time without seconds as the user's locale writes them.
-// The clock and the locale's patterns come in through one small interface, so tests can set both.
+// fields and back, and the short date and the 24-hour time without seconds as the user's locale
+// writes them. LocalTime is the platform's one date-and-time type. The clock and the locale's
+// patterns come in through one small interface, so tests can set both.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace device {
@@ -15,7 +17,11 @@ struct LocalTime {
   int hour = 0;   // 0-23
   int minute = 0;
   int second = 0;
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
+
+// A day the device's calendar holds (years 1601 to 9999) at a time from 00:00:00 to 23:59:59.
+bool IsValidLocalTime(const LocalTime& time);
 
 class Clock {
  public:
@@ -23,6 +29,9 @@ class Clock {
   // Seconds since 1970-01-01 00:00 UTC.
   virtual int64_t Now() const = 0;
   virtual LocalTime ToLocal(int64_t seconds) const = 0;
+  // The moment a local time names; none for a time that is not valid. A local time the clock
+  // skips or repeats when it changes is resolved as the time zone resolves it.
+  virtual std::optional<int64_t> ToUtc(const LocalTime& time) const = 0;
   // The locale's date and time patterns in strftime's notation.
   virtual std::string ShortDatePattern() const = 0;
   virtual std::string TimePattern() const = 0;
@@ -33,6 +42,7 @@ class SystemClock final : public Clock {
  public:
   int64_t Now() const override;
   LocalTime ToLocal(int64_t seconds) const override;
+  std::optional<int64_t> ToUtc(const LocalTime& time) const override;
   std::string ShortDatePattern() const override;
   std::string TimePattern() const override;
 };

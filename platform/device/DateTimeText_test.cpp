@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -40,21 +42,61 @@ TEST(DateTimeText, FormatsTheLocalFields) {
   EXPECT_EQ(device::FormatLocalTime(evening, longPattern + "%Y"), longPattern + "2026");
 }
 
+// The process's time zone for one test.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    const char* before = std::getenv("TZ");
+    m_had = before != nullptr;
+    m_saved = before ? before : "";
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneForTest() {
+    if (m_had)
+      setenv("TZ", m_saved.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool m_had = false;
+  std::string m_saved;
+};
+
 TEST(DateTimeText, TheSystemClockFollowsTheTimeZone) {
-  const char* before = std::getenv("TZ");
-  const std::string saved = before ? before : "";
-  setenv("TZ", "UTC-2", 1);
-  tzset();
+  const ZoneForTest zone("UTC-2");
   const device::SystemClock clock;
   const device::LocalTime local = clock.ToLocal(1700000000);  // 2023-11-14 22:13:20 UTC
   EXPECT_EQ(local.day, 15);
   EXPECT_EQ(local.hour, 0);
   EXPECT_EQ(local.minute, 13);
-  if (before)
-    setenv("TZ", saved.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+}
+
+TEST(DateTimeText, TheSystemClockTurnsLocalTimesBackIntoMoments) {
+  const ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const device::SystemClock clock;
+  struct Case {
+    device::LocalTime local;
+    std::optional<int64_t> utc;
+  } const cases[] = {
+      {{2023, 11, 15, 0, 13, 20}, 1700003600},  // winter: one hour ahead of UTC
+      {{2024, 7, 1, 12, 0, 0}, 1719828000},     // summer: two hours ahead
+      {{2024, 2, 29, 23, 59, 59}, 1709247599},
+      {{2023, 2, 29, 12, 0, 0}, std::nullopt},  // no such day
+      {{2023, 13, 1, 12, 0, 0}, std::nullopt},
+      {{2023, 1, 1, 24, 0, 0}, std::nullopt},
+      {{2023, 1, 1, 12, 60, 0}, std::nullopt},
+      {{1600, 12, 31, 12, 0, 0}, std::nullopt},  // before the device's calendar
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(clock.ToUtc(c.local), c.utc) << c.local.year << "-" << c.local.month << "-" << c.local.day << " "
+                                            << c.local.hour << ":" << c.local.minute;
+    if (c.utc) {
+      EXPECT_EQ(clock.ToLocal(*c.utc), c.local);
+    }
+  }
 }
 
 }  // namespace

@@ -36,11 +36,6 @@ T* NativeAs(const Window& window) {
 
 wxControlWithItems* Items(const Window& window) { return NativeAs<wxControlWithItems>(window); }
 
-bool ValidDate(const CalendarDate& d) {
-  if (d.year < 1601 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  return d.day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(d.month - 1), d.year);
-}
-
 }  // namespace
 
 // ---- Control ----
@@ -365,16 +360,16 @@ bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const Rect
   return true;
 }
 
-CalendarDate DatePicker::Date() const {
+device::LocalTime DatePicker::Date() const {
   auto* native = NativeAs<wxDatePickerCtrl>(*this);
   if (!native) return {};
   wxDateTime value = native->GetValue();
   return {value.GetYear(), static_cast<int>(value.GetMonth()) + 1, value.GetDay()};
 }
 
-bool DatePicker::SetDate(const CalendarDate& date) {
+bool DatePicker::SetDate(const device::LocalTime& date) {
   auto* native = NativeAs<wxDatePickerCtrl>(*this);
-  if (!native || !ValidDate(date)) return false;
+  if (!native || !device::IsValidLocalTime({date.year, date.month, date.day})) return false;
   native->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day), static_cast<wxDateTime::Month>(date.month - 1), date.year));
   return true;
 }
@@ -386,17 +381,16 @@ bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const Rect
   return true;
 }
 
-ClockTime TimePicker::Time() const {
+device::LocalTime TimePicker::Time() const {
   auto* native = NativeAs<wxTimePickerCtrl>(*this);
-  ClockTime time;
+  device::LocalTime time;
   if (native) native->GetTime(&time.hour, &time.minute, &time.second);
   return time;
 }
 
-bool TimePicker::SetTime(const ClockTime& time) {
+bool TimePicker::SetTime(const device::LocalTime& time) {
   auto* native = NativeAs<wxTimePickerCtrl>(*this);
-  if (!native || time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 || time.second > 59)
-    return false;
+  if (!native || !device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second})) return false;
   return native->SetTime(time.hour, time.minute, time.second);
 }
 

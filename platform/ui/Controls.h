@@ -14,6 +14,7 @@
 #include "DialogTemplate.h"
 #include "Painter.h"
 #include "Window.h"
+#include "device/DateTimeText.h"
 
 namespace ui {
 
@@ -186,25 +187,14 @@ class TrackBar : public Control {
   bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
 };
 
-struct CalendarDate {
-  int year = 1970;
-  int month = 1;  // 1-12
-  int day = 1;
-  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
-
-struct ClockTime {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  friend bool operator==(const ClockTime&, const ClockTime&) = default;
-};
-
+// The pickers show the device's local times: the date picker its day, the time picker its time of
+// day; the fields a picker does not show keep LocalTime's defaults and are ignored when set.
 class DatePicker : public Control {
  public:
-  CalendarDate Date() const;
-  // False for a date that does not exist.
-  bool SetDate(const CalendarDate& date);
+  // The day picked, at 00:00:00.
+  device::LocalTime Date() const;
+  // False for a day that does not exist.
+  bool SetDate(const device::LocalTime& date);
 
  protected:
   bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
@@ -212,8 +202,10 @@ class DatePicker : public Control {
 
 class TimePicker : public Control {
  public:
-  ClockTime Time() const;
-  bool SetTime(const ClockTime& time);
+  // The time of day picked, on 1 January 1970.
+  device::LocalTime Time() const;
+  // False for a time of day outside 00:00:00 to 23:59:59.
+  bool SetTime(const device::LocalTime& time);
 
  protected:
   bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;

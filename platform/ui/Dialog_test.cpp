@@ -158,14 +158,14 @@ TEST_F(DialogTest, StandardControlsKeepTheirValues) {
     EXPECT_EQ(scroll->Position(), 1);
 
     auto* date = d.GetControlAs<DatePicker>(kDate);
-    EXPECT_TRUE(date->SetDate({2024, 2, 29}));
-    EXPECT_EQ(date->Date(), (CalendarDate{2024, 2, 29}));
+    EXPECT_TRUE(date->SetDate({2024, 2, 29, 17, 30, 0}));
+    EXPECT_EQ(date->Date(), (device::LocalTime{2024, 2, 29}));
     EXPECT_FALSE(date->SetDate({2023, 2, 29}));
     EXPECT_FALSE(date->SetDate({2023, 13, 1}));
     auto* time = d.GetControlAs<TimePicker>(kTime);
-    EXPECT_TRUE(time->SetTime({23, 59, 0}));
-    EXPECT_EQ(time->Time(), (ClockTime{23, 59, 0}));
-    EXPECT_FALSE(time->SetTime({24, 0, 0}));
+    EXPECT_TRUE(time->SetTime({2024, 2, 29, 23, 59, 0}));
+    EXPECT_EQ(time->Time(), (device::LocalTime{1970, 1, 1, 23, 59, 0}));
+    EXPECT_FALSE(time->SetTime({1970, 1, 1, 24, 0, 0}));
 
     EXPECT_FALSE(d.GetControl(kDrawn)->IsVisible());
     EXPECT_EQ(d.GetControl(4242), nullptr);

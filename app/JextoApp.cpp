@@ -101,7 +101,9 @@ bool CJextoApp::InitApplication()
         event->Set();
 
     std::string error;
-    m_instance = RunningInstance::Claim(*m_root, ProgramName(), {}, error);
+    RunningInstance::Patience patience;
+    patience.giveUp = [] { return ui::ProgramIsEnding(); };
+    m_instance = RunningInstance::Claim(*m_root, ProgramName(), patience, error);
     if (!m_instance) {
         std::fprintf(stderr, "Jexto: %s\n", error.c_str());
         return false;
@@ -254,6 +256,17 @@ int CJextoApp::ExitInstance()
         m_template->CloseAll();
     m_instance.reset();
     return ui::Application::ExitInstance();
+}
+
+void CJextoApp::OnDisplayLost()
+{
+    if (m_document) {
+        m_document->UpdateViewsSaveNote();
+        if (m_document->IsNoteChanged())
+            m_document->SaveCurrentNote();
+    }
+    if (m_template)
+        m_template->CloseDocument();
 }
 
 // ---- Install paths ----

@@ -44,6 +44,9 @@ public:
     bool InitInstance() override;
     bool OnIdle(int passCount) override;
     int ExitInstance() override;
+    // The views give their state to the current note and the note file is closed; no window is
+    // touched, since the display is gone.
+    void OnDisplayLost() override;
 
     // The program's name ("Jexto" for Jexto.exe), also when the stages run without Run (tests).
     std::string ProgramName() const { return Name().empty() ? "Jexto" : Name(); }

@@ -21,6 +21,11 @@ void CNoteTemplate::CloseAll()
         m_frame->Close();
         m_frame.reset();
     }
+    CloseDocument();
+}
+
+void CNoteTemplate::CloseDocument()
+{
     if (m_document) {
         m_document.reset();
         m_app.SetDocument(nullptr);

@@ -25,6 +25,9 @@ public:
     CMainFrame* GetFrame() const { return m_frame.get(); }
     // The frame and then the document go.
     void CloseAll();
+    // Only the document goes, which closes the note file; the frame stays as it is, for a process
+    // that ends without touching its windows.
+    void CloseDocument();
 
 private:
     CJextoApp& m_app;

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -98,6 +101,44 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
         << "the note left holds the ink";
     EXPECT_EQ(StoredColour({inNote.x, inNote.y + 60}), (gdi::Colour{255, 255, 0}));
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(pid_t)> end;
+        int exitCode;
+    } const cases[] = {
+        {"SIGTERM", [](pid_t pid) { return kill(pid, SIGTERM) == 0; }, 0},
+        {"SIGINT", [](pid_t pid) { return kill(pid, SIGINT) == 0; }, 0},
+        {"SIGHUP", [](pid_t pid) { return kill(pid, SIGHUP) == 0; }, 0},
+        // The session's display goes: nothing may be drawn any more, but the note is kept.
+        {"lost display", [](pid_t pid) { return ui::testing::CutDisplayConnection(pid); }, 1},
+    };
+    const ui::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const ui::Point start{area.left + 60, area.top + 120};
+    const ui::Point middle{start.x + 100, start.y + 1};
+    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{kYellowNote}});
+        UsePen(kPenThick);
+        auto jexto = StartJexto();
+        ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+        std::vector<ui::Point> drag;
+        for (int i = 0; i <= 40; ++i)
+            drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+        ui::testing::PenStroke(drag);
+        ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+
+        ASSERT_TRUE(c.end(jexto->Pid()));
+        EXPECT_EQ(jexto->WaitForEnd(), c.exitCode);
+        EXPECT_EQ(StoredColour(inNote), gdi::Black) << "the stroke is in the note file";
+        EXPECT_EQ(StoredColour({inNote.x, inNote.y + 60}), (gdi::Colour{255, 255, 0}));
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
 }
 
 } // namespace

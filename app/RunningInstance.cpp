@@ -15,8 +15,11 @@ std::unique_ptr<RunningInstance> RunningInstance::Claim(const device::DeviceRoot
     }
     std::unique_ptr<RunningInstance> instance(new RunningInstance(root, std::move(station)));
     for (int attempt = 0; attempt < std::max(1, patience.tries); ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
+            if (patience.giveUp && patience.giveUp())
+                break;
             std::this_thread::sleep_for(patience.interval);
+        }
         std::optional<device::ProcessIdentity> holder;
         device::SystemError lockError;
         instance->m_lock = device::InstanceLock::TryAcquire(root, programName, &holder, &lockError);

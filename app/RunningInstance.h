@@ -12,6 +12,7 @@
 #include "ui/Messages.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ public:
     struct Patience {
         int tries = 40;
         std::chrono::milliseconds interval{250};
+        // Waiting stops early once this says so (the program is asked to end meanwhile).
+        std::function<bool()> giveUp;
     };
 
     // Takes the instance, or finds the copy that holds it. Null only when the device's services

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr RunningInstance::Patience kBrief{3, std::chrono::milliseconds(10)};
+const RunningInstance::Patience kBrief{3, std::chrono::milliseconds(10), {}};
 
 TEST(RunningInstanceTest, ALaterStartFindsTheRunningCopyByItsInstanceAndPostsToItsFrame)
 {
@@ -44,6 +44,13 @@ TEST(RunningInstanceTest, ALaterStartFindsTheRunningCopyByItsInstanceAndPostsToI
     EXPECT_FALSE(early->IsFirst());
     EXPECT_FALSE(early->RunningFrame());
     EXPECT_FALSE(early->PostToRunningCopy(messages.capture, 0, 0));
+    // A start asked to end meanwhile stops waiting for it.
+    int asked = 0;
+    const RunningInstance::Patience endless{1000000, std::chrono::seconds(1), [&] { return ++asked == 1; }};
+    auto ending = RunningInstance::Claim(root, "Jexto", endless, error);
+    ASSERT_TRUE(ending);
+    EXPECT_FALSE(ending->IsFirst());
+    EXPECT_EQ(asked, 1);
 
     ui::Application app;
     ASSERT_TRUE(first->RegisterFrame(app, u"Jexto", error)) << error;

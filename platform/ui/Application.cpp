@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "EndSignals.h"
 #include "FrameWindow.h"
+#include "Toolkit.h"
 
 namespace ui {
 namespace {
@@ -38,6 +40,14 @@ gboolean OnChannelReadable(gint, GIOCondition, gpointer data) {
   static_cast<Application*>(data)->TakeChannelRequests();
   return G_SOURCE_CONTINUE;
 }
+
+gboolean OnEndSignal(gint, GIOCondition, gpointer data) {
+  static_cast<Application*>(data)->TakeEndSignals();
+  return G_SOURCE_CONTINUE;
+}
+
+// How often an end that waits for modal loops to go looks again.
+constexpr guint kEndRetryMs = 5;
 
 bool g_toolkitStarted = false;
 
@@ -79,26 +89,88 @@ int Application::Run(std::vector<std::string> arguments) {
   }
   m_arguments = std::move(arguments);
   m_exitCode = 0;
+  m_endRequested = false;
+  m_ended = false;
+  m_endSignals = EndSignals::Install();
+  if (m_endSignals) m_endSignalWatch = g_unix_fd_add(m_endSignals->Fd(), G_IO_IN, &OnEndSignal, this);
+
+  // An end asked for while a stage runs (before the event loop) takes effect when the stage returns.
+  int exitCode = 0;
   if (!InitApplication()) {
     m_exitCode = 1;
-    return ExitInstance();
-  }
-  if (!CheckSingleInstance()) return ExitInstance();
-  if (!InitInstance()) {
+    exitCode = ExitInstance();
+  } else if (IsEnding() || !CheckSingleInstance()) {
+    exitCode = ExitInstance();
+  } else if (!InitInstance()) {
     if (m_exitCode == 0) m_exitCode = 1;
-    return ExitInstance();
+    exitCode = ExitInstance();
+  } else {
+    if (IsEnding()) {
+      m_endRequested = true;
+    } else if (wxTheApp) {
+      m_running = true;
+      wxTheApp->MainLoop();
+      m_running = false;
+    }
+    CloseMainFrame();
+    exitCode = ExitInstance();
   }
-  if (wxTheApp) {
-    m_running = true;
-    wxTheApp->MainLoop();
-    m_running = false;
-  }
-  return ExitInstance();
+
+  if (m_endRetry) g_source_remove(m_endRetry);
+  m_endRetry = 0;
+  if (m_endSignalWatch) g_source_remove(m_endSignalWatch);
+  m_endSignalWatch = 0;
+  m_endSignals.reset();
+  return exitCode;
 }
 
 void Application::Quit(int exitCode) {
   m_exitCode = exitCode;
   if (m_running && wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+void Application::RequestEnd() {
+  m_endRequested = true;
+  if (!EndWhenNoModalLoop() && !m_endRetry) m_endRetry = g_timeout_add(kEndRetryMs, &RetryEnd, this);
+}
+
+bool Application::IsEnding() const { return m_endRequested || (m_endSignals && EndSignals::Received()); }
+
+bool Application::EndWhenNoModalLoop() {
+  if (PostedMessages().InModal()) {
+    // Each loop ends as if cancelled; the code that opened it carries on and returns to the event loop.
+    detail::CancelModalLoops();
+    return false;
+  }
+  if (m_running) {
+    CloseMainFrame();
+    Quit(m_exitCode);
+  }
+  return true;
+}
+
+int Application::RetryEnd(void* data) {
+  auto* app = static_cast<Application*>(data);
+  if (!app->EndWhenNoModalLoop()) return G_SOURCE_CONTINUE;
+  app->m_endRetry = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void Application::CloseMainFrame() {
+  if (!m_endRequested || m_ended) return;
+  m_ended = true;
+  // As the frame's own close: it keeps its work, then its windows go.
+  if (FrameWindow* frame = MainFrame(); frame && frame->Exists()) frame->Close();
+}
+
+void Application::TakeEndSignals() {
+  if (m_endSignals && m_endSignals->Drain()) RequestEnd();
+}
+
+void Application::DisplayLost() {
+  m_endRequested = true;
+  m_ended = true;
+  OnDisplayLost();
 }
 
 void Application::HandleIdle(bool& wantMore) {
@@ -165,6 +237,9 @@ bool StartToolkit(int argc, char** argv) {
     return false;
   }
   g_toolkitStarted = true;
+  detail::WatchDisplayConnection([] {
+    if (g_current) g_current->DisplayLost();
+  });
   return true;
 }
 
@@ -181,6 +256,11 @@ int RunApplication(Application& app, int argc, char** argv) {
   int code = app.Run(std::move(arguments));
   StopToolkit();
   return code;
+}
+
+bool ProgramIsEnding() {
+  Application* app = Application::Current();
+  return app && app->IsEnding();
 }
 
 }  // namespace ui

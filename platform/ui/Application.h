@@ -1,7 +1,9 @@
 // The program's application object and its life cycle: the early stage (before the single-instance
 // check), the check, the main stage, the event loop with an idle handler that is called again while it
-// asks for more, and the exit code. It also owns the process's channel, on which other processes of
-// the device post registered messages to the main frame, and the wait-cursor count.
+// asks for more, and the exit code. A request to end from outside (SIGTERM, SIGINT, SIGHUP) ends the
+// program through its normal exit; a lost display connection gives the program one call to keep its
+// work and ends it. It also owns the process's channel, on which other processes of the device post
+// registered messages to the main frame, and the wait-cursor count.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,14 @@ class Application : public CommandTarget {
   void Quit(int exitCode = 0);
   int ExitCode() const { return m_exitCode; }
 
+  // Ends the program as its frame's close does: open modal loops end as if cancelled, none opens
+  // any more, and the main frame closes from the event loop. The end signals come here.
+  void RequestEnd();
+  bool IsEnding() const;
+  // The connection to the display is gone: keep the program's work (the note, its file) without
+  // touching any window; the process ends right after. The default does nothing.
+  virtual void OnDisplayLost() {}
+
   // +1 turns the wait cursor on (counted), -1 off again, 0 shows it again when the count is positive.
   void DoWaitCursor(int change);
   int WaitCursorCount() const { return m_waitCursors; }
@@ -70,8 +80,16 @@ class Application : public CommandTarget {
   // Called by the toolkit glue.
   void HandleIdle(bool& wantMore);
   void TakeChannelRequests();
+  void TakeEndSignals();
+  void DisplayLost();
 
  private:
+  // Closes the main frame once no modal loop runs; false while one still does.
+  bool EndWhenNoModalLoop();
+  // After an end request, once: the main frame closes as the user's close does.
+  void CloseMainFrame();
+  static int RetryEnd(void* app);
+
   std::vector<std::string> m_arguments;
   std::string m_name;
   WindowHandle m_mainFrame = 0;
@@ -81,7 +99,15 @@ class Application : public CommandTarget {
   bool m_running = false;
   std::unique_ptr<ProcessChannel> m_channel;
   unsigned m_channelWatch = 0;
+  std::unique_ptr<class EndSignals> m_endSignals;
+  unsigned m_endSignalWatch = 0;
+  unsigned m_endRetry = 0;
+  bool m_endRequested = false;
+  bool m_ended = false;
 };
+
+// The current application is ending (see Application::RequestEnd).
+bool ProgramIsEnding();
 
 // Posts message id to the process whose channel is at channelPath: the channel the device's window
 // station lists for that process's top-level window. Only registered messages cross, with their two

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
+
+#include "DialogMessagePresenter.h"
 #include "testing/GuiTest.h"
 #include "ui/Dialog.h"
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
 #include "ui/View.h"
 
 extern char** environ;
@@ -301,6 +306,97 @@ TEST_F(MessagesOnScreenTest, OtherProcessesWaitWhileAModalLoopRunsOwnPostsDoNot)
   EXPECT_EQ(log, (std::vector<std::string>{"own 3", "outside 2"}));
   app.CloseChannel();
   std::filesystem::remove_all(dir);
+}
+
+// ---- ending from outside ----
+
+class ClosingFrame : public FrameWindow {
+ public:
+  explicit ClosingFrame(std::vector<std::string>& log) : m_log(log) {}
+  void OnDestroy() override { m_log.push_back("frame keeps its work"); }
+
+ private:
+  std::vector<std::string>& m_log;
+};
+
+// Ends itself by a signal at the moment the case chooses.
+class SignalledApp : public Application {
+ public:
+  enum class When { WhileStarting, WhileIdle, InADialog, InAMessageBox };
+  explicit SignalledApp(When when) : m_when(when) {}
+  bool InitInstance() override {
+    frame = std::make_unique<ClosingFrame>(log);
+    if (!frame->Create(nullptr, "Ending")) return false;
+    SetMainFrame(frame.get());
+    frame->Show(true);
+    if (m_when == When::WhileStarting) raise(SIGTERM);
+    return true;
+  }
+  bool OnIdle(int) override {
+    if (m_started) return false;
+    m_started = true;
+    if (m_when == When::WhileIdle) raise(SIGINT);
+    if (m_when == When::InADialog) {
+      ProbeDialog dialog([](ProbeDialog&) { raise(SIGHUP); });
+      log.push_back("dialog " + std::to_string(dialog.DoModal()));
+      // Once the end has begun nothing more waits for the user.
+      ProbeDialog again([](ProbeDialog& d) { d.EndDialog(kDialogOk); });
+      log.push_back("another dialog " + std::to_string(again.DoModal()));
+      const bool agreed = ShowMessage("Delete?", device::MessageButtons::YesNo) == device::MessageAnswer::Yes;
+      log.push_back(agreed ? "box agreed" : "box declined");
+    }
+    if (m_when == When::InAMessageBox) {
+      // The device's own box, as a person sees it.
+      device::DialogMessagePresenter presenter;
+      UseMessagePresenter(&presenter);
+      g_timeout_add(100, [](gpointer) -> gboolean {
+        raise(SIGTERM);
+        return G_SOURCE_REMOVE;
+      }, nullptr);
+      const bool agreed = ShowMessage("Delete?", device::MessageButtons::YesNo) == device::MessageAnswer::Yes;
+      log.push_back(agreed ? "box agreed" : "box declined");
+      UseMessagePresenter(nullptr);
+    }
+    return false;
+  }
+  int ExitInstance() override {
+    log.push_back("ExitInstance");
+    frame.reset();
+    return Application::ExitInstance();
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<ClosingFrame> frame;
+
+ private:
+  When m_when;
+  bool m_started = false;
+};
+
+TEST(ApplicationTest, AnEndSignalClosesTheMainFrameAsItsOwnCloseDoes) {
+  using When = SignalledApp::When;
+  const std::vector<std::string> closed = {"frame keeps its work", "ExitInstance"};
+  struct Case {
+    When when;
+    std::vector<std::string> log;
+  } const cases[] = {
+      {When::WhileStarting, closed},
+      {When::WhileIdle, closed},
+      // The open dialog ends as cancelled and the code that opened it finishes first.
+      {When::InADialog,
+       {"dialog " + std::to_string(kDialogCancel), "another dialog " + std::to_string(kDialogCancel), "box declined",
+        "frame keeps its work", "ExitInstance"}},
+      {When::InAMessageBox, {"box declined", "frame keeps its work", "ExitInstance"}},
+  };
+  for (const Case& c : cases) {
+    SignalledApp app(c.when);
+    EXPECT_EQ(app.Run({"Ending"}), 0);
+    EXPECT_EQ(app.log, c.log);
+    testing::Flush();
+  }
+  // The signals have their old handlers back once the program has run.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace

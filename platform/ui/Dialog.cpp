@@ -1,10 +1,25 @@
 #include "Dialog.h"
 
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "Application.h"
+#include "PopupMenu.h"
 #include "Toolkit.h"
 
 namespace ui {
+namespace {
+
+// Innermost last.
+std::vector<Dialog*>& RunningDialogs() {
+  static std::vector<Dialog*> dialogs;
+  return dialogs;
+}
+
+}  // namespace
 
 Dialog::Dialog(int templateId) : TemplateControls(templateId) {}
 
@@ -14,6 +29,8 @@ Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
   if (!Template() || Exists()) return -1;
+  // A program that is ending opens nothing more: the dialog counts as cancelled.
+  if (ProgramIsEnding()) return kDialogCancel;
   SetCaption(Template()->caption);
   if (!CreateScreen(true)) return -1;
   m_ended = false;
@@ -32,7 +49,9 @@ int Dialog::DoModal() {
   if (OnInitDialog() && !m_ended) {
     ModalScope modal;
     m_running = true;
+    RunningDialogs().push_back(this);
     dialog->ShowModal();
+    std::erase(RunningDialogs(), this);
     m_running = false;
   }
   DestroyScreen();
@@ -56,6 +75,24 @@ bool Dialog::OnCommand(int id) {
     return true;
   }
   return false;
+}
+
+void detail::CancelModalLoops() {
+  DismissOpenPopups();
+  std::vector<Dialog*> dialogs = RunningDialogs();
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) (*it)->EndDialog(kDialogCancel);
+  // Message boxes come from the device's services: a toolkit dialog, or the desktop's own.
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  }
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) && gtk_widget_get_visible(GTK_WIDGET(window)))
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+  }
+  g_list_free(toplevels);
 }
 
 }  // namespace ui

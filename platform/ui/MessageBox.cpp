@@ -17,7 +17,8 @@ void UseMessagePresenter(device::MessagePresenter* presenter) { g_presenter = pr
 
 device::MessageAnswer ShowMessage(const device::MessageRequest& request) {
   ModalScope modal;
-  if (g_presenter) return g_presenter->Show(request);
+  // A program that is ending waits for no one: its boxes only go to stderr.
+  if (g_presenter && !ProgramIsEnding()) return g_presenter->Show(request);
   std::fprintf(stderr, "message [%s]: %s\n", device::ToUtf8(device::ShownCaption(request)).c_str(),
                device::ToUtf8(request.text).c_str());
   switch (request.buttons) {

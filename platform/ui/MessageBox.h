@@ -11,7 +11,8 @@ namespace ui {
 
 // The presenter every message box goes to; null goes back to the fallback, which writes the
 // message to stderr and answers OK to a box with only OK, else Cancel or No, so nothing is ever
-// agreed to unseen.
+// agreed to unseen. While the program is ending every box goes to the fallback, so nothing holds
+// the end up.
 void UseMessagePresenter(device::MessagePresenter* presenter);
 
 device::MessageAnswer ShowMessage(const device::MessageRequest& request);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Application.h"
 #include "Menu.h"
 #include "Painter.h"
 #include "Resources.h"
@@ -395,7 +396,7 @@ Rect PlacePopup(Size menu, Point at, HorizontalAlign horizontal, VerticalAlign v
 }
 
 int TrackPopupMenu(Menu& menu, Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner, int position) {
-  if (menu.Count() == 0 || !owner.Exists()) return 0;
+  if (menu.Count() == 0 || !owner.Exists() || ProgramIsEnding()) return 0;
   ModalScope modal;
   owner.OnMenuPopup(menu, position);
   Session session(owner);

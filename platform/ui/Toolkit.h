@@ -103,6 +103,14 @@ wxWindow* ScreenOf(const Window& window);
 // lead to a command that destroys the very window that was tapped.
 void RunLater(WindowHandle handle, std::function<void(Window&)> action);
 
+// When the connection to the display server breaks, onLost runs (it must not touch the display)
+// and the process ends with kDisplayLostExitCode. Called once the toolkit is on the display.
+inline constexpr int kDisplayLostExitCode = 1;
+void WatchDisplayConnection(void (*onLost)());
+
+// Ends the modal loops that run now (dialogs, pop-up menus, message boxes), each as if cancelled.
+void CancelModalLoops();
+
 // Top-level windows of this process, for broadcasts.
 void AddTopLevel(WindowHandle handle);
 void RemoveTopLevel(WindowHandle handle);

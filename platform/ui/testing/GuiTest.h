@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,11 @@ Colour ScreenPixel(Point at);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);
+
+// The display server drops the connection of the process pid, as when its session goes; false
+// when no top-level window of that process is on the screen.
+bool CutDisplayConnection(int pid);
+// The process whose top-level window has the keyboard focus of the display server.
+std::optional<int> FocusedProcess();
 
 }  // namespace ui::testing

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "GuiTest.h"
@@ -18,6 +19,7 @@
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -189,6 +191,65 @@ bool SaveScreenshot(const std::string& path) {
   XDestroyImage(shot);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+namespace {
+
+// The process that made a top-level window of the display server, by the id its toolkit gave it.
+std::optional<int> WindowProcess(Display* display, ::Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<int> pid;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count == 1)
+    pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// The window's ancestor that is a child of the root: the top-level window it lies in.
+::Window TopLevelOf(Display* display, ::Window window) {
+  for (;;) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+}
+
+}  // namespace
+
+bool CutDisplayConnection(int pid) {
+  Display* display = gdk_x11_get_default_xdisplay();
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  bool cut = false;
+  for (unsigned i = 0; i < count && !cut; ++i) {
+    if (WindowProcess(display, children[i]) == pid) {
+      XKillClient(display, children[i]);
+      cut = true;
+    }
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  return cut;
+}
+
+std::optional<int> FocusedProcess() {
+  Display* display = gdk_x11_get_default_xdisplay();
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return std::nullopt;
+  const ::Window top = TopLevelOf(display, focus);
+  return top ? WindowProcess(display, top) : std::nullopt;
 }
 
 }  // namespace ui::testing

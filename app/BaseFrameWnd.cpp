@@ -7,10 +7,8 @@
 #include "NoteView.h"
 #include "resources/ResourceIds.h"
 
-#include "DateTimeText.h"
 #include "Note.h"
 #include "NoteSettings.h"
-#include "TextEncoding.h"
 #include "ui/Application.h"
 #include "ui/Menu.h"
 #include "ui/MessageBox.h"
@@ -346,26 +344,8 @@ int GetLogPixelsY(const ui::Window*)
     return ui::LogPixelsY();
 }
 
-bool IsInputPanelUp()
-{
-    CJextoApp* app = JextoApp();
-    return app && app->IsInputPanelUp();
-}
-
 bool IsLowColourDisplay(const ui::Window*)
 {
     return ui::kDisplayBitsPerPixel <= 4;
 }
 
-std::string FormatTimestamp()
-{
-    const device::Clock& clock = device::CurrentClock();
-    const int64_t now = clock.Now();
-    return device::FormatShortDate(clock, now) + " - " + device::FormatTime24WithoutSeconds(clock, now);
-}
-
-void SetNoteTitleToTimestamp(Note& note)
-{
-    const std::u16string title = device::ToUtf16(FormatTimestamp());
-    note.SetNoteString(NoteElementTag::NoteTitle, std::u16string_view(title));
-}

@@ -90,9 +90,4 @@ protected:
 void FinishTextEntry();
 int GetLogPixelsX(const ui::Window* window = nullptr);
 int GetLogPixelsY(const ui::Window* window = nullptr);
-bool IsInputPanelUp();
 bool IsLowColourDisplay(const ui::Window* window = nullptr);
-// The local short date, " - ", then the local time in 24 hours without seconds, from the device's clock.
-std::string FormatTimestamp();
-// Marks the note changed.
-void SetNoteTitleToTimestamp(Note& note);

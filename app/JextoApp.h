@@ -71,7 +71,9 @@ public:
     // reaches the main frame as a panel change after the current handler.
     void RaiseInputPanel();
     void LowerInputPanel();
-    bool IsInputPanelUp();
+    // The program's one answer to whether the panel is up (also the views' as their host); down
+    // when its state cannot be read.
+    bool IsInputPanelUp() override;
     // The panel's state: up (true), down (false), or none when it cannot be read.
     std::optional<bool> ReadInputPanel();
     bool DeviceHasKeyboard();

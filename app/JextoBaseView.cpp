@@ -1,7 +1,7 @@
 #include "JextoBaseView.h"
 
-#include "BaseFrameWnd.h"
 #include "JextoDoc.h"
+#include "NoteCommands.h"
 #include "UpdateHints.h"
 #include "VoiceScratchFile.h"
 

@@ -2,6 +2,10 @@
 
 #include "resources/ResourceIds.h"
 
+#include "DateTimeText.h"
+#include "Note.h"
+#include "TextEncoding.h"
+
 #include <utility>
 
 namespace {
@@ -58,4 +62,17 @@ std::optional<uint16_t> InkColourOfCommand(int command)
 std::optional<uint16_t> PenToolOfCommand(int command)
 {
     return Lookup(kPenTools, command);
+}
+
+std::string FormatTimestamp()
+{
+    const device::Clock& clock = device::CurrentClock();
+    const int64_t now = clock.Now();
+    return device::FormatShortDate(clock, now) + " - " + device::FormatTime24WithoutSeconds(clock, now);
+}
+
+void SetNoteTitleToTimestamp(Note& note)
+{
+    const std::u16string title = device::ToUtf16(FormatTimestamp());
+    note.SetNoteString(NoteElementTag::NoteTitle, std::u16string_view(title));
 }

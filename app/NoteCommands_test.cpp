@@ -2,7 +2,12 @@
 
 #include "resources/ResourceIds.h"
 
+#include "DateTimeText.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +54,40 @@ TEST(NoteCommands, EachPopUpCommandStoresItsValue)
     for (const Case& c : cases) {
         EXPECT_EQ(InkColourOfCommand(c.command), c.ink) << c.command;
         EXPECT_EQ(PenToolOfCommand(c.command), c.pen) << c.command;
+    }
+}
+
+// One evening, 21:05:59 on 7 March 2026, in the locale's patterns.
+class EveningClock : public device::Clock {
+public:
+    EveningClock(std::string date, std::string time) : m_date(std::move(date)), m_time(std::move(time)) {}
+    int64_t Now() const override { return 1772917559; }
+    device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
+    std::optional<int64_t> ToUtc(const device::LocalTime&) const override { return Now(); }
+    std::string ShortDatePattern() const override { return m_date; }
+    std::string TimePattern() const override { return m_time; }
+
+private:
+    std::string m_date;
+    std::string m_time;
+};
+
+TEST(NoteCommands, ANewNotesTitleIsTheShortDateAndThe24HourTime)
+{
+    struct Case {
+        const char* datePattern;
+        const char* timePattern;
+        const char* title;
+    } const cases[] = {
+        {"%d/%m/%Y", "%I:%M:%S %p", "07/03/2026 - 21:05"},
+        {"%m/%d/%y", "%H:%M:%S", "03/07/26 - 21:05"},
+        {"%Y-%m-%d", "%r", "2026-03-07 - 21:05"},
+    };
+    for (const Case& c : cases) {
+        const EveningClock clock(c.datePattern, c.timePattern);
+        device::UseClock(&clock);
+        EXPECT_EQ(FormatTimestamp(), c.title) << c.datePattern << " " << c.timePattern;
+        device::UseClock(nullptr);
     }
 }
 

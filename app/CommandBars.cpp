@@ -2,6 +2,8 @@
 
 #include "resources/ResourceIds.h"
 
+#include "gdi/ScreenScale.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,11 +19,6 @@ constexpr std::array<int, 8> kGreySwatches = {
     IDB_GREY_WHITE, IDB_GREY_BLACK, IDB_GREY_YELLOW, IDB_GREY_PALEBLUE,
     IDB_GREY_PURPLE, IDB_GREY_BLUE, IDB_GREY_GREEN, IDB_GREY_RED,
 };
-
-int Scale(int n, int dpi)
-{
-    return (n * dpi + 48) / 96;
-}
 
 int ScaledPictureSide(int dpi)
 {
@@ -105,12 +102,12 @@ bool IsPictureMenuItem(int id)
 
 int GetToolbarHeight(int dpi)
 {
-    return Scale(23, dpi);
+    return gdi::ScaleToDpi(23, dpi);
 }
 
 int PictureMenuItemSide(int dpi)
 {
-    return dpi == 96 ? 18 : Scale(18, dpi);
+    return dpi == 96 ? 18 : gdi::ScaleToDpi(18, dpi);
 }
 
 ToolBarMetrics ToolBarMetricsFor(ToolBarKind kind, int dpiX, int dpiY)

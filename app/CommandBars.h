@@ -66,7 +66,7 @@ int GreySwatchFor(int inkCommand);
 bool IsPictureMenuItem(int id);
 
 // ---- Sizes ----
-// Design lengths scale as (n x dpi + 48) / 96.
+// Design lengths scale with the device's rule (gdi::ScaleToDpi).
 int GetToolbarHeight(int dpi);
 int PictureMenuItemSide(int dpi);
 

@@ -58,7 +58,7 @@ InkViewport CJextoBaseView::Viewport() const
     const gdi::Point scroll = GetScrollPosition();
     const gdi::Size client = ClientSize();
     const gdi::Point origin = ClientToScreen({0, 0});
-    return {{scroll.x, scroll.y}, client.width, client.height, {origin.x, origin.y}};
+    return {scroll, client.width, client.height, origin};
 }
 
 // ---- The framework's ----

@@ -96,7 +96,7 @@ void CSummaryView::OnDraw(ui::Painter& painter)
         std::unique_ptr<Note> note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(i));
         const gdi::Colour colour = NoteColour(note ? note->GetColour() : 0, display);
         const gdi::Rect inner{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
-        painter.FillRect(inner, {colour.red, colour.green, colour.blue});
+        painter.FillRect(inner, colour);
         painter.FrameRect(inner, {0, 0, 0});
         std::string caption = "Note " + std::to_string(i + 1);
         if (note) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace device {
@@ -164,6 +165,44 @@ std::string FormatLocalTime(const LocalTime& time, const std::string& pattern) {
     if (length > 0 || buffer.size() > 4096) return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 4);
   }
+}
+
+int64_t DaysFromCivil(int year, int month, int day) {
+  // Howard Hinnant's days-from-civil, on the proleptic Gregorian calendar.
+  const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t mp = (month + 9) % 12;
+  const int64_t doy = (153 * mp + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+LocalTime CivilFromDays(int64_t days) {
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day, 0, 0, 0};
+}
+
+int DayOfWeek(const LocalTime& time) {
+  const int64_t days = DaysFromCivil(time.year, time.month, time.day);
+  // 1970-01-01 was a Thursday.
+  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
+
+LocalTime AddCalendarDays(const LocalTime& time, int days) {
+  LocalTime moved = CivilFromDays(DaysFromCivil(time.year, time.month, time.day) + days);
+  moved.hour = time.hour;
+  moved.minute = time.minute;
+  moved.second = time.second;
+  return moved;
 }
 
 std::string FormatShortDate(const Clock& clock, int64_t seconds) {

@@ -56,6 +56,15 @@ std::string Time24WithoutSecondsPattern(const std::string& pattern);
 // The time written by a pattern; numeric fields only, so the text is the same in every locale.
 std::string FormatLocalTime(const LocalTime& time, const std::string& pattern);
 
+// ---- Local calendar arithmetic ----
+// The days since 1970-01-01 of a calendar date, and the date of such a day count.
+int64_t DaysFromCivil(int year, int month, int day);
+LocalTime CivilFromDays(int64_t days);
+// 0 = Sunday ... 6 = Saturday.
+int DayOfWeek(const LocalTime& time);
+// The same wall time the given number of calendar days later (earlier when negative).
+LocalTime AddCalendarDays(const LocalTime& time, int days);
+
 std::string FormatShortDate(const Clock& clock, int64_t seconds);
 std::string FormatTime24WithoutSeconds(const Clock& clock, int64_t seconds);
 

@@ -99,4 +99,21 @@ TEST(DateTimeText, TheSystemClockTurnsLocalTimesBackIntoMoments) {
   }
 }
 
+TEST(DateTimeText, CalendarDaysAndWeekdays) {
+  EXPECT_EQ(device::DayOfWeek({2026, 3, 6, 23, 30, 0}), 5);  // a Friday
+  EXPECT_EQ(device::DayOfWeek({1970, 1, 1, 0, 0, 0}), 4);
+  EXPECT_EQ(device::DayOfWeek({2106, 2, 7, 0, 0, 0}), 0);
+  const device::LocalTime moved = device::AddCalendarDays({2024, 2, 28, 7, 15, 9}, 2);
+  EXPECT_EQ(moved.year, 2024);
+  EXPECT_EQ(moved.month, 3);
+  EXPECT_EQ(moved.day, 1);
+  EXPECT_EQ(moved.hour, 7);
+  EXPECT_EQ(moved.minute, 15);
+  EXPECT_EQ(moved.second, 9);
+  const device::LocalTime newYear = device::AddCalendarDays({2025, 12, 31, 0, 0, 0}, 1);
+  EXPECT_EQ(newYear.year, 2026);
+  EXPECT_EQ(newYear.month, 1);
+  EXPECT_EQ(newYear.day, 1);
+}
+
 }  // namespace

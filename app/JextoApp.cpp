@@ -11,6 +11,7 @@
 #include "NamedEvent.h"
 #include "ProgramMessagePresenter.h"
 #include "Registry.h"
+#include "SoundPlayer.h"
 #include "TextEncoding.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"

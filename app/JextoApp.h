@@ -24,6 +24,7 @@ namespace device {
 class Registry;
 class DeviceState;
 class MessagePresenter;
+class SoundPlayer;
 }
 
 class CJextoFrameWnd;
@@ -77,6 +78,8 @@ public:
     // The panel's state: up (true), down (false), or none when it cannot be read.
     std::optional<bool> ReadInputPanel();
     bool DeviceHasKeyboard();
+    // The device's sound player and wave volume, made when first asked for; null without a device.
+    device::SoundPlayer* GetSoundPlayer();
     // "NextAlarmId" under the Today key; 0 when the key or the value is missing.
     uint32_t ReadNextAlarmId() override;
 
@@ -128,6 +131,7 @@ private:
     std::optional<std::string> m_givenWord;
     std::unique_ptr<device::Registry> m_registry;
     std::unique_ptr<device::DeviceState> m_deviceState;
+    std::unique_ptr<device::SoundPlayer> m_soundPlayer;
     std::unique_ptr<device::MessagePresenter> m_presenter;
     std::unique_ptr<RunningInstance> m_instance;
     std::unique_ptr<CNoteTemplate> m_template;

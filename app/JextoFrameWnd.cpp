@@ -60,9 +60,13 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_ALARM_CUSTOM, [this] { OnNotYetThere(); });
     MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int) { OnNotYetThere(); });
     MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
-    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_OPTIONS_PREFERENCES, ID_HELP_ABOUTJEXTO,
-                   ID_HELP_EXPLAINICONS, ID_HELP_JEXTOSCREENGRAB, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
-                   ID_ALARM_DELETENOTE, ID_HELP_USINGJEXTO, ID_NOTE_EDITTEXT,
+    MapCommand(ID_OPTIONS_PREFERENCES, [this] { OnOptionsPreferences(); });
+    MapCommand(ID_HELP_ABOUTJEXTO, [this] { OnHelpAboutjexto(); });
+    MapCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
+    MapCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
+    MapCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
+    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
+                   ID_ALARM_DELETENOTE, ID_NOTE_EDITTEXT,
                    ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
     MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });

@@ -81,6 +81,12 @@ public:
     void OnNoteLockunlock();
     void OnNextNote();
     void OnPreviousNote();
+    // The dialogs' commands (JextoFrameDialogs.cpp).
+    void OnOptionsPreferences();
+    void OnHelpUsingjexto();
+    void OnHelpJextoscreengrab();
+    void OnHelpAboutjexto();
+    void OnHelpExplainicons();
     // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
     void OnNotYetThere() {}
 

@@ -72,13 +72,13 @@ std::optional<std::string> AlarmSoundName(std::string_view fileName)
 {
     std::string_view name = fileName;
     constexpr std::string_view kExtension = ".wav";
-    if (name.size() >= kExtension.size()) {
-        const std::string_view tail = name.substr(name.size() - kExtension.size());
-        if (std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            }))
-            name.remove_suffix(kExtension.size());
-    }
+    if (name.size() < kExtension.size())
+        return std::nullopt;
+    const std::string_view tail = name.substr(name.size() - kExtension.size());
+    if (!std::equal(tail.begin(), tail.end(), kExtension.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+        return std::nullopt;
+    name.remove_suffix(kExtension.size());
     if (name.empty() || name.size() > kMaxAlarmSoundLength)
         return std::nullopt;
     return std::string(name);

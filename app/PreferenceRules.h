@@ -29,8 +29,8 @@ int SelectionForValue(std::span<const DurationEntry> entries, uint32_t value);
 // ---- Alarm sounds ----
 // What the preferences record holds of a sound name, without its terminating NUL.
 inline constexpr size_t kMaxAlarmSoundLength = 32;
-// The sound a file of the Windows folder offers: its name less a trailing ".wav" in any case; none
-// when the name would be empty or longer than the preferences record holds.
+// The sound a file of the Windows folder offers: its name less its ".wav", in any case; none for
+// other files and when the name would be empty or longer than the preferences record holds.
 std::optional<std::string> AlarmSoundName(std::string_view fileName);
 
 // ---- Accepting ----

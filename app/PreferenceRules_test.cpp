@@ -31,10 +31,11 @@ TEST(PreferenceRulesTest, WaveFilesOfferTheirNamesWithinWhatTheRecordHolds)
         {"Default.wav", "Default"},
         {"Chime.WAV", "Chime"},
         {"Alarm.wav.wav", "Alarm.wav"},
-        {"Notes.wave", "Notes.wave"},
+        {"Notes.wave", std::nullopt},
+        {"Readme.txt", std::nullopt},
         {".wav", std::nullopt},
         {"", std::nullopt},
-        {"wav", "wav"},
+        {"wav", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AlarmSoundName(c.file), c.expected) << c.file;

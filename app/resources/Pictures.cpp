@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include "DialogIds.h"
 #include "ResourceIds.h"
 
 #include "ScreenBitmap.h"
@@ -10,6 +11,8 @@
 #include <cstdlib>
 
 void RegisterJextoMenus();
+void RegisterJextoDialogs();
+void RegisterJextoHelpPictures();
 
 namespace {
 
@@ -354,6 +357,17 @@ void RegisterPictures()
         ui::Resources::AddPicture(colours[i], Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
         ui::Resources::AddPicture(greys[i], Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
     }
+    // The note colour pop-up of the preferences has its own squares of the same colours.
+    const std::array<int, 8> noteColours = {ID_NOTECOLOUR_WHITE, ID_NOTECOLOUR_BLACK, ID_NOTECOLOUR_YELLOW,
+                                            ID_NOTECOLOUR_PALEBLUE, ID_NOTECOLOUR_PURPLE, ID_NOTECOLOUR_BLUE,
+                                            ID_NOTECOLOUR_GREEN, ID_NOTECOLOUR_RED};
+    const std::array<int, 8> noteGreys = {IDB_NOTE_GREY_WHITE, IDB_NOTE_GREY_BLACK, IDB_NOTE_GREY_YELLOW,
+                                          IDB_NOTE_GREY_PALEBLUE, IDB_NOTE_GREY_PURPLE, IDB_NOTE_GREY_BLUE,
+                                          IDB_NOTE_GREY_GREEN, IDB_NOTE_GREY_RED};
+    for (size_t i = 0; i < noteColours.size(); ++i) {
+        ui::Resources::AddPicture(noteColours[i], Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
+        ui::Resources::AddPicture(noteGreys[i], Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
+    }
 }
 
 } // namespace
@@ -362,4 +376,6 @@ void RegisterJextoResources()
 {
     RegisterJextoMenus();
     RegisterPictures();
+    RegisterJextoHelpPictures();
+    RegisterJextoDialogs();
 }

@@ -122,4 +122,30 @@ void ReapEndedPrograms() {
   });
 }
 
+ProgramStart StartHostProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  ReapEndedPrograms();
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+  ProgramStart result;
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) {
+    result.error = ErrorFromErrno(rc);
+    return result;
+  }
+  {
+    std::lock_guard lock(g_startedMutex);
+    g_started.push_back(pid);
+  }
+  result.pid = pid;
+  return result;
+}
+
 }  // namespace device

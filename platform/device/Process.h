@@ -9,7 +9,9 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace device {
 
@@ -25,6 +27,10 @@ struct ProgramStart {
 // default signal handling in a process group of its own, as a program the system started.
 ProgramStart StartProgram(const DeviceRoot& root, std::u16string_view devicePath,
                           std::u16string_view commandLine);
+
+// Starts a program of this machine (found on PATH, as the desktop's own tools are) with these
+// arguments, each passed as it is, never through a shell; it inherits the caller's environment.
+ProgramStart StartHostProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // Collects the exit status of every program this process started that has ended since, so none
 // is left as a zombie. StartProgram does this too before each start.

@@ -9,6 +9,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
@@ -115,6 +116,22 @@ TEST_F(ProcessTest, EndedProgramsAreReaped) {
   for (pid_t pid : started) {
     EXPECT_TRUE(kill(pid, 0) != 0 && errno == ESRCH) << "process " << pid << " left as a zombie";
   }
+}
+
+TEST(StartHostProgramTest, PassesEachArgumentAsItIsAndSaysWhenTheProgramIsMissing) {
+  testsupport::TestFolder folder;
+  const std::filesystem::path out = folder.Path() / "args.txt";
+  const std::string weird = "https://x.example/a b;touch '" + (folder.Path() / "owned").string() + "'";
+  const ProgramStart start = StartHostProgram("sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out.string(), weird, "$HOME"});
+  ASSERT_TRUE(start) << start.error.text;
+  int status = 0;
+  ASSERT_EQ(waitpid(start.pid, &status, 0), start.pid);
+  EXPECT_EQ(testsupport::ReadFileText(out), weird + "|$HOME|");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "owned")) << "no shell read the argument";
+
+  const ProgramStart missing = StartHostProgram("no-such-program-anywhere", {"x"});
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.error.code, ENOENT);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ std::vector<Dialog*>& RunningDialogs() {
 
 }  // namespace
 
+Dialog* Dialog::Running() { return RunningDialogs().empty() ? nullptr : RunningDialogs().back(); }
+
 Dialog::Dialog(int templateId) : TemplateControls(templateId) {}
 
 Dialog::Dialog(DialogTemplate dialog) : TemplateControls(std::move(dialog)) {}

@@ -25,6 +25,8 @@ class Dialog : public TopLevelWindow, public TemplateControls {
   // Shows the dialog and returns the code EndDialog was given, or -1 when it could not be shown.
   int DoModal();
   void EndDialog(int result);
+  // The innermost dialog whose modal loop runs now, or null (tests reach the dialog a command shows).
+  static Dialog* Running();
 
   // The controls exist; the soft keys and values are set up here. The default does nothing.
   virtual bool OnInitDialog() { return true; }

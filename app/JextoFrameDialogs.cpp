@@ -1,0 +1,85 @@
+// The frame's commands that show a dialog of their own: the preferences, the help pages, the icon
+// page and the about box. Each dialog lives for the length of its command.
+#include "AboutDialog.h"
+#include "HelpDialog.h"
+#include "JextoDoc.h"
+#include "JextoFrameWnd.h"
+#include "PreferencesDialog.h"
+#include "resources/DialogIds.h"
+
+#include "NoteList.h"
+#include "NoteSettings.h"
+#include "TextEncoding.h"
+#include "ui/Resources.h"
+
+void CJextoFrameWnd::OnOptionsPreferences()
+{
+    CPreferencesDialog dialog;
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    NoteSettings& settings = doc->GetNoteList().LoadSettings();
+    FinishTextEntry();
+    if (m_viewKind == VIEW_ALARM)
+        return;
+    dialog.SetAlarmSound(device::ToUtf8(settings.AlarmSoundName()));
+    dialog.SetPlayTime(settings.PlayTime);
+    dialog.SetRepeatCount(settings.RepeatCount);
+    dialog.SetRepeatInterval(settings.RepeatInterval);
+    dialog.SetNoteColour(settings.NewNoteColour);
+    dialog.SetVoiceAsAlarm(settings.VoiceAsAlarm);
+    dialog.SetConfirmDelete(settings.ConfirmDelete);
+    dialog.SetVolume(settings.AlarmVolume);
+    dialog.SetTimestampNew(settings.TimestampNew);
+    dialog.SetLargeNotes(settings.LargeNotes != 0 ? 1 : 0);
+    if (dialog.DoModal() != ui::kDialogOk)
+        return;
+    settings.SetAlarmSoundName(device::ToUtf16(dialog.GetAlarmSound()));
+    settings.PlayTime = dialog.GetPlayTime();
+    settings.RepeatCount = dialog.GetRepeatCount();
+    settings.RepeatInterval = dialog.GetRepeatInterval();
+    settings.NewNoteColour = dialog.GetNoteColour();
+    settings.VoiceAsAlarm = dialog.GetVoiceAsAlarm();
+    settings.ConfirmDelete = dialog.GetConfirmDelete();
+    settings.AlarmVolume = dialog.GetVolume();
+    settings.TimestampNew = dialog.GetTimestampNew();
+    settings.LargeNotes = dialog.GetLargeNotes();
+    doc->GetNoteList().SaveSettings();
+}
+
+namespace {
+
+void ShowHelpPage(const char* title, int textId)
+{
+    CHelpDialog dialog;
+    FinishTextEntry();
+    dialog.SetTitle(title);
+    dialog.SetText(ui::Resources::LoadString(textId));
+    dialog.DoModal();
+}
+
+} // namespace
+
+void CJextoFrameWnd::OnHelpUsingjexto()
+{
+    ShowHelpPage("Jexto Tips", IDS_TIPS);
+}
+
+void CJextoFrameWnd::OnHelpJextoscreengrab()
+{
+    ShowHelpPage("Jexto Screen Grab", IDS_SCREEN_GRAB_HELP);
+}
+
+void CJextoFrameWnd::OnHelpAboutjexto()
+{
+    CAboutDialog dialog;
+    FinishTextEntry();
+    dialog.DoModal();
+}
+
+void CJextoFrameWnd::OnHelpExplainicons()
+{
+    CExplainDialog dialog;
+    FinishTextEntry();
+    dialog.DoModal();
+}

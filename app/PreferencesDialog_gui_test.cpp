@@ -1,0 +1,329 @@
+// The preferences, help, icon and about dialogs as the program's frame shows them, on a device of
+// their own.
+#include "AboutDialog.h"
+#include "HelpDialog.h"
+#include "JextoApp.h"
+#include "JextoFrameWnd.h"
+#include "JextoTesting.h"
+#include "PreferenceRules.h"
+#include "PreferencesDialog.h"
+#include "resources/DialogIds.h"
+#include "resources/ResourceIds.h"
+
+#include "DeviceState.h"
+#include "MessageBox.h"
+#include "NoteList.h"
+#include "NoteSettings.h"
+#include "ProgramMessagePresenter.h"
+#include "StoreFormat.h"
+#include "StoreTesting.h"
+#include "TestFolder.h"
+#include "TextEncoding.h"
+#include "WaveTone.h"
+#include "testing/GuiTest.h"
+#include "ui/PopupMenu.h"
+#include "ui/Resources.h"
+#include "ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using ui::testing::RunUntil;
+
+constexpr uint32_t kUserVolume = 0x12345678;
+// The tones of the test sounds are written at 0.6 of full scale.
+constexpr int kToneAmplitude = 19660;
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+        std::filesystem::create_directories(device.Host(u"\\Windows"));
+        const devicetool::ToneSegment tone[] = {{660, 600}};
+        const std::vector<uint8_t> wave = devicetool::ToneWave(tone);
+        WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), wave);
+        WriteFileBytes(device.Host(u"\\Windows\\Broken.wav").string(), {'R', 'I', 'F', 'F', 0, 1, 2});
+        WriteFileBytes(device.Host(u"\\Windows\\A sound name longer than the record holds.wav").string(), wave);
+        device.WriteNotes(ColouredNotes(2));
+        ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+        unsetenv(device::kMessageLogVariable);
+    }
+
+    CJextoFrameWnd& Start()
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), "");
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        return *app->GetMainFrame();
+    }
+
+    // Runs the frame's command; `steps` act on the dialog it shows, which must have closed by the end.
+    template <typename DialogClass>
+    void WithDialog(int command, const std::function<void(DialogClass&)>& steps)
+    {
+        ui::testing::Script script;
+        script.When([] { return dynamic_cast<DialogClass*>(ui::Dialog::Running()) != nullptr; },
+                    [&] { steps(*dynamic_cast<DialogClass*>(ui::Dialog::Running())); });
+        script.Start();
+        app->GetMainFrame()->OnCommand(command);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(ui::Dialog::Running(), nullptr) << "the dialog closed";
+    }
+
+    // Where two files first differ (their common length when one is longer), -1 when they do not.
+    static long FirstDifference(const Bytes& a, const Bytes& b)
+    {
+        const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        return at == a.end() && a.size() == b.size() ? -1 : static_cast<long>(at - a.begin());
+    }
+
+    Bytes NoteFileBytes() const { return ReadFileBytes(device.NoteFile().string()); }
+    uint32_t DeviceVolume() const { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+
+    // The loudest left and right samples the output played.
+    std::pair<int, int> PlayedPeaks() const
+    {
+        std::ifstream in(played, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int peaks[2] = {0, 0};
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+            peaks[(i / 2) % 2] = std::max(peaks[(i / 2) % 2], std::abs(static_cast<int>(sample)));
+        }
+        return {peaks[0], peaks[1]};
+    }
+
+    static void Choose(ui::Dialog& dialog, int listId, const std::string& text)
+    {
+        auto* list = dialog.GetControlAs<ui::DropDownList>(listId);
+        ASSERT_NE(list, nullptr);
+        int found = -1;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->ItemText(i) == text)
+                found = i;
+        ASSERT_NE(found, -1) << text;
+        list->SetSelection(found);
+        dialog.OnNotify(listId, ui::Notification::SelectionChanged);
+    }
+
+    TestDevice device;
+    std::filesystem::path played = device.Folder() / "played.raw";
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(DialogsTest, AcceptWritesTheTenValuesAndNoOtherByteOfTheNoteFile)
+{
+    Start();
+    NoteSettings& settings = app->GetDocument()->GetNoteList().LoadSettings();
+    // Values the dialog does not edit, which must survive it.
+    settings.InkColour = 3;
+    settings.PenTool = 2;
+    settings.LastSummaryView = 4;
+    ASSERT_TRUE(app->GetDocument()->GetNoteList().SaveSettings());
+    const Bytes before = NoteFileBytes();
+    NoteSettings expected = app->GetDocument()->GetNoteList().LoadSettings();
+
+    WithDialog<CPreferencesDialog>(ID_OPTIONS_PREFERENCES, [&](CPreferencesDialog& dialog) {
+        auto* sounds = dialog.GetControlAs<ui::DropDownList>(IDC_ALARM_SOUND);
+        ASSERT_NE(sounds, nullptr);
+        // "Default" has no wave file here; the long name does not fit the record.
+        EXPECT_EQ(sounds->Count(), 2);
+        EXPECT_EQ(sounds->Selection(), -1);
+        EXPECT_EQ(dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)->ItemText(
+                      dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)->Selection()),
+                  "1 Second");
+        EXPECT_FALSE(dialog.GetControl(IDC_PREF_CANCEL)->IsVisible());
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"No Alarm Sound Selected"});
+        EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
+
+        Choose(dialog, IDC_ALARM_SOUND, "Chime");
+        Choose(dialog, IDC_PLAY_TIME, "Forever");
+        Choose(dialog, IDC_REPEAT_COUNT, "3 Times");
+        Choose(dialog, IDC_REPEAT_INTERVAL, "1 Hour");
+        dialog.GetControlAs<ui::TrackBar>(IDC_VOLUME)->SetPosition(7);
+        dialog.GetControlAs<ui::CheckBox>(IDC_VOICE_AS_ALARM)->SetChecked(false);
+        dialog.GetControlAs<ui::CheckBox>(IDC_LARGE_NOTES)->SetChecked(true);
+        // The colour comes from the pop-up of swatches beside the button.
+        ui::testing::Script pick;
+        pick.When([] { return ui::OpenPopupItemRects().size() == 8; },
+                  [] { ui::testing::Tap(ui::testing::Centre(ui::OpenPopupItemRects()[6])); });
+        pick.Start();
+        dialog.OnCommand(IDC_COLOUR_BUTTON);
+        EXPECT_TRUE(pick.Done());
+        EXPECT_EQ(dynamic_cast<CBackgroundButton*>(dialog.GetControl(IDC_COLOUR_BUTTON))->GetColourIndex(), 6);
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+    });
+
+    expected.SetAlarmSoundName(u"Chime");
+    expected.PlayTime = 86400;
+    expected.RepeatCount = 3;
+    expected.RepeatInterval = 3600;
+    expected.AlarmVolume = 7;
+    expected.NewNoteColour = 6;
+    expected.VoiceAsAlarm = 0;
+    expected.LargeNotes = 1;
+    Bytes after = before;
+    const NoteSettings::Bytes block = expected.ToBytes();
+    std::copy(block.begin(), block.end(), after.begin() + static_cast<long>(StoreFormat::kSettingsContentsOffset));
+    EXPECT_EQ(FirstDifference(NoteFileBytes(), after), -1);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(DialogsTest, ATestedSoundPlaysAtTheTrackBarVolumeAndCancelPutsBackTheFileAndTheVolume)
+{
+    Start();
+    const Bytes before = NoteFileBytes();
+    WithDialog<CPreferencesDialog>(ID_OPTIONS_PREFERENCES, [&](CPreferencesDialog& dialog) {
+        dialog.GetControlAs<ui::TrackBar>(IDC_VOLUME)->SetPosition(8);
+        Choose(dialog, IDC_ALARM_SOUND, "Broken");
+        EXPECT_EQ(device.TakeMessages().size(), 1u) << "a sound that cannot be played is said once";
+        EXPECT_EQ(DeviceVolume(), kUserVolume) << "and changes nothing";
+
+        Choose(dialog, IDC_ALARM_SOUND, "Chime");
+        EXPECT_EQ(DeviceVolume(), 0x88888888u);
+        EXPECT_TRUE(RunUntil([&] { return PlayedPeaks().first > kToneAmplitude / 3; }));
+        RunUntil([] { return false; }, 800);
+        const int expected = kToneAmplitude * 0x8888 / 0xFFFF;
+        EXPECT_NEAR(PlayedPeaks().first, expected, expected / 20);
+        EXPECT_NEAR(PlayedPeaks().second, expected, expected / 20);
+        dialog.GetControlAs<ui::CheckBox>(IDC_TIMESTAMP_NEW)->SetChecked(true);
+        dialog.OnCommand(ID_SOFTKEY_CANCEL);
+    });
+    EXPECT_EQ(FirstDifference(NoteFileBytes(), before), -1);
+    EXPECT_EQ(DeviceVolume(), kUserVolume);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(DialogsTest, InTheAlarmViewPreferencesShowsNothing)
+{
+    CJextoFrameWnd& frame = Start();
+    ASSERT_NE(frame.ShowAlarmView(), nullptr);
+    frame.OnCommand(ID_OPTIONS_PREFERENCES);
+    EXPECT_EQ(ui::Dialog::Running(), nullptr);
+}
+
+TEST_F(DialogsTest, TheHelpPagesShowTheirTitlesAndTextsWhichTypingDoesNotChange)
+{
+    Start();
+    const struct {
+        int command;
+        const char* title;
+        int text;
+    } pages[] = {{ID_HELP_USINGJEXTO, "Jexto Tips", IDS_TIPS}, {ID_HELP_JEXTOSCREENGRAB, "Jexto Screen Grab", IDS_SCREEN_GRAB_HELP}};
+    for (const auto& page : pages) {
+        WithDialog<CHelpDialog>(page.command, [&](CHelpDialog& dialog) {
+            EXPECT_EQ(dialog.Caption(), page.title);
+            auto* text = dialog.GetControlAs<CHelpEdit>(IDC_HELP_TEXT);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetText(), ui::Resources::LoadString(page.text));
+            EXPECT_EQ(text->RectInParent(), dialog.ClientRect()) << "the text fills the dialog";
+            text->SetFocus();
+            ui::testing::PressKey('x');
+            ui::testing::Flush();
+            EXPECT_EQ(text->GetText(), ui::Resources::LoadString(page.text));
+            EXPECT_EQ(dialog.SoftKeys().KeyLabel(1), "Done");
+            dialog.OnCommand(ID_SOFTKEY_BLANK);
+            EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the blank key does nothing";
+            dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+        });
+    }
+    const std::string tips = ui::Resources::LoadString(IDS_TIPS);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), '\n'), 8) << "five paragraphs";
+    EXPECT_NE(ui::Resources::LoadString(IDS_SCREEN_GRAB_HELP).find("\r\n\r\n If you now tap"), std::string::npos);
+}
+
+TEST_F(DialogsTest, TheIconPageShowsEveryRowAndDoneClosesIt)
+{
+    Start();
+    WithDialog<CExplainDialog>(ID_HELP_EXPLAINICONS, [&](CExplainDialog& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Jexto Icons Explained");
+        EXPECT_EQ(dialog.GetHiddenRowCount(), 0);
+        EXPECT_FALSE(dialog.GetControl(IDC_EXPLAIN_SCROLLBAR)->IsVisible());
+        // Row 3's two icons stand side by side before its label, on one line.
+        const gdi::Rect locked = dialog.GetControl(IDC_EXPLAIN_FIRST_ICON + 3)->RectInParent();
+        const gdi::Rect unlocked = dialog.GetControl(IDC_EXPLAIN_FIRST_ICON + 4)->RectInParent();
+        const gdi::Rect label = dialog.GetControl(IDC_EXPLAIN_FIRST_LABEL + 3)->RectInParent();
+        EXPECT_EQ(locked.top, label.top);
+        EXPECT_EQ(unlocked.top, label.top);
+        EXPECT_LT(locked.right, unlocked.right);
+        EXPECT_LT(unlocked.right, label.left + 1);
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+    });
+}
+
+TEST_F(DialogsTest, AboutShowsTheLinkWhichStartsTheBrowserWithTheAddressOrSaysThereIsNone)
+{
+    // A browser stand-in that writes down what it was given.
+    const std::filesystem::path bin = device.Folder() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path opened = device.Folder() / "opened.txt";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+
+    Start();
+    WithDialog<CAboutDialog>(ID_HELP_ABOUTJEXTO, [&](CAboutDialog& dialog) {
+        auto* link = dialog.GetControlAs<CUrlStatic>(IDC_WEB_LINK);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetText(), kJextoWebAddress);
+        ui::testing::Tap(ui::testing::Centre(link->ScreenRect()));
+        EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(opened) && std::filesystem::file_size(opened) > 0; }));
+        EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
+
+        // Without a browser to start the tap says so.
+        setenv("PATH", (device.Folder() / "empty").c_str(), 1);
+        ui::testing::Tap(ui::testing::Centre(link->ScreenRect()));
+        ui::testing::Flush();
+        setenv("PATH", path.c_str(), 1);
+        const std::vector<std::string> messages = device.TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("No web browser could be started"), std::string::npos) << messages[0];
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+    });
+    EXPECT_EQ(testsupport::ReadFileText(opened), std::string(kJextoWebAddress) + "|");
+}
+
+TEST(LinkTextRectTest, CentresByTheEstimateInFullRangeArithmetic)
+{
+    const struct {
+        gdi::Rect client;
+        int length;
+        int average;
+        gdi::Rect expected;
+    } cases[] = {
+        {{0, 0, 200, 20}, 10, 10, {40, 0, 240, 20}},
+        {{0, 0, 200, 20}, 0, 10, {100, 0, 300, 20}},
+        // Longer than the control: the text starts left of it.
+        {{0, 0, 200, 20}, 40, 10, {-140, 0, 60, 20}},
+        // An address whose estimate passes 16 bits still lands where it should.
+        {{0, 0, 400, 20}, 3000, 12, {-21400, 0, -21000, 20}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkTextRect(c.client, c.length, c.average), c.expected) << c.length;
+}
+
+} // namespace

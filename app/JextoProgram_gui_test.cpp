@@ -7,10 +7,13 @@
 #include "WindowStation.h"
 
 #include "testing/GuiTest.h"
+#include "ui/FrameWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,32 @@ TEST_F(JextoProgramTest, AnIndexStartShowsItsNoteAndLaterStartsReachTheRunningCo
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows.front().owner.pid, jexto->Pid());
     EXPECT_EQ(windows.front().title, u"Jexto");
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoProgramTest, ALaterStartBringsTheRunningCopyForwardOnTheScreenWithTheFocus)
+{
+    device.WriteNotes({{2}}); // yellow
+    auto jexto = StartJexto("-1");
+    ASSERT_TRUE(NoteAreaShows({255, 255, 0}, "jexto-in-front.png"));
+
+    // Another program's window comes up over it and takes the keyboard.
+    ui::FrameWindow other;
+    ASSERT_TRUE(other.Create(nullptr, "Other"));
+    other.Show(true);
+    ASSERT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-covered.png"));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return ui::testing::FocusedProcess() == getpid(); }, 10s));
+
+    for (const char* word : {"New", "Notified"}) {
+        SCOPED_TRACE(word);
+        const auto later = testsupport::RunProgram(device.Host(kJexto), {word}, Environment(), 30s);
+        EXPECT_EQ(later.exitCode, 0) << later.errors;
+        EXPECT_TRUE(NoteAreaShows({255, 255, 0}, "jexto-brought-forward.png"));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::testing::FocusedProcess() == jexto->Pid(); }, 10s))
+            << "the keyboard focus is with the running copy";
+        other.Show(true);
+        ASSERT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-covered.png"));
+    }
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 

@@ -72,8 +72,10 @@ bool RunningInstance::PostToRunningCopy(ui::MessageId id, int64_t wParam, int64_
 
 void RunningInstance::BringRunningCopyToFront()
 {
-    if (m_running)
-        m_station->BringToFront(m_running->id);
+    if (!m_running)
+        return;
+    m_station->BringToFront(m_running->id);
+    ui::BringProcessToFront(m_running->channel);
 }
 
 bool RunningInstance::RegisterFrame(ui::Application& app, const std::u16string& title, std::string& error)

@@ -43,6 +43,7 @@ public:
     // Posts a registered message to the running copy's frame; false when there is none or it
     // could not take it.
     bool PostToRunningCopy(ui::MessageId id, int64_t wParam, int64_t lParam);
+    // In the window station and on the screen, with the keyboard focus.
     void BringRunningCopyToFront();
 
     // ---- The running copy ----

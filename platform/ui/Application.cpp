@@ -46,6 +46,9 @@ gboolean OnEndSignal(gint, GIOCondition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// The layer's own request on the channel; the name is one no program registers.
+constexpr char kBringToFrontRequest[] = "UI_BRING_TO_FRONT";
+
 // How often an end that waits for modal loops to go looks again.
 constexpr guint kEndRetryMs = 5;
 
@@ -205,6 +208,11 @@ void Application::CloseChannel() {
 void Application::TakeChannelRequests() {
   if (!m_channel) return;
   while (auto request = m_channel->Receive()) {
+    // Also while a modal loop runs: a dialog comes up above its frame.
+    if (request->name == kBringToFrontRequest) {
+      detail::BringTopLevelsToFront();
+      continue;
+    }
     auto message = CheckIncoming(request->name, request->wParam, request->lParam);
     if (!message) {
       std::fprintf(stderr, "channel: refused %s(%lld, %lld)\n", request->name.c_str(),
@@ -227,6 +235,10 @@ std::optional<ChannelError> PostToProcess(const std::string& channelPath, Messag
   auto name = MessageName(id);
   if (!name) return ChannelError{0, "message is not registered: " + std::to_string(id)};
   return SendToChannel(channelPath, ChannelRequest{*name, wParam, lParam});
+}
+
+std::optional<ChannelError> BringProcessToFront(const std::string& channelPath) {
+  return SendToChannel(channelPath, ChannelRequest{kBringToFrontRequest, 0, 0});
 }
 
 bool StartToolkit(int argc, char** argv) {

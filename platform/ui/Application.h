@@ -115,6 +115,10 @@ bool ProgramIsEnding();
 std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
                                           std::int64_t lParam);
 
+// Asks the process whose channel is at channelPath to raise its windows on the screen and take the
+// keyboard focus, as a program brought to the front does; the request needs no registered message.
+std::optional<ChannelError> BringProcessToFront(const std::string& channelPath);
+
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
 bool StartToolkit(int argc, char** argv);
 void StopToolkit();

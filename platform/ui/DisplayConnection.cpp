@@ -1,3 +1,4 @@
+// The connection to the display server, below the toolkit: noticing that it is gone.
 #include <gdk/gdk.h>
 
 #include <unistd.h>

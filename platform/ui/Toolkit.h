@@ -114,5 +114,8 @@ void CancelModalLoops();
 // Top-level windows of this process, for broadcasts.
 void AddTopLevel(WindowHandle handle);
 void RemoveTopLevel(WindowHandle handle);
+// Raises the process's shown top-level windows in the order they were made; the last takes the
+// keyboard focus of the display.
+void BringTopLevelsToFront();
 
 }  // namespace ui::detail

@@ -106,6 +106,16 @@ void RunLater(WindowHandle handle, std::function<void(Window&)> action) {
 void AddTopLevel(WindowHandle handle) { TopLevels().insert(handle); }
 void RemoveTopLevel(WindowHandle handle) { TopLevels().erase(handle); }
 
+void BringTopLevelsToFront() {
+  // Handles grow with each window made: a dialog comes after the frame it was opened over. The
+  // toolkit's raise also hands the window the focus, at the display server's present time.
+  for (WindowHandle handle : TopLevels()) {
+    Window* window = Window::FromHandle(handle);
+    auto* screen = window ? dynamic_cast<wxTopLevelWindow*>(ScreenOf(*window)) : nullptr;
+    if (screen && screen->IsShown()) screen->Raise();
+  }
+}
+
 wxWindow* ScreenOf(const Window& window) {
   wxWindow* native = Access::Native(window);
   return native ? wxGetTopLevelParent(native) : nullptr;

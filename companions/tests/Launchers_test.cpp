@@ -1,14 +1,18 @@
 #include "DeviceState.h"
+#include "InstanceLock.h"
 #include "MessageBox.h"
 #include "Registry.h"
 #include "TestFolder.h"
 #include "TestProgram.h"
+#include "WindowStation.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -185,6 +189,80 @@ TEST_F(LaunchersTest, AStartUpEventThatCannotBeMadeIsReportedAfterTheStart) {
   EXPECT_EQ(TakeMessages(), std::vector<std::u16string>{u"Jexto.exe did not start properly"});
   EXPECT_TRUE(testsupport::WaitUntil([&] { return ReadFileText(m_record) == "1:Capture\n"; }))
       << "the program was still started";
+}
+
+// ---- with the real main program ----
+
+class LaunchersWithJextoTest : public LaunchersTest {
+ protected:
+  // The package's own main program, not the stub.
+  void SetUp() override { Install(); }
+
+  testsupport::Environment JextoEnvironment() const {
+    return {{"JEXTO_DEVICE_ROOT", m_root.HostFolder().string()},
+            {"JEXTO_MESSAGE_LOG", m_messages.string()},
+            {"JEXTO_TRACE_CHANNEL", "1"}};
+  }
+
+  // The running copy's frame, once it is in the window station.
+  std::optional<device::TopLevelWindow> RunningFrame() {
+    std::optional<device::TopLevelWindow> frame;
+    auto station = device::WindowStation::Open(m_root);
+    testsupport::WaitUntil([&] {
+      for (const auto& window : station->ListWindows()) {
+        if (!window.channel.empty()) frame = window;
+      }
+      return frame.has_value();
+    });
+    return frame;
+  }
+
+  // Ends the running copy as a session does, and waits until it has let its instance go.
+  void EndRunningCopy(pid_t pid) {
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return device::InstanceLock::TryAcquire(m_root, "Jexto") != nullptr; }));
+  }
+};
+
+struct RealStart {
+  const char16_t* launcher;
+  const char* word;
+  const char* taken;  // what the running copy takes on its channel
+};
+const RealStart kRealStarts[] = {
+    {kTovik, "Capture", "channel: took MSG_CAPTURE(0, 0)"},
+    {kNotifier, "Notified", "channel: took MSG_JEXTO_SHOW_ANY_ELAPSED_ALARM(0, 0)"},
+};
+
+TEST_F(LaunchersWithJextoTest, EachLauncherStartsTheMainProgramWithItsWordAndSeesItsStartUpEvent) {
+  for (const RealStart& c : kRealStarts) {
+    SCOPED_TRACE(c.word);
+    const LauncherRun run = Launch(c.launcher, {});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.took, 4500ms) << "the launcher did not see the start-up event";
+    const auto frame = RunningFrame();
+    ASSERT_TRUE(frame) << "the main program runs";
+    const std::string commandLine = ReadFileText("/proc/" + std::to_string(frame->owner.pid) + "/cmdline");
+    EXPECT_EQ(commandLine, Host(kMainProgram).string() + '\0' + c.word + '\0');
+    EXPECT_EQ(TakeMessages(), std::vector<std::u16string>{});
+    EndRunningCopy(frame->owner.pid);
+  }
+}
+
+TEST_F(LaunchersWithJextoTest, EachLauncherHandsItsWordToARunningMainProgram) {
+  testsupport::BackgroundProgram jexto(Host(kMainProgram), {}, JextoEnvironment());
+  ASSERT_TRUE(RunningFrame());
+  for (const RealStart& c : kRealStarts) {
+    SCOPED_TRACE(c.word);
+    SetDisplay(DisplayPower::Off);
+    const LauncherRun run = Launch(c.launcher, {});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.took, 4500ms) << "the launcher did not see the start-up event";
+    EXPECT_EQ(jexto.ReadLine(), c.taken);
+    EXPECT_EQ(TakeMessages(), std::vector<std::u16string>{});
+    EXPECT_EQ(Display(), c.launcher == kNotifier ? DisplayPower::On : DisplayPower::Off);
+  }
+  EXPECT_EQ(jexto.Stop(SIGTERM), 0);
 }
 
 }  // namespace

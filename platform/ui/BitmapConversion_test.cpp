@@ -1,5 +1,7 @@
 #include "ui/BitmapConversion.h"
 
+#include "gdi/Painter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,6 +67,25 @@ TEST(BitmapConversionTest, APartIsClippedAndNothingOutsideGivesNothing) {
   EXPECT_EQ(At(part, 0, 0), (Rgb{200, 0, 0}));
   EXPECT_FALSE(ToImage(view, {5, 5, 9, 9}).IsOk());
   EXPECT_FALSE(ToImage(gdi::Dib{}).IsOk());
+}
+
+// Tool bar pictures were once scaled by the toolkit; the drawing layer's stepped sampling must
+// give the same pixels, or every scaled picture would shift.
+TEST(BitmapConversionTest, SteppedStretchIsTheToolkitsNearestScaling) {
+  gdi::Dib source = *gdi::Dib::Create(7, 5, 24);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) source.SetPixelValue(x, y, static_cast<std::uint32_t>(x * 36 + y * 9000));
+  const gdi::Size sizes[] = {{7, 5}, {32, 32}, {21, 15}, {3, 2}, {16, 11}, {100, 1}};
+  for (const gdi::Size& size : sizes) {
+    gdi::Dib stretched = *gdi::Dib::Create(size.width, size.height, 24);
+    gdi::Painter(stretched).StretchCopy({0, 0, size.width, size.height}, source, {0, 0, 7, 5}, gdi::StretchMode::Stepped);
+    wxImage ours = ToImage(stretched);
+    wxImage toolkit = ToImage(source).Rescale(size.width, size.height, wxIMAGE_QUALITY_NEAREST);
+    ASSERT_TRUE(ours.IsOk() && toolkit.IsOk());
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x)
+        ASSERT_EQ(At(ours, x, y), At(toolkit, x, y)) << size.width << "x" << size.height << " at " << x << "," << y;
+  }
 }
 
 }  // namespace

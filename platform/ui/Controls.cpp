@@ -332,6 +332,11 @@ void ScrollBarControl::SetPosition(int position) {
 bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
   long orientation = entry.style & style::Vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL;
   auto* native = new wxSlider(Host(parent), wxID_ANY, 0, 0, 100, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), orientation);
+  // The toolkit draws no slider in less than its natural thickness; the row keeps its centre.
+  if (orientation == wxSL_HORIZONTAL) {
+    const int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
+    native->SetSize(pixels.left, pixels.top - (height - pixels.GetSize().height) / 2, pixels.GetSize().width, height);
+  }
   Attach(native, false);
   Sink().On(*native, wxEVT_SLIDER, [this](wxEvent&) { Notify(Notification::ValueChanged); });
   return true;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/GuiTest.h"
@@ -65,6 +67,15 @@ class ScriptedDialog : public Dialog {
     commands.push_back(id);
     return Dialog::OnCommand(id);
   }
+  void MapMessageToCount(MessageId id) {
+    MapMessage(id, [this](Message& m) {
+      received.push_back(m.wParam);
+      threads.push_back(std::this_thread::get_id());
+      return 0;
+    });
+  }
+  std::vector<std::int64_t> received;
+  std::vector<std::thread::id> threads;
   void MapButtonToCancel() {
     MapCommand(kButton, [this] { OnCancel(); });
   }
@@ -236,6 +247,26 @@ class GridForm : public FormView {
   }
   int taps = 0;
 };
+
+TEST_F(DialogTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheWindowsOwnThread) {
+  const MessageId ended = RegisterMessage("MSG_TEST_SOUND_ENDED");
+  std::thread poster;
+  ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
+    poster = std::thread([handle = d.Handle(), ended] {
+      for (int i = 0; i < 50; ++i) PostFromAnyThread(handle, ended, i, 0);
+    });
+  });
+  dialog.MapMessageToCount(ended);
+  testing::Script script;
+  script.When([&] { return dialog.received.size() == 50; }, [&] { dialog.EndDialog(kDialogOk); });
+  script.Start();
+  EXPECT_EQ(dialog.DoModal(), kDialogOk);
+  poster.join();
+  std::vector<std::int64_t> expected(50);
+  for (int i = 0; i < 50; ++i) expected[static_cast<size_t>(i)] = i;
+  EXPECT_EQ(dialog.received, expected);
+  EXPECT_EQ(std::count(dialog.threads.begin(), dialog.threads.end(), std::this_thread::get_id()), 50);
+}
 
 TEST_F(DialogTest, FormViewsMakeTheirControlsAndHearTheirButtons) {
   FrameWindow frame;

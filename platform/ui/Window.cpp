@@ -86,6 +86,11 @@ MessageQueue& PostedMessages() {
 
 void PostTo(WindowHandle target, Message message) { PostedMessages().Post(target, std::move(message)); }
 
+void PostFromAnyThread(WindowHandle target, MessageId id, std::int64_t wParam, std::int64_t lParam) {
+  // The toolkit's queue of calls is the one part of it that other threads may use.
+  if (wxTheApp) wxTheApp->CallAfter([target, id, wParam, lParam] { PostTo(target, {id, wParam, lParam, nullptr}); });
+}
+
 void Broadcast(Message& message) {
   // A copy, because a handler may open or close top-level windows.
   std::vector<WindowHandle> targets(TopLevels().begin(), TopLevels().end());

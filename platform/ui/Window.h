@@ -159,6 +159,9 @@ class Window : public CommandTarget {
 // The process's queue of posted messages (delivered by the event loop, also inside modal loops).
 MessageQueue& PostedMessages();
 void PostTo(WindowHandle target, Message message);
+// The same from any thread of the process (a sound player's, for one), without an object: the
+// message joins the queue on the user-interface thread.
+void PostFromAnyThread(WindowHandle target, MessageId id, std::int64_t wParam, std::int64_t lParam);
 // Sends message directly to every top-level window of this process; never reaches another process.
 void Broadcast(Message& message);
 

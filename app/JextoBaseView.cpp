@@ -157,7 +157,7 @@ void CJextoBaseView::OnDraw(ui::Painter& painter)
     const gdi::Rect drawing{0, 0, bitmap.Width(), bitmap.Height()};
     const gdi::Rect part = clip.Intersect(drawing);
     if (!part.IsEmpty())
-        painter.DrawPixels(bitmap, part, part.TopLeft());
+        painter.DrawPixels(bitmap, part, part.TopLeft(), m_screenCopy);
     // A window larger than the note shows the note's colour beyond it.
     const gdi::Colour background = m_canvas->GetBackgroundColour();
     painter.FillRect(gdi::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);

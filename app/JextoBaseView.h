@@ -11,6 +11,7 @@
 #include "NoteCanvas.h"
 
 #include "gdi/Geometry.h"
+#include "ui/PixelCache.h"
 #include "ui/View.h"
 
 #include <memory>
@@ -83,4 +84,7 @@ private:
     void ScrollToBitmapSize();
 
     std::unique_ptr<NoteCanvas> m_canvas;
+    // The note bitmap as the window last showed it: a repaint of the whole window (scrolling, the
+    // scroll bars showing over a large note) sends only what changed.
+    ui::PixelCache m_screenCopy;
 };

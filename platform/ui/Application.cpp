@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,11 @@ class ToolkitApp : public wxApp {
   bool OnInit() override {
     // Top-level windows come and go (dialogs); the program ends when its frame says so.
     SetExitOnFrameDelete(false);
+    // The device draws nothing that fades or slides. A fading scroll bar, above all, repaints the
+    // whole of a scrolled view at every frame while the pen moves over it, and pen moves wait for
+    // the frame.
+    if (GtkSettings* settings = gtk_settings_get_default())
+      g_object_set(settings, "gtk-enable-animations", FALSE, nullptr);
     return true;
   }
 };

@@ -88,5 +88,27 @@ TEST(BitmapConversionTest, SteppedStretchIsTheToolkitsNearestScaling) {
   }
 }
 
+TEST(BitmapConversionTest, ThirtyTwoBitPixelsMatchTheImageAndLandAtTheirPlace) {
+  // 4 x 3 pixels at each depth, every one different; the part leaves out the outer column and row.
+  const Rect part{1, 1, 4, 3};
+  for (int depth : {16, 24, 32}) {
+    SCOPED_TRACE(depth);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(gdi::Dib::StrideFor(4, depth)) * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    const gdi::Dib view = DibOf(4, 3, depth, bytes);
+    const wxImage image = ToImage(view);
+    constexpr int kStride = 5;
+    std::vector<std::uint32_t> out(kStride * 2, 0xDEADBEEF);
+    ToRgb32(view, part, out.data(), kStride);
+    for (int y = part.top; y < part.bottom; ++y) {
+      for (int x = part.left; x < part.right; ++x) {
+        const std::uint32_t v = out[static_cast<std::size_t>((y - part.top) * kStride + (x - part.left))];
+        EXPECT_EQ((Rgb{int(v >> 16), int((v >> 8) & 0xFF), int(v & 0xFF)}), At(image, x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(out[3], 0xDEADBEEFu) << "nothing is written beyond the part's width";
+  }
+}
+
 }  // namespace
 }  // namespace ui

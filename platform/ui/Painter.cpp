@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BitmapConversion.h"
+#include "PixelCache.h"
 #include "Toolkit.h"
 #include "gdi/Painter.h"
 
@@ -54,6 +55,10 @@ void Painter::DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at) {
   wxImage image = ToImage(pixels, inside);
   if (!image.IsOk()) return;
   m_dc.DrawBitmap(wxBitmap(image), at.x + (inside.left - source.left), at.y + (inside.top - source.top));
+}
+
+void Painter::DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at, PixelCache& cache) {
+  if (!cache.Draw(m_dc, pixels, source, at)) DrawPixels(pixels, source, at);
 }
 
 void Painter::StretchPixels(const gdi::Dib& pixels, const Rect& source, const Rect& target) {

@@ -12,6 +12,8 @@ class wxDC;
 
 namespace ui {
 
+class PixelCache;
+
 enum class TextAlign { Left, Center, Right };
 
 class Painter {
@@ -31,6 +33,8 @@ class Painter {
   void DrawFocusRect(const Rect& rect);
   // The part `source` of the buffer, 1:1 with its top-left corner at `at`.
   void DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at);
+  // The same through the window's copy of a buffer it paints often: only what changed is converted.
+  void DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at, PixelCache& cache);
   // The part `source` (cut to the buffer) stretched onto `target`, sampled as toolkit images are
   // scaled (gdi::StretchMode::Stepped).
   void StretchPixels(const gdi::Dib& pixels, const Rect& source, const Rect& target);

@@ -36,6 +36,7 @@ int PointsToPixels(int points, int dpi);
 class WindowBridge : public wxEvtHandler {
  public:
   WindowBridge(Window& owner, wxWindow& native, bool canvas);
+  ~WindowBridge() override;
   void Detach();
   Window* Owner() const { return m_owner; }
   std::map<int, std::unique_ptr<wxTimer>>& Timers() { return m_timers; }
@@ -64,7 +65,8 @@ class WindowBridge : public wxEvtHandler {
   Window* m_owner;
   wxWindow* m_native;
   std::map<int, std::unique_ptr<wxTimer>> m_timers;
-  bool m_movePending = false;
+  // The pass of the event loop that hands the pending move over (0: none waiting).
+  unsigned m_moveSource = 0;
   bool m_penDown = false;
   Point m_lastMoveClient;
 };

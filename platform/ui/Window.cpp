@@ -170,6 +170,10 @@ WindowBridge::WindowBridge(Window& owner, wxWindow& native, bool canvas) : m_own
   native.Bind(wxEVT_KEY_UP, &WindowBridge::OnKeyRelease, this);
 }
 
+WindowBridge::~WindowBridge() {
+  if (m_moveSource != 0) g_source_remove(m_moveSource);
+}
+
 void WindowBridge::Detach() {
   m_owner = nullptr;
   // Stopped, not deleted: a timer may be detached from inside its own notification.
@@ -224,14 +228,27 @@ void WindowBridge::OnMotion(wxMouseEvent& event) {
   m_lastMoveClient = FromWx(event.GetPosition());
   if (Stylus().BatchFull()) {
     DeliverPendingMove();
-  } else if (!m_movePending) {
-    m_movePending = true;
-    CallAfter([this] { DeliverPendingMove(); });
+  } else if (m_moveSource == 0) {
+    // Once the events waiting now are handled, and before the toolkit redraws: the toolkit holds a
+    // motion back until its next frame and redraws that frame straight after it (on a scrolled view
+    // the whole window, for the scroll bars), so the ink would otherwise wait behind that redraw.
+    m_moveSource = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer bridge) -> gboolean {
+          auto* self = static_cast<WindowBridge*>(bridge);
+          self->m_moveSource = 0;
+          self->DeliverPendingMove();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
   }
 }
 
 void WindowBridge::DeliverPendingMove() {
-  m_movePending = false;
+  if (m_moveSource != 0) {
+    g_source_remove(m_moveSource);
+    m_moveSource = 0;
+  }
   Point ignored;
   if (!m_owner || !Stylus().TakeMove(ignored)) return;
   m_owner->OnPenMove(m_lastMoveClient);

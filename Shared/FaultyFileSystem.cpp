@@ -199,12 +199,18 @@ std::map<std::string, FaultyFileSystem::Bytes> FaultyFileSystem::AfterCrash(Afte
     return files;
 }
 
-std::unique_ptr<StoreFile> FaultyFileSystem::OpenExclusive(const std::string& path)
+FileOpening FaultyFileSystem::OpenExclusive(const std::string& path)
 {
+    FileOpening opening;
     auto inode = m_crashed ? nullptr : Lookup(path);
-    if (!inode || inode->locked)
-        return nullptr;
-    return std::make_unique<File>(*this, inode, true, true);
+    opening.missing = !m_crashed && !inode;
+    if (!inode)
+        opening.error = std::make_error_code(std::errc::no_such_file_or_directory);
+    else if (inode->locked)
+        opening.error = std::make_error_code(std::errc::device_or_resource_busy);
+    else
+        opening.file = std::make_unique<File>(*this, inode, true, true);
+    return opening;
 }
 
 bool FaultyFileSystem::CreateNew(const std::string& path)

@@ -44,7 +44,7 @@ public:
     std::map<std::string, Bytes> AfterCrash(Aftermath aftermath, uint32_t seed) const;
 
     // StoreFileSystem
-    std::unique_ptr<StoreFile> OpenExclusive(const std::string& path) override;
+    FileOpening OpenExclusive(const std::string& path) override;
     bool CreateNew(const std::string& path) override;
     FileOpening OpenForReading(const std::string& path) override;
     std::unique_ptr<StoreFile> CreateForWriting(const std::string& path) override;

@@ -218,7 +218,7 @@ public:
     private:
         std::unique_ptr<StoreFile> m_real;
     };
-    std::unique_ptr<StoreFile> OpenExclusive(const std::string& p) override { return real.OpenExclusive(p); }
+    FileOpening OpenExclusive(const std::string& p) override { return real.OpenExclusive(p); }
     bool CreateNew(const std::string& p) override { return real.CreateNew(p); }
     FileOpening OpenForReading(const std::string& p) override { return real.OpenForReading(p); }
     std::unique_ptr<StoreFile> CreateForWriting(const std::string& p) override

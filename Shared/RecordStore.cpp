@@ -96,14 +96,20 @@ bool RecordStore::WriteEmptyFileStart(bool withHeader)
 
 bool RecordStore::OpenFile()
 {
-    m_file = m_files.OpenExclusive(m_path);
+    m_problem = {StoreProblem::Kind::CannotOpen, {}};
+    FileOpening opening = m_files.OpenExclusive(m_path);
+    m_file = std::move(opening.file);
     if (!m_file) {
+        m_problem.error = opening.error;
         // Never replace a file that exists but could not be opened (held by another program).
         if (!m_files.CreateNew(m_path))
             return false;
-        m_file = m_files.OpenExclusive(m_path);
-        if (!m_file)
+        opening = m_files.OpenExclusive(m_path);
+        m_file = std::move(opening.file);
+        if (!m_file) {
+            m_problem.error = opening.error;
             return false;
+        }
         // A journal beside a file that did not exist belonged to another file of this name.
         ChangeJournal::DiscardStale(m_files, m_path);
     } else if (!ChangeJournal::Recover(m_files, m_path, *m_file)) {
@@ -111,26 +117,35 @@ bool RecordStore::OpenFile()
         return false;
     }
     auto size = m_file->Size();
-    if (!size)
+    if (!size) {
+        m_problem.error = m_file->LastError();
         return false;
+    }
     m_fileSize = *size;
     EmptyRecordCache();
 
     m_fileHeader.fill(0);
     auto got = m_file->ReadAt(0, m_fileHeader);
-    if (!got)
+    if (!got) {
+        m_problem.error = m_file->LastError();
         return false;
+    }
     if (*got == 0 || (*got >= 2 && LoadU16(m_fileHeader.data()) == kVersion &&
                       m_fileSize < kSettingsContentsOffset)) {
+        m_problem = {};
         EnterChange();
         return LeaveChange(WriteEmptyFileStart(*got == 0));
     }
+    m_problem = {StoreProblem::Kind::NotANoteFile, {}};
     if (*got < 2 || LoadU16(m_fileHeader.data()) != kVersion)
         return false;
 
     uint16_t kind = 0;
     uint32_t settingsSize = 0;
-    return ReadSettingsHead(kind, settingsSize);
+    if (!ReadSettingsHead(kind, settingsSize))
+        return false;
+    m_problem = {};
+    return true;
 }
 
 std::optional<uint64_t> RecordStore::FileSize() const
@@ -167,8 +182,11 @@ bool RecordStore::EndChange(bool ok)
 
 bool RecordStore::LeaveChange(bool ok)
 {
-    if (!ok)
+    if (!ok && !m_changeFailed) {
+        // At the first failure the file still holds the reason; undoing the change comes later.
         m_changeFailed = true;
+        m_problem = {StoreProblem::Kind::CannotWrite, m_file ? m_file->LastError() : std::error_code()};
+    }
     if (--m_changeDepth > 0)
         return ok;
     const bool failed = m_changeFailed;
@@ -180,6 +198,8 @@ bool RecordStore::LeaveChange(bool ok)
         m_journal.reset();
         return true;
     }
+    if (!failed)
+        m_problem = {StoreProblem::Kind::CannotWrite, m_file->LastError()};
     UndoChange();
     return false;
 }
@@ -337,6 +357,19 @@ uint16_t RecordStore::CountRecords()
         ++n;
     Stop();
     return static_cast<uint16_t>(n);
+}
+
+uint64_t RecordStore::BytesBehindRecords()
+{
+    if (!Start())
+        return 0;
+    const uint16_t count = CountRecords();
+    uint64_t end = m_firstRecordOffset;
+    if (count > 0 && SeekRecord(count - 1))
+        end = EndOfCurrentRecord();
+    const uint64_t behind = m_fileSize > end ? m_fileSize - end : 0;
+    Stop();
+    return behind;
 }
 
 // ---- Moving the rest of the file ---------------------------------------------------------------

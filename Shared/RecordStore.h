@@ -14,9 +14,23 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class StoreRecord;
+
+// Why the note file could not be used, as far as the store knows, for the program to tell the
+// user: the store itself never shows messages.
+struct StoreProblem {
+    enum class Kind {
+        None,
+        CannotOpen,   // it exists but would not open (held, not a file, no permission), or could not be made
+        NotANoteFile, // its version is not 1, or its settings block runs past its end
+        CannotWrite,  // a change failed and was undone
+    };
+    Kind kind = Kind::None;
+    std::error_code error; // the system's reason, when it gave one
+};
 
 // Off writes straight into the note file, as the store did before it kept a journal: a crash in
 // the middle of a change can then tear the file. Only benchmarks and tests use it, to measure what
@@ -37,9 +51,15 @@ public:
     void Stop();
     bool CloseFile();
     bool IsOpen() const { return m_file != nullptr; }
+    // What went wrong in the last open that failed or the last change that failed, whichever came
+    // later; None once an open has succeeded since.
+    const StoreProblem& Problem() const { return m_problem; }
 
     // Bracketed record operations.
     uint16_t CountRecords();
+    // Bytes behind the last record that are not a record (damage the walk stops at); they are
+    // kept as they are. Bracketed; 0 when there are none or the file cannot be opened.
+    uint64_t BytesBehindRecords();
     bool ReadRecord(uint16_t n, StoreRecord& record);
     bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data);
     bool InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record);
@@ -134,4 +154,5 @@ private:
     // A change that could be neither finished nor undone: nothing more is written until the file
     // is closed, and the next open replays the journal it left.
     bool m_stuck = false;
+    StoreProblem m_problem;
 };

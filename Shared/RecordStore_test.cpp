@@ -1,11 +1,14 @@
 #include "RecordStore.h"
 
+#include "FaultyFileSystem.h"
 #include "Note.h"
 #include "StoreTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -273,6 +276,92 @@ TEST_F(RecordStoreTest, ALastRecordCutShortOfItsCapacityTakesNotesBehindIt)
         EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
         EXPECT_EQ(RecordBytes(store, 1), Repeat(8, 300));
         EXPECT_EQ(RecordBytes(store, 2), (Bytes{5, 6}));
+    }
+}
+
+TEST_F(RecordStoreTest, AFileThatCannotBeUsedSaysWhyAndStaysAsItIs)
+{
+    using Kind = StoreProblem::Kind;
+    std::unique_ptr<RecordStore> holder;
+    const std::string missingFolder = folder.Path("missing/notes.dat");
+    struct Case {
+        const char* what;
+        std::string at;
+        std::function<void()> lay; // puts the file in place
+        Kind kind;
+        std::error_code error;
+    } const cases[] = {
+        {"held by another store", path,
+         [&] {
+             WriteFileBytes(path, NoteFileBytes(0, {}, {{Bytes{1}, 101}}));
+             holder = std::make_unique<RecordStore>(path);
+             holder->Start();
+         },
+         Kind::CannotOpen, std::make_error_code(std::errc::device_or_resource_busy)},
+        {"a folder in its place", path, [&] { std::filesystem::create_directory(path); }, Kind::CannotOpen,
+         std::make_error_code(std::errc::is_a_directory)},
+        {"in a folder that does not exist", missingFolder, [] {}, Kind::CannotOpen,
+         std::make_error_code(std::errc::no_such_file_or_directory)},
+        {"another version", path, [&] { WriteFileBytes(path, Cat({U16(7), Repeat(0, 400)})); }, Kind::NotANoteFile, {}},
+        {"random bytes", path, [&] { WriteFileBytes(path, Repeat(0xC3, 3000)); }, Kind::NotANoteFile, {}},
+        {"a settings block past the end", path,
+         [&] { WriteFileBytes(path, Cat({U16(1), Repeat(0, 276), U16(4), U32(5000)})); }, Kind::NotANoteFile, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.lay();
+        const bool isFile = std::filesystem::is_regular_file(c.at);
+        const Bytes before = isFile ? ReadFileBytes(c.at) : Bytes{};
+        RecordStore store(c.at);
+        EXPECT_FALSE(store.Start());
+        EXPECT_EQ(store.Problem().kind, c.kind);
+        EXPECT_EQ(store.Problem().error, c.error);
+        EXPECT_EQ(std::filesystem::is_regular_file(c.at), isFile) << "nothing is made";
+        if (isFile) {
+            EXPECT_EQ(ReadFileBytes(c.at), before) << "nor changed";
+        }
+        holder.reset();
+    }
+    std::filesystem::remove_all(path);
+    RecordStore store(path);
+    EXPECT_TRUE(store.Start()) << "a missing file is made";
+    EXPECT_EQ(store.Problem().kind, Kind::None);
+}
+
+TEST_F(RecordStoreTest, AFailedWriteSaysSoAndTheNextOpenClearsIt)
+{
+    FaultyFileSystem files;
+    files.PutFile(path, NoteFileBytes(0, {}, {{Bytes{1}, 101}}));
+    RecordStore store(path, files);
+    ASSERT_EQ(store.CountRecords(), 1);
+    files.FailStep(files.Steps());
+    EXPECT_FALSE(store.WriteRecord(0, 0, Repeat(9, 500)));
+    EXPECT_EQ(store.Problem().kind, StoreProblem::Kind::CannotWrite);
+    EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
+    EXPECT_EQ(store.Problem().kind, StoreProblem::Kind::None);
+}
+
+TEST_F(RecordStoreTest, BytesBehindTheLastRecordAreCountedNotCut)
+{
+    const Bytes twoRecords = NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Bytes{2}, 101}});
+    struct Case {
+        const char* what;
+        Bytes file;
+        uint64_t behind;
+    } const cases[] = {
+        {"a sound file", twoRecords, 0},
+        {"a fragment shorter than a header", Cat({twoRecords, Repeat(1, 11)}), 11},
+        {"an overwritten header", Cat({twoRecords, Repeat(0xEE, 400)}), 400},
+        {"an empty file", NewFile(), 0},
+        {"damage right behind the settings block", Cat({NewFile(), Repeat(0xEE, 40)}), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, c.file);
+        RecordStore store(path);
+        EXPECT_EQ(store.BytesBehindRecords(), c.behind);
+        EXPECT_EQ(ReadFileBytes(path), c.file);
     }
 }
 

@@ -24,7 +24,7 @@ public:
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
-                return std::nullopt;
+                return Failed(std::nullopt);
             }
             if (got == 0)
                 break;
@@ -42,10 +42,10 @@ public:
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
-                return false;
+                return Failed(false);
             }
             if (put == 0)
-                return false;
+                return Failed(false);
             done += static_cast<size_t>(put);
         }
         return true;
@@ -55,19 +55,30 @@ public:
     {
         struct stat st {};
         if (::fstat(m_fd, &st) != 0)
-            return std::nullopt;
+            return Failed(std::nullopt);
         return static_cast<uint64_t>(st.st_size);
     }
 
     bool Truncate(uint64_t size) override
     {
-        return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0;
+        return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0 || Failed(false);
     }
 
-    bool Sync() override { return ::fsync(m_fd) == 0; }
+    bool Sync() override { return ::fsync(m_fd) == 0 || Failed(false); }
+
+    std::error_code LastError() const override { return m_error; }
 
 private:
+    // Keeps errno as the reason of the call that just failed.
+    template <typename T>
+    T Failed(T result)
+    {
+        m_error = std::error_code(errno == 0 ? EIO : errno, std::generic_category());
+        return result;
+    }
+
     int m_fd;
+    std::error_code m_error;
 };
 
 bool IsRegular(int fd)
@@ -88,18 +99,28 @@ std::string ParentFolder(const std::string& path)
 
 class PosixFileSystemImpl final : public StoreFileSystem {
 public:
-    std::unique_ptr<StoreFile> OpenExclusive(const std::string& path) override
+    FileOpening OpenExclusive(const std::string& path) override
     {
+        FileOpening result;
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
+        if (fd < 0) {
+            result.missing = errno == ENOENT;
+            result.error = std::error_code(errno, std::generic_category());
+            return result;
+        }
         // The lock belongs to this open file description, so a second open in this very process
         // is refused as well.
-        if (!IsRegular(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return nullptr;
+        if (!IsRegular(fd)) {
+            result.error = std::make_error_code(std::errc::is_a_directory);
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            result.error = errno == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy)
+                                                : std::error_code(errno, std::generic_category());
+        } else {
+            result.file = std::make_unique<PosixFile>(fd);
+            return result;
         }
-        return std::make_unique<PosixFile>(fd);
+        ::close(fd);
+        return result;
     }
 
     bool CreateNew(const std::string& path) override

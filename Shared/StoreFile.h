@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 
 class StoreFile {
 public:
@@ -22,6 +23,8 @@ public:
     virtual bool Truncate(uint64_t size) = 0;
     // Makes every write so far durable.
     virtual bool Sync() = 0;
+    // The system's reason for the last call that failed, when it gave one.
+    virtual std::error_code LastError() const { return {}; }
 };
 
 enum class RemoveResult { Removed, Missing, Failed };
@@ -29,6 +32,7 @@ enum class RemoveResult { Removed, Missing, Failed };
 struct FileOpening {
     std::unique_ptr<StoreFile> file;
     bool missing = false; // nothing exists at the path
+    std::error_code error; // why it could not be opened, when the system said
 };
 
 class StoreFileSystem {
@@ -36,9 +40,9 @@ public:
     virtual ~StoreFileSystem() = default;
 
     // Opens an existing regular file for reading and writing, locked so that every other
-    // exclusive open of it (this process or another) fails at once. None when it does not exist,
-    // is not a regular file, or is held.
-    virtual std::unique_ptr<StoreFile> OpenExclusive(const std::string& path) = 0;
+    // exclusive open of it (this process or another) fails at once. No file when it does not
+    // exist, is not a regular file (error: is a directory), or is held (error: resource busy).
+    virtual FileOpening OpenExclusive(const std::string& path) = 0;
     // Creates an empty file; false when anything exists at the path or it cannot be made.
     virtual bool CreateNew(const std::string& path) = 0;
     // Opens a regular file for reading, telling a missing file apart from one that cannot be opened.

@@ -123,9 +123,11 @@ private:
 
 class UnsyncedFileSystem final : public StoreFileSystem {
 public:
-    std::unique_ptr<StoreFile> OpenExclusive(const std::string& path) override
+    FileOpening OpenExclusive(const std::string& path) override
     {
-        return Wrap(m_real.OpenExclusive(path));
+        FileOpening opening = m_real.OpenExclusive(path);
+        opening.file = Wrap(std::move(opening.file));
+        return opening;
     }
     bool CreateNew(const std::string& path) override { return m_real.CreateNew(path); }
     FileOpening OpenForReading(const std::string& path) override

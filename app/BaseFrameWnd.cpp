@@ -147,7 +147,9 @@ int CBaseFrameWnd::DeleteCurrentNote()
         return 0;
     const uint16_t index = note->GetRecordIndex();
     const uint16_t count = notes.CountRecords();
-    doc->FreeCurrentNote();
+    // A note whose changes cannot be stored stays (the document has said so).
+    if (!doc->FreeCurrentNote())
+        return 0;
     if (!notes.DeleteRecord(index)) {
         // The note is still there: it stays the current one.
         doc->SetCurrentNote(notes.LoadNote(index));

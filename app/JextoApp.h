@@ -98,6 +98,7 @@ public:
     std::u16string GetTempNoteWavDevicePath();
     // The same on this machine; also empty when the path would leave the device.
     std::string GetNoteFilePath() override;
+    std::u16string GetNoteFileDevicePath() override { return InHomeFolder(GetNoteFileName()); }
     std::string GetTempNoteWavPath();
 
     // ---- Program-wide drawing state ----

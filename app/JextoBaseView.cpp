@@ -79,7 +79,7 @@ void CJextoBaseView::OnInitialUpdate()
     MakeCanvas();
 
     CJextoDoc* doc = GetJextoDoc();
-    if (doc && !doc->GetCurrentNote() && doc->GetNoteList().CountRecords() == 0) {
+    if (doc && !doc->GetCurrentNote() && doc->CountNotes() == 0) {
         StartWithoutNote();
         return;
     }

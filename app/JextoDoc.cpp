@@ -1,13 +1,35 @@
 #include "JextoDoc.h"
 
 #include "InkPen.h"
+#include "NoteFileMessages.h"
 #include "VoiceScratchFile.h"
 
 #include "Note.h"
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+
+namespace {
+
+// The file would not open at all, as opposed to a record that is not there.
+bool Unreadable(const StoreProblem& problem)
+{
+    return problem.kind == StoreProblem::Kind::CannotOpen || problem.kind == StoreProblem::Kind::NotANoteFile;
+}
+
+} // namespace
 
 CJextoDoc::CJextoDoc(DocumentHost& host) : m_host(host), m_noteList(host.GetNoteFilePath())
 {
+    // One bracket: the damage check's walk of the record headers serves the count as well.
+    const bool open = m_noteList.Start();
+    if (!open)
+        m_unreadableAtStart = m_noteList.Problem();
+    else if (m_noteList.BytesBehindRecords() > 0)
+        m_notesBeforeDamage = m_noteList.CountRecords();
     ResetCurrentNote(0);
+    if (open)
+        m_noteList.Stop();
 }
 
 CJextoDoc::~CJextoDoc()
@@ -41,7 +63,7 @@ void CJextoDoc::ResetCurrentNote(int n)
         m_currentNote->DiscardChanges();
         m_currentNote.reset();
     }
-    const uint16_t count = m_noteList.CountRecords();
+    const uint16_t count = CountNotes();
     if (count == 0) {
         m_noNotes = true;
     } else {
@@ -53,18 +75,72 @@ void CJextoDoc::ResetCurrentNote(int n)
     m_bitmapMode = 0;
 }
 
-void CJextoDoc::FreeCurrentNote()
+bool CJextoDoc::FreeCurrentNote()
 {
+    if (m_currentNote && m_currentNote->IsChanged() && !SaveCurrentNote())
+        return false;
     m_currentNote.reset();
     m_noteChanged = false;
+    return true;
 }
 
-void CJextoDoc::SaveCurrentNote()
+bool CJextoDoc::SaveCurrentNote()
 {
     if (!m_currentNote)
-        return;
-    m_currentNote->SaveRecord();
+        return true;
+    if (!m_currentNote->SaveRecord()) {
+        StoreFailed();
+        return false;
+    }
     m_noteChanged = false;
+    m_storeFailureSaid = false;
+    return true;
+}
+
+bool CJextoDoc::SwitchCurrentNote(uint16_t n)
+{
+    // The note being left is written before anything else: when that fails, nothing has changed.
+    if (m_currentNote && m_currentNote->IsChanged() && !SaveCurrentNote())
+        return false;
+    std::unique_ptr<Note> next = m_noteList.LoadNote(n);
+    if (!next && Unreadable(m_noteList.Problem())) {
+        ReadFailed();
+        return false;
+    }
+    if (next)
+        m_readFailureSaid = false;
+    FreeCurrentNote();
+    SetCurrentNote(std::move(next));
+    return true;
+}
+
+uint16_t CJextoDoc::CountNotes()
+{
+    const uint16_t count = m_noteList.CountRecords();
+    if (count == 0 && Unreadable(m_noteList.Problem())) {
+        const uint16_t current = m_currentNote && m_currentNote->GetRecordIndex() != StoreRecord::kNoRecord
+            ? static_cast<uint16_t>(m_currentNote->GetRecordIndex() + 1)
+            : 0;
+        return std::max(m_knownNoteCount, current);
+    }
+    m_knownNoteCount = count;
+    return count;
+}
+
+void CJextoDoc::StoreFailed()
+{
+    if (m_storeFailureSaid)
+        return;
+    m_storeFailureSaid = true;
+    ui::ShowMessage(CannotStoreNoteText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
+}
+
+void CJextoDoc::ReadFailed()
+{
+    if (m_readFailureSaid)
+        return;
+    m_readFailureSaid = true;
+    ui::ShowMessage(CannotReadNotesText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
 }
 
 void CJextoDoc::ClearCurrentNote()

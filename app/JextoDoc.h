@@ -2,7 +2,8 @@
 // current note, the note the note and alarm views show and most commands act on. It tells its views
 // what to do through update hints, keeps the mode word of the current note's drawing, and sets the
 // ink colour and pen tool preferences. A missing current note (an empty note file, a note that would
-// not load) is reported as none, never used.
+// not load) is reported as none, never used. When the note file cannot be written or read, the
+// current note stays in memory and the user is told once, until the file works again.
 #pragma once
 
 #include "UpdateHints.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Note;
@@ -21,8 +23,9 @@ class VoiceScratchFile;
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
-    // The note file's path on this machine.
+    // The note file's path on this machine, and as the user knows it.
     virtual std::string GetNoteFilePath() = 0;
+    virtual std::u16string GetNoteFileDevicePath() = 0;
     // The scratch file that holds the current note's recording.
     virtual VoiceScratchFile& GetVoiceScratchFile() = 0;
     // Started with an "Index" word: each reset then asks the frame to show the note view.
@@ -53,9 +56,25 @@ public:
     // (HasNoNotes). The note current before is let go without being written: the callers reset when
     // it is unchanged, or when its record has just been deleted.
     void ResetCurrentNote(int n);
-    // Destroys the current note, which writes itself back first when changed.
-    void FreeCurrentNote();
-    void SaveCurrentNote();
+    // Destroys the current note, which writes itself back first when changed. When that write
+    // fails the note stays current and changed (false), and the user is told.
+    bool FreeCurrentNote();
+    // Writes the current note. On failure it stays changed, to be stored by the next save that
+    // can write, and the user is told once.
+    bool SaveCurrentNote();
+    // Makes note n current, writing back the note being left first. While the note file cannot be
+    // written or read the current note stays as it is (false) and the user is told; a note that
+    // does not exist leaves none current, as a note that would not load.
+    bool SwitchCurrentNote(uint16_t n);
+    // The number of notes. While the note file cannot be read, the number last read: a failed
+    // read never shows as an empty file.
+    uint16_t CountNotes();
+
+    // ---- The note file at the start ----
+    // Why the note file could not be read when the document was made (then nothing was written).
+    std::optional<StoreProblem> UnreadableAtStart() const { return m_unreadableAtStart; }
+    // The notes read when bytes behind them were damage, kept in the file as they are.
+    std::optional<uint16_t> NotesBeforeDamage() const { return m_notesBeforeDamage; }
     // Empties the current note but for its colour, deletes the voice scratch file, lets the views
     // store the blank state and writes the note.
     void ClearCurrentNote();
@@ -84,8 +103,17 @@ public:
 
 private:
     DocumentHost& m_host;
+    // Tells the user once, until a store (or a read) succeeds again.
+    void StoreFailed();
+    void ReadFailed();
+
     NoteList m_noteList;
     std::unique_ptr<Note> m_currentNote;
+    std::optional<StoreProblem> m_unreadableAtStart;
+    std::optional<uint16_t> m_notesBeforeDamage;
+    uint16_t m_knownNoteCount = 0;
+    bool m_storeFailureSaid = false;
+    bool m_readFailureSaid = false;
     bool m_noNotes = false;
     bool m_noteChanged = false;
     uint32_t m_bitmapMode = 0;

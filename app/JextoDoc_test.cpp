@@ -3,12 +3,17 @@
 #include "VoiceScratchFile.h"
 
 #include "Note.h"
+#include "NoteFileMessages.h"
 #include "StoreTesting.h"
+#include "TextEncoding.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -19,6 +24,7 @@ public:
     {
     }
     std::string GetNoteFilePath() override { return notePath; }
+    std::u16string GetNoteFileDevicePath() override { return u"\\My Documents\\Notes.jxn"; }
     VoiceScratchFile& GetVoiceScratchFile() override { return voice; }
     bool IsOpenedWithIndex() const override { return openedWithIndex; }
     uint32_t ReadNextAlarmId() override { return nextAlarmId; }
@@ -47,10 +53,26 @@ void MakeNotes(const std::string& path, int count)
     list.SaveSettingsAndClose();
 }
 
+// The texts of the message boxes shown, answered with OK.
+class RecordingBoxes : public device::MessagePresenter {
+public:
+    device::MessageAnswer Show(const device::MessageRequest& request) override
+    {
+        texts.push_back(device::ToUtf8(request.text));
+        return device::MessageAnswer::Ok;
+    }
+    std::vector<std::string> Take() { return std::exchange(texts, {}); }
+    std::vector<std::string> texts;
+};
+
 class JextoDocTest : public ::testing::Test {
 protected:
+    void SetUp() override { ui::UseMessagePresenter(&boxes); }
+    void TearDown() override { ui::UseMessagePresenter(nullptr); }
+
     TempFolder folder;
     FakeHost host{folder};
+    RecordingBoxes boxes;
 };
 
 TEST_F(JextoDocTest, ResetChoosesTheNoteOrNoteZeroAndNoneInAnEmptyFile)
@@ -186,6 +208,149 @@ TEST_F(JextoDocTest, PenPreferencesAreStoredAndThePenWidthIsScaled)
     NoteList list(host.notePath);
     EXPECT_EQ(list.LoadSettings().InkColour, 7);
     EXPECT_EQ(list.LoadSettings().PenTool, 4);
+}
+
+TEST_F(JextoDocTest, ANoteFileThatCannotBeReadAtTheStartIsNamedAndLeftAsItIs)
+{
+    using Kind = StoreProblem::Kind;
+    std::unique_ptr<NoteList> holder;
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        Kind kind;
+        const char* reason;
+    } const cases[] = {
+        {"held by another program",
+         [&] {
+             MakeNotes(host.notePath, 2);
+             holder = std::make_unique<NoteList>(host.notePath);
+             holder->Start();
+         },
+         Kind::CannotOpen, "another program is using it"},
+        {"random bytes", [&] { WriteFileBytes(host.notePath, Repeat(0x9D, 5000)); }, Kind::NotANoteFile,
+         "it is not a note file, or its beginning is damaged"},
+        {"another version", [&] { WriteFileBytes(host.notePath, Cat({U16(2), Repeat(0, 300)})); }, Kind::NotANoteFile,
+         "it is not a note file, or its beginning is damaged"},
+        {"a folder in its place", [&] { std::filesystem::create_directory(host.notePath); }, Kind::CannotOpen,
+         "a folder has its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(host.notePath);
+        c.lay();
+        const bool isFile = std::filesystem::is_regular_file(host.notePath);
+        const Bytes before = isFile ? ReadFileBytes(host.notePath) : Bytes{};
+        {
+            CJextoDoc doc(host);
+            const auto problem = doc.UnreadableAtStart();
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->kind, c.kind);
+            EXPECT_EQ(CannotReadNoteFileText(host.GetNoteFileDevicePath(), *problem),
+                      std::string("The note file \\My Documents\\Notes.jxn cannot be read: ") + c.reason +
+                          ". It was left as it is, and Jexto ends now. Start Jexto again once the file can be read.");
+        }
+        holder.reset();
+        if (isFile) {
+            EXPECT_EQ(ReadFileBytes(host.notePath), before) << "nothing was written";
+        }
+    }
+
+    std::filesystem::remove_all(host.notePath);
+    CJextoDoc doc(host);
+    EXPECT_FALSE(doc.UnreadableAtStart()) << "a missing file is made on first use";
+    EXPECT_TRUE(std::filesystem::exists(host.notePath));
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{}) << "the document leaves the telling to the start";
+}
+
+TEST_F(JextoDocTest, DamageBehindTheNotesIsFoundAtTheStartAndKept)
+{
+    MakeNotes(host.notePath, 5);
+    Bytes file = ReadFileBytes(host.notePath);
+    // 300 bytes over the middle of the file, from note 2's header on (notes of 12 + 118 bytes).
+    const size_t firstNote = 284 + (file[280] | file[281] << 8);
+    const size_t middle = firstNote + 2 * 130;
+    ASSERT_LT(middle + 300, file.size());
+    std::fill_n(file.begin() + static_cast<long>(middle), 300, 0xEE);
+    WriteFileBytes(host.notePath, file);
+    const Bytes damaged(file.begin() + static_cast<long>(middle), file.end());
+    {
+        CJextoDoc doc(host);
+        EXPECT_EQ(doc.NotesBeforeDamage(), std::optional<uint16_t>(2));
+        EXPECT_EQ(doc.CountNotes(), 2);
+        uint16_t index = StoreRecord::kNoRecord;
+        auto created = doc.GetNoteList().CreateNote(index);
+        ASSERT_TRUE(created);
+        EXPECT_EQ(index, 2);
+    }
+    const Bytes after = ReadFileBytes(host.notePath);
+    EXPECT_EQ(Bytes(after.end() - static_cast<long>(damaged.size()), after.end()), damaged)
+        << "the damaged part stays behind the new note";
+    EXPECT_EQ(DamagedNoteFileText(u"\\Notes.jxn", 2),
+              "The note file \\Notes.jxn is damaged. The notes after note 2 could not be read; they are kept in the "
+              "file as they are, and new notes are added before them.");
+
+    MakeNotes(folder.Path("sound.jxn"), 3);
+    host.notePath = folder.Path("sound.jxn");
+    CJextoDoc sound(host);
+    EXPECT_FALSE(sound.NotesBeforeDamage());
+}
+
+TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldOnceAndIsStoredLater)
+{
+    MakeNotes(host.notePath, 3);
+    CJextoDoc doc(host);
+    Note* note = doc.GetCurrentNote();
+    ASSERT_NE(note, nullptr);
+    note->SetColour(6);
+    doc.SetNoteChanged(true);
+
+    auto holder = std::make_unique<NoteList>(host.notePath);
+    ASSERT_TRUE(holder->Start());
+    EXPECT_FALSE(doc.SaveCurrentNote());
+    EXPECT_FALSE(doc.SwitchCurrentNote(1));
+    EXPECT_FALSE(doc.FreeCurrentNote());
+    EXPECT_EQ(doc.GetCurrentNote(), note) << "the note stays current";
+    EXPECT_TRUE(doc.IsNoteChanged());
+    EXPECT_EQ(note->GetColour(), 6);
+    EXPECT_EQ(doc.CountNotes(), 3) << "a failed read is not an empty file";
+    EXPECT_FALSE(doc.HasNoNotes());
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{CannotStoreNoteText(host.GetNoteFileDevicePath(),
+                                                                         {StoreProblem::Kind::CannotOpen,
+                                                                          std::make_error_code(std::errc::device_or_resource_busy)})})
+        << "said once";
+
+    holder.reset();
+    EXPECT_TRUE(doc.SwitchCurrentNote(1));
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 1);
+    EXPECT_EQ(doc.GetNoteList().LoadNote(0)->GetColour(), 6) << "stored at the next store that could write";
+
+    // A new failure after one that worked is told again.
+    doc.GetCurrentNote()->SetColour(2);
+    holder = std::make_unique<NoteList>(host.notePath);
+    ASSERT_TRUE(holder->Start());
+    EXPECT_FALSE(doc.SaveCurrentNote());
+    EXPECT_EQ(boxes.Take().size(), 1u);
+}
+
+TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldOnce)
+{
+    MakeNotes(host.notePath, 3);
+    CJextoDoc doc(host);
+    ASSERT_TRUE(doc.SwitchCurrentNote(2));
+    doc.SaveCurrentNote(); // nothing left to store: only the read fails below
+    NoteList holder(host.notePath);
+    ASSERT_TRUE(holder.Start());
+    EXPECT_FALSE(doc.SwitchCurrentNote(0));
+    EXPECT_FALSE(doc.SwitchCurrentNote(1));
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 2);
+    EXPECT_EQ(doc.CountNotes(), 3);
+    const auto told = boxes.Take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front(), "The note file \\My Documents\\Notes.jxn cannot be read just now: another program is using "
+                            "it. Nothing was lost: the note on the screen stays, and the other notes stay in the file.");
+    holder.Stop();
+    EXPECT_TRUE(doc.SwitchCurrentNote(7)) << "a note that is not there, with a file that reads";
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 0) << "none current: the next use loads note 0";
 }
 
 } // namespace

@@ -115,8 +115,9 @@ void CJextoFrameWnd::NewNote(int kind)
     // The drawing and recording stay with the note being left.
     if (m_viewKind == VIEW_NOTE)
         doc->UpdateViewsSaveNote();
-    if (doc->GetCurrentNote())
-        doc->FreeCurrentNote();
+    // A note that cannot be stored stays on the screen (the document has said so).
+    if (doc->GetCurrentNote() && !doc->FreeCurrentNote())
+        return;
     Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
         return;
@@ -157,7 +158,8 @@ void CJextoFrameWnd::OnNoteCopy()
     // The note being copied gets the latest drawing and recording first.
     doc->UpdateViewsSaveNote();
     const uint16_t colour = original->GetColour();
-    doc->FreeCurrentNote();
+    if (!doc->FreeCurrentNote())
+        return;
     Note* copy = AppendTimestampedNote(colour);
     if (!copy)
         return;
@@ -177,9 +179,12 @@ void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
     m_switchingNote = true;
     if (m_viewKind == VIEW_NOTE || m_viewKind == VIEW_ALARM)
         doc->UpdateViewsSaveNote();
-    doc->FreeCurrentNote();
+    // While the note file fails, the note shown stays (the document has said why).
+    if (!doc->SwitchCurrentNote(static_cast<uint16_t>(index))) {
+        m_switchingNote = false;
+        return;
+    }
     NoteList& notes = doc->GetNoteList();
-    doc->SetCurrentNote(notes.LoadNote(static_cast<uint16_t>(index)));
     // Written as read: a record that was never read must not overwrite the stored one.
     notes.LoadSettings();
     notes.SaveSettings();
@@ -406,7 +411,7 @@ void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (m_viewKind == VIEW_NOTE && note) {
-        if (const auto target = step(note->GetRecordIndex(), doc->GetNoteList().CountRecords()))
+        if (const auto target = step(note->GetRecordIndex(), doc->CountNotes()))
             SwitchToNote(*target, VIEW_NOTE);
     }
     if (app)

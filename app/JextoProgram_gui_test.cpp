@@ -1,6 +1,9 @@
 // The real program on a device laid out by jexto-device, on the display, as a person starts it.
 #include "JextoTesting.h"
 
+#include "NoteList.h"
+#include "TestFolder.h"
+
 #include "InstanceLock.h"
 #include "TestProgram.h"
 #include "TextEncoding.h"
@@ -12,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -161,6 +167,74 @@ TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(device.TakeMessages(),
               std::vector<std::string>{"Jexto not properly installed, home path not found, run installer"});
+}
+
+TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs)
+{
+    std::unique_ptr<NoteList> holder;
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        const char* reason;
+    } const cases[] = {
+        {"random bytes",
+         [&] {
+             std::vector<uint8_t> bytes(4096);
+             for (size_t i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+             std::ofstream(device.NoteFile(), std::ios::binary)
+                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+         },
+         "it is not a note file, or its beginning is damaged"},
+        {"held by another program",
+         [&] {
+             device.WriteNotes(ColouredNotes(2));
+             holder = std::make_unique<NoteList>(device.NoteFile().string());
+             holder->Start();
+         },
+         "another program is using it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        c.lay();
+        const std::string before = testsupport::ReadFileText(device.NoteFile());
+        const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(device.TakeMessages(),
+                  std::vector<std::string>{std::string("The note file \\Program Files\\Jexto\\Notes.jxn cannot be read: ") +
+                                           c.reason +
+                                           ". It was left as it is, and Jexto ends now. Start Jexto again once the file "
+                                           "can be read."});
+        holder.reset();
+        EXPECT_EQ(testsupport::ReadFileText(device.NoteFile()), before) << "nothing was written";
+        EXPECT_FALSE(std::filesystem::exists(device.NoteFile().string() + "-journal"));
+    }
+}
+
+TEST_F(JextoProgramTest, DamageInTheMiddleOfTheNoteFileIsSaidOnceAtTheStart)
+{
+    device.WriteNotes({{4}, {1}, {2}, {3}, {5}}); // note 0 is purple
+    // Over note 2's header and into note 3: the walk ends behind note 2.
+    std::string file = testsupport::ReadFileText(device.NoteFile());
+    const size_t firstNote = 284 + (uint8_t(file[280]) | uint8_t(file[281]) << 8);
+    file.replace(firstNote + 2 * 130, 200, std::string(200, '\xEE'));
+    std::ofstream(device.NoteFile(), std::ios::binary) << file;
+
+    auto jexto = StartJexto("");
+    std::vector<std::string> told;
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        auto more = device.TakeMessages();
+        told.insert(told.end(), more.begin(), more.end());
+        return !told.empty();
+    }));
+    EXPECT_EQ(told, std::vector<std::string>{"The note file \\Program Files\\Jexto\\Notes.jxn is damaged. The notes after "
+                                             "note 2 could not be read; they are kept in the file as they are, and new "
+                                             "notes are added before them."});
+    EXPECT_TRUE(NoteAreaShows({156, 0, 100}, "jexto-damaged.png")) << "note 0 is shown";
+    jexto.reset();
+    const std::string after = testsupport::ReadFileText(device.NoteFile());
+    EXPECT_NE(after.find(std::string(200, '\xEE')), std::string::npos) << "the damage is kept";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "JextoApp.h"
 #include "JextoDoc.h"
 #include "MainFrame.h"
+#include "NoteFileMessages.h"
 
 #include "ui/MessageBox.h"
 
@@ -37,6 +38,12 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
     if (CJextoDoc* existing = m_app.GetDocument())
         return existing;
     m_document = std::make_unique<CJextoDoc>(m_app);
+    // A note file that cannot be read ends the start with nothing written, as a missing install does.
+    if (const auto problem = m_document->UnreadableAtStart()) {
+        ui::ShowMessage(CannotReadNoteFileText(m_app.GetNoteFileDevicePath(), *problem));
+        m_document.reset();
+        return nullptr;
+    }
     m_app.SetDocument(m_document.get());
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->Create(m_document.get(), m_app.ProgramName())) {
@@ -51,5 +58,7 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
         m_app.SetMainFrame(m_frame.get());
     if (makeVisible)
         m_frame->Show(true);
+    if (const auto readable = m_document->NotesBeforeDamage())
+        ui::ShowMessage(DamagedNoteFileText(m_app.GetNoteFileDevicePath(), *readable));
     return m_document.get();
 }

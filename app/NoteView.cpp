@@ -121,7 +121,7 @@ bool CNoteView::OnKeyDown(ui::Key key, int)
     CJextoDoc* doc = GetJextoDoc();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     bool handled = false;
-    const uint16_t count = doc ? doc->GetNoteList().CountRecords() : 0;
+    const uint16_t count = doc ? doc->CountNotes() : 0;
     const auto target = m_browseKeys.KeyDown(browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord,
                                              note ? count : 0, handled);
     if (target)

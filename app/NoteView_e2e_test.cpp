@@ -16,8 +16,10 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,6 +141,49 @@ TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
         EXPECT_EQ(StoredColour({inNote.x, inNote.y + 60}), (gdi::Colour{255, 255, 0}));
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     }
+}
+
+TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnceTheFileWorks)
+{
+    device.WriteNotes({{kYellowNote}, {kYellowNote}});
+    UsePen(kPenThick);
+    auto jexto = StartJexto();
+    const gdi::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
+    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+    std::vector<gdi::Point> drag;
+    for (int i = 0; i <= 40; ++i)
+        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+    ui::testing::PenStroke(drag);
+    const gdi::Point middle{start.x + 100, start.y + 1};
+    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
+    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+
+    // Another program holds the note file: the note cannot be stored, twice over.
+    auto holder = std::make_unique<NoteList>(device.NoteFile().string());
+    ASSERT_TRUE(holder->Start());
+    std::vector<std::string> told;
+    for (int press = 0; press < 2; ++press) {
+        ui::testing::PressKey(ui::Key::Up);
+        testsupport::WaitUntil([&] {
+            auto more = device.TakeMessages();
+            told.insert(told.end(), more.begin(), more.end());
+            return !told.empty();
+        }, std::chrono::seconds(10));
+    }
+    ui::testing::Flush();
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "Your note could not be stored. The note file \\Program Files\\Jexto\\Notes.jxn cannot be "
+                        "written: another program is using it. Nothing was lost: the note stays on the screen and is "
+                        "stored as soon as the file can be written again."})
+        << "said once";
+    EXPECT_EQ(ui::testing::ScreenPixel(middle), kBlackOnScreen) << "the drawing stays on the screen";
+
+    holder.reset();
+    ui::testing::PressKey(ui::Key::Up);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return StoredColour(inNote) == gdi::Black; }))
+        << "stored by the next store that can write";
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
 } // namespace

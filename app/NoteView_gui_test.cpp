@@ -39,6 +39,7 @@ public:
     }
 
     std::string GetNoteFilePath() override { return notePath; }
+    std::u16string GetNoteFileDevicePath() override { return u"\\My Documents\\Notes.jxn"; }
     VoiceScratchFile& GetVoiceScratchFile() override { return voice; }
     bool IsOpenedWithIndex() const override { return false; }
     uint32_t ReadNextAlarmId() override { return 0; }

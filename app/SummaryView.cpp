@@ -46,7 +46,7 @@ CJextoDoc* CSummaryView::GetJextoDocument() const
 int CSummaryView::NoteCount() const
 {
     CJextoDoc* doc = GetJextoDocument();
-    return doc ? doc->GetNoteList().CountRecords() : 0;
+    return doc ? doc->CountNotes() : 0;
 }
 
 gdi::Size CSummaryView::CellSize() const

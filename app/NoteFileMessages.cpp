@@ -1,0 +1,61 @@
+#include "NoteFileMessages.h"
+
+#include "TextEncoding.h"
+
+namespace {
+
+std::string FileName(const std::u16string& devicePath)
+{
+    return "The note file " + device::ToUtf8(devicePath);
+}
+
+} // namespace
+
+std::string NoteFileProblemReason(const StoreProblem& problem)
+{
+    using Kind = StoreProblem::Kind;
+    if (problem.kind == Kind::NotANoteFile)
+        return "it is not a note file, or its beginning is damaged";
+    const std::error_code& error = problem.error;
+    if (error == std::errc::device_or_resource_busy)
+        return "another program is using it";
+    if (error == std::errc::is_a_directory)
+        return "a folder has its name";
+    if (error == std::errc::no_such_file_or_directory)
+        return "its folder does not exist";
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return "Jexto is not allowed to change it";
+    if (error == std::errc::read_only_file_system)
+        return "it lies on a disk that cannot be written";
+    if (error == std::errc::no_space_on_device)
+        return "the disk is full";
+    if (error)
+        return "the system says \"" + error.message() + "\"";
+    return problem.kind == Kind::CannotWrite ? "it could not be written" : "it could not be opened";
+}
+
+std::string CannotReadNoteFileText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return FileName(devicePath) + " cannot be read: " + NoteFileProblemReason(problem) +
+           ". It was left as it is, and Jexto ends now. Start Jexto again once the file can be read.";
+}
+
+std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes)
+{
+    const std::string which = readableNotes == 0 ? "Its notes" : "The notes after note " + std::to_string(readableNotes);
+    return FileName(devicePath) + " is damaged. " + which +
+           " could not be read; they are kept in the file as they are, and new notes are added before them.";
+}
+
+std::string CannotStoreNoteText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return "Your note could not be stored. " + FileName(devicePath) + " cannot be written: " +
+           NoteFileProblemReason(problem) +
+           ". Nothing was lost: the note stays on the screen and is stored as soon as the file can be written again.";
+}
+
+std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return FileName(devicePath) + " cannot be read just now: " + NoteFileProblemReason(problem) +
+           ". Nothing was lost: the note on the screen stays, and the other notes stay in the file.";
+}

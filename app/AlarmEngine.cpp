@@ -165,7 +165,7 @@ AlarmFields AdvanceAlarm(const AlarmFields& fired, const device::Clock& clock)
 
 bool WriteTodayValue(device::Registry& registry, std::u16string_view name, uint32_t value)
 {
-    auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
+    auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
     if (!key)
         return false;
     return key->SetDword(name, value) == device::RegistryStatus::Ok;

@@ -83,7 +83,7 @@ bool ReplacesShownAlarm(uint32_t found, bool alarmViewShows, bool force, uint32_
 AlarmFields AdvanceAlarm(const AlarmFields& fired, const device::Clock& clock);
 
 // ---- Registration and the Today values ----
-inline constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
+inline constexpr char16_t kTodayValuesKey[] = u"Software\\Quorvane\\Jexto\\Today";
 inline constexpr uint32_t kNoNextAlarmId = 0xFFFFFFFF;
 
 // One DWORD under the Today key, which is never created here; false when it was not written.
@@ -156,14 +156,14 @@ struct SoundStep {
 class AlarmSoundCourse {
 public:
     SoundStep Start(const NoteSettings& settings, bool noteHasVoice);
+    // One play period, the repeats left as they are.
+    SoundStep Play(const NoteSettings& settings, bool noteHasVoice);
     SoundStep OnTimer(AlarmTimer expired, const NoteSettings& settings, bool noteHasVoice);
     void Stop();
     AlarmTimer Running() const { return m_running; }
     uint32_t RepeatsLeft() const { return m_repeatsLeft; }
 
 private:
-    SoundStep Play(const NoteSettings& settings, bool noteHasVoice);
-
     AlarmTimer m_running = AlarmTimer::None;
     uint32_t m_repeatsLeft = 0;
 };

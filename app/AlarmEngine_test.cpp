@@ -1,5 +1,7 @@
 #include "AlarmEngine.h"
 
+#include "AlarmDevice.h"
+
 #include "NoteSettings.h"
 #include "Registry.h"
 #include "TestFolder.h"
@@ -392,11 +394,31 @@ TEST_F(AlarmEngineTest, TheWakeUpIsTheDueInstantAndTheTodayKeyIsNeverMade)
     EXPECT_TRUE(starts->List().empty());
 
     EXPECT_FALSE(WriteTodayValue(*registry, u"NextAlarmTime", 5)) << "no Today key";
-    EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey));
-    ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayKey));
+    EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
+    ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
     EXPECT_TRUE(WriteTodayValue(*registry, u"NextAlarmId", kNoNextAlarmId));
-    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey)->QueryValue(u"NextAlarmId", 4);
+    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)->QueryValue(u"NextAlarmId", 4);
     EXPECT_EQ(device::DwordFromBytes(query.data), kNoNextAlarmId);
+}
+
+TEST_F(AlarmEngineTest, AFailedRegistrationIsToldOnceUntilOneTakes)
+{
+    testsupport::TestFolder folder;
+    const std::u16string notifier = u"\\Program Files\\Jexto\\JextoNotifier.exe";
+    const NextAlarm next{0, static_cast<uint32_t>(kNow + 60)};
+    {
+        // A file where the device's folder should be: nothing can be registered.
+        testsupport::WriteFileText(folder.Path() / "nowhere", "not a device");
+        AlarmDevice missing(device::DeviceRoot(folder.Path() / "nowhere"));
+        EXPECT_TRUE(missing.Publish(notifier, next).tellFailure);
+        EXPECT_FALSE(missing.Publish(notifier, next).tellFailure) << "said once";
+        EXPECT_FALSE(missing.Publish(notifier, std::nullopt).tellFailure) << "nothing to register";
+    }
+    std::filesystem::create_directories(folder.Path() / "device");
+    AlarmDevice present(device::DeviceRoot(folder.Path() / "device"));
+    const AlarmDevice::Outcome outcome = present.Publish(notifier, next);
+    EXPECT_TRUE(outcome.registered);
+    EXPECT_FALSE(outcome.tellFailure);
 }
 
 } // namespace

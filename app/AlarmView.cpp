@@ -1,5 +1,15 @@
 #include "AlarmView.h"
 
+#include "JextoApp.h"
+#include "JextoFrameWnd.h"
+
 CAlarmView::CAlarmView() = default;
 
 CAlarmView::~CAlarmView() = default;
+
+void CAlarmView::OnPenDown(gdi::Point)
+{
+    if (CJextoApp* app = JextoApp())
+        if (CJextoFrameWnd* frame = app->GetMainFrame())
+            frame->StopAlarmSound();
+}

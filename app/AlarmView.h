@@ -1,5 +1,6 @@
-// The view that shows the note of an elapsed alarm, with the alarm view's own soft keys and no tool
-// bar. For now it shows the note as the note view does and takes no input.
+// The view that shows the note of an elapsed alarm: its drawing without ink or tool bar, under the
+// alarm view's own soft keys (OK, "Jexto Again", Delete Note). A tap anywhere silences the alarm and
+// does nothing else; the answers are the frame's commands.
 #pragma once
 
 #include "JextoBaseView.h"
@@ -8,4 +9,6 @@ class CAlarmView : public CJextoBaseView {
 public:
     CAlarmView();
     ~CAlarmView() override;
+
+    void OnPenDown(gdi::Point point) override;
 };

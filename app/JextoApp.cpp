@@ -244,9 +244,10 @@ bool CJextoApp::ProcessShellCommand()
 bool CJextoApp::OnIdle(int)
 {
     if (m_elapsedAlarmCheck) {
+        // Cleared first: a check that must wait (a dialog is open) asks again.
+        m_elapsedAlarmCheck = false;
         if (CJextoFrameWnd* frame = GetMainFrame())
             frame->ShowElapsedAlarm(false);
-        m_elapsedAlarmCheck = false;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "JextoFrameWnd.h"
 
+#include "AlarmDevice.h"
 #include "AlarmView.h"
 #include "JextoApp.h"
 #include "JextoDoc.h"
@@ -50,23 +51,18 @@ void CJextoFrameWnd::MapCommands()
 {
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
-    MapCommand(ID_ALARM_MENU, [this] { OnNotYetThere(); });
     MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
     MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNotYetThere(); });
     MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
     MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
     MapCommand(ID_SWAP_VIEW, [this] { OnSwapView(); });
-    MapCommand(ID_ALARM_NONE, [this] { OnNotYetThere(); });
-    MapCommand(ID_ALARM_CUSTOM, [this] { OnNotYetThere(); });
-    MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int) { OnNotYetThere(); });
     MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
     MapCommand(ID_OPTIONS_PREFERENCES, [this] { OnOptionsPreferences(); });
     MapCommand(ID_HELP_ABOUTJEXTO, [this] { OnHelpAboutjexto(); });
     MapCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
     MapCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
     MapCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
-    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_MENU_SETALARM, ID_ALARM_AGAIN, ID_ALARM_OK,
-                   ID_ALARM_DELETENOTE, ID_NOTE_EDITTEXT,
+    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_NOTE_EDITTEXT,
                    ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
     MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
@@ -75,6 +71,7 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
     MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
     MapMessage(messages.showAnyElapsedAlarm, [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
+    MapAlarmCommands();
 }
 
 bool CJextoFrameWnd::OnCreate()
@@ -92,7 +89,12 @@ bool CJextoFrameWnd::OnCreate()
     // The first view learns the note size from the whole area, before the tool bar takes its part.
     if (!SwapToView(std::make_unique<CNoteView>()))
         return false;
-    return CreateNoteControlBars() == 0;
+    if (CreateNoteControlBars() != 0)
+        return false;
+    // A note file restored or copied onto the device brings alarms nothing has registered yet.
+    if (FindNextAlarmNote() >= 0)
+        ScheduleNextAlarm();
+    return true;
 }
 
 // ---- Own operations ----
@@ -260,6 +262,9 @@ ui::View* CJextoFrameWnd::SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewK
         return nullptr;
     }
     m_viewKind = kind;
+    // The alarm and its volume go with the alarm view, however it is left.
+    if (shown == VIEW_ALARM && kind != VIEW_ALARM)
+        StopAlarmSound();
     return swapped;
 }
 
@@ -380,8 +385,10 @@ void CJextoFrameWnd::OnEditErasevoicenote()
 void CJextoFrameWnd::OnNoteDelete()
 {
     FinishTextEntry();
-    if (DeleteCurrentNote() == 1)
+    if (DeleteCurrentNote() == 1) {
+        ScheduleNextAlarm();
         ShowCurrentNote(VIEW_NOTE);
+    }
 }
 
 void CJextoFrameWnd::OnNoteLockunlock()
@@ -418,37 +425,7 @@ void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint
         app->DoWaitCursor(-1);
 }
 
-// ---- Alarms, caption, settings ----
-
-void CJextoFrameWnd::ShowElapsedAlarm(bool)
-{
-}
-
-void CJextoFrameWnd::SetAlarmCaption(std::optional<uint32_t>)
-{
-    CJextoApp* app = JextoApp();
-    SetCaption(app ? app->ProgramName() : "Jexto");
-}
-
-int64_t CJextoFrameWnd::OnShowAnyElapsedAlarm(ui::Message&)
-{
-    ShowElapsedAlarm(true);
-    if (CJextoApp* app = JextoApp())
-        app->RequestElapsedAlarmCheck();
-    return 0;
-}
-
-int64_t CJextoFrameWnd::OnDoneSettingSnooze(ui::Message&)
-{
-    return 0;
-}
-
-int64_t CJextoFrameWnd::OnNotifyJexto(ui::Message&)
-{
-    FinishTextEntry();
-    ShowElapsedAlarm(false);
-    return 0;
-}
+// ---- Settings ----
 
 void CJextoFrameWnd::PostInputPanelChange()
 {
@@ -457,6 +434,8 @@ void CJextoFrameWnd::PostInputPanelChange()
 
 void CJextoFrameWnd::OnTimer(int id)
 {
+    if (OnAlarmTimer(id))
+        return;
     if (id == kPanelChangeTimer) {
         StopTimer(id);
         OnSettingChange(SettingChange::InputPanel);

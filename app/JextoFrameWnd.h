@@ -1,10 +1,11 @@
 // The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
 // views by kind and notes by number, the pen and colour pop-ups, and every command of the program
-// through its message map.
-// Commands whose work belongs to the note commands, alarms, voice, pictures, sending, preferences
-// and help are in the map already and do nothing yet.
+// through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp.
+// Commands whose work belongs to voice, pictures, sending and the text dialogs are in the map
+// already and do nothing yet.
 #pragma once
 
+#include "AlarmEngine.h"
 #include "BaseFrameWnd.h"
 
 #include "ui/ToolBar.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AlarmDevice;
 class CAlarmView;
 class CNoteView;
 class Note;
@@ -90,11 +92,36 @@ public:
     // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
     void OnNotYetThere() {}
 
-    // ---- Alarms, the caption and settings ----
+    // ---- Alarms (JextoFrameAlarms.cpp) ----
+    // The note whose alarm comes next; -1 when no alarm is pending.
+    int FindNextAlarmNote();
+    // Registers the notifier for the next alarm, or cancels it, and writes the Today values.
+    void ScheduleNextAlarm();
+    // The same right after an alarm was set; an alarm whose time has already come is shown.
+    void ScheduleSetAlarm();
     // Shows the latest elapsed alarm; force also repeats the one on show.
     void ShowElapsedAlarm(bool force);
+    // Moves the fired alarm of the note on, saves it and schedules again.
+    void AdvanceAlarm(Note& note);
+    void StartAlarmSound();
+    void PlayAlarmSound();
+    // Silences the alarm, ends its periods and puts the user's wave volume back.
+    void StopAlarmSound();
+    void SetAlarmVolume();
     // The caption for the current note's due time; none shows the program's name.
     void SetAlarmCaption(std::optional<uint32_t> dueTime);
+    // "Jexto Again" was chosen for this note and its snooze is not chosen yet.
+    bool IsAgainModeFor(const Note& note) const;
+    // The alarm pop-up, its presets and the alarm dialog.
+    void OnAlarmMenu();
+    void OnAlarmNone();
+    void OnAlarmPreset(int command);
+    void SetAlarmIn(int64_t offset);
+    void OnSetAlarm();
+    // The alarm view's answers.
+    void OnAlarmOk();
+    void OnAlarmAgain();
+    void OnAlarmDeletenote();
     // A setting of the device changed (the system tells every top-level window).
     void OnSettingChange(SettingChange change);
     // The program changed the input panel: the frame hears it as a setting change after the current
@@ -103,9 +130,15 @@ public:
 
     void OnMenuPopup(ui::Menu& menu, int position) override;
     void OnTimer(int id) override;
+    void OnDestroy() override;
 
 private:
     void MapCommands();
+    void MapAlarmCommands();
+    // The alarm timers; false for another timer.
+    bool OnAlarmTimer(int id);
+    void ApplySoundStep(const SoundStep& step);
+    void RestoreWaveVolume();
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the
     // current note shown again, when the note file takes no more.
     Note* AppendTimestampedNote(uint16_t colour);
@@ -130,9 +163,12 @@ private:
     std::unique_ptr<ui::ToolBar> m_noteToolBar;
     std::unique_ptr<ui::ToolBar> m_listToolBar;
     std::unique_ptr<ui::ToolBar> m_matrixToolBar;
-    uint32_t m_alarmTimerId = 0;
-    uint32_t m_alarmRepeatsLeft = 0;
-    bool m_againMode = false;
-    // The wave volume is put back only once it was saved.
+    AlarmSoundCourse m_alarmSound;
+    // Again mode belongs to the note whose alarm was answered with "Jexto Again".
+    std::optional<uint16_t> m_againNote;
+    // The due time the alarm on show fired for; the note itself has moved on already.
+    uint32_t m_firedDueTime = 0;
+    // The user's wave volume while the alarm's own applies; put back only once it was saved.
     std::optional<uint32_t> m_savedWaveVolume;
+    std::unique_ptr<AlarmDevice> m_alarmDevice;
 };

@@ -145,7 +145,8 @@ TEST_F(JextoWindowsTest, TheButtonsShowThePreferencesAndTheNotesState)
         std::vector<TestNote> notes;
         NotePicture pen, colour, alarm;
     } const cases[] = {
-        {1, 0xFFFF, {{0, 0, 0, 1700000000}}, PIC_PEN_THICK, PIC_INK_BLACK, PIC_ALARM_SET},
+        // An alarm still ahead: one already due would show in the alarm view at start.
+        {1, 0xFFFF, {{0, 0, 0, 1800000000}}, PIC_PEN_THICK, PIC_INK_BLACK, PIC_ALARM_SET},
         {0, 7, {{0}}, PIC_PEN_THIN, PIC_INK_RED, PIC_NO_ALARM},
         // No note at all: the no-alarm and no-recording pictures.
         {3, 2, {}, PIC_PEN_TEXT, PIC_INK_YELLOW, PIC_NO_ALARM},

@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include "AlarmDialogIds.h"
 #include "DialogIds.h"
 #include "ResourceIds.h"
 
@@ -40,6 +41,22 @@ ui::DialogTemplate PreferencesTemplate()
         {IDC_TIMESTAMP_NEW, ControlKind::CheckBox, "Timestamp New Notes", Units(4, 120, 117, 10), 0},
         {IDC_PREF_SCROLLBAR, ControlKind::ScrollBar, "", Units(126, 2, 10, 103), style::Vertical},
         {IDC_LARGE_NOTES, ControlKind::CheckBox, "Make Large Notes", Units(4, 132, 117, 10), 0},
+    };
+    return t;
+}
+
+ui::DialogTemplate AlarmTemplate()
+{
+    ui::DialogTemplate t;
+    t.units = {136, 151};
+    t.controls = {
+        {IDC_ALARM_CANCEL, ControlKind::Button, "Cancel", Units(81, 58, 50, 14), style::Hidden},
+        {IDC_ALARM_DATE, ControlKind::DatePicker, "", Units(3, 15, 82, 20), style::TabStop},
+        {IDC_ALARM_TIME, ControlKind::TimePicker, "", Units(86, 15, 45, 20), style::TabStop},
+        {IDC_ON_LABEL, ControlKind::Static, "On", Units(3, 5, 10, 8), 0},
+        {IDC_AT_LABEL, ControlKind::Static, "At", Units(86, 5, 10, 8), 0},
+        {IDC_REPEAT, ControlKind::DropDownList, "", Units(43, 41, 88, 48), kList},
+        {IDC_REPEAT_LABEL, ControlKind::Static, "Repeat", Units(3, 42, 29, 8), 0},
     };
     return t;
 }
@@ -162,6 +179,10 @@ void RegisterStrings()
 void RegisterJextoDialogs()
 {
     ui::Resources::AddDialog(IDD_PREFERENCES, PreferencesTemplate());
+    ui::Resources::AddDialog(IDD_ALARM, AlarmTemplate());
+    const char* const repeats[] = {"No Repeat", "Hourly", "Weekdays", "Daily", "Weekly"};
+    for (int kind = 0; kind < 5; ++kind)
+        ui::Resources::AddString(IDS_REPEAT_NONE + kind, repeats[kind]);
     ui::Resources::AddDialog(IDD_HELP, HelpTemplate());
     ui::Resources::AddDialog(IDD_EXPLAIN_ICONS, ExplainTemplate());
     ui::Resources::AddDialog(IDD_ABOUTBOX, AboutTemplate());

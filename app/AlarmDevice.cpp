@@ -1,0 +1,31 @@
+#include "AlarmDevice.h"
+
+#include "Registry.h"
+#include "TimedStart.h"
+
+AlarmDevice::AlarmDevice(const device::DeviceRoot& root)
+    : m_registry(device::Registry::Open(root.RegistryFile())), m_starts(device::TimedStarts::Open(root))
+{
+}
+
+AlarmDevice::~AlarmDevice() = default;
+
+AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath, const std::optional<NextAlarm>& next)
+{
+    Outcome outcome;
+    outcome.registered = m_starts
+        && ScheduleWakeup(*m_starts, notifierPath, next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
+    if (m_registry) {
+        const TodayValues today = TodayValuesFor(next);
+        WriteTodayValue(*m_registry, u"NextAlarmTime", today.nextAlarmTime);
+        WriteTodayValue(*m_registry, u"NextAlarmId", today.nextAlarmId);
+    }
+    if (outcome.registered) {
+        m_failureTold = false;
+    } else if (next && !m_failureTold) {
+        // A cancel that does not take only leaves a wake-up that finds nothing due.
+        outcome.tellFailure = true;
+        m_failureTold = true;
+    }
+    return outcome;
+}

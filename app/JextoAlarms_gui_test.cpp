@@ -1,0 +1,373 @@
+// Alarms in the program's frame on a device of their own: an elapsed alarm shown with its sound and
+// moved on once, the answers of the alarm view, snoozing through the alarm pop-up, presets, the
+// alarm dialog, and the registration and Today values after each step. The clock is the test's, in
+// a fixed time zone.
+#include "AlarmDialog.h"
+#include "AlarmEngine.h"
+#include "AlarmView.h"
+#include "JextoApp.h"
+#include "JextoFrameWnd.h"
+#include "JextoMessages.h"
+#include "JextoTesting.h"
+#include "PreferencesDialog.h"
+#include "resources/AlarmDialogIds.h"
+#include "resources/ResourceIds.h"
+
+#include "DateTimeText.h"
+#include "DeviceState.h"
+#include "MessageBox.h"
+#include "NoteList.h"
+#include "NoteSettings.h"
+#include "ProgramMessagePresenter.h"
+#include "Registry.h"
+#include "StoreTesting.h"
+#include "TimedStart.h"
+#include "WaveTone.h"
+#include "testing/GuiTest.h"
+#include "ui/PopupMenu.h"
+#include "ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using ui::testing::RunUntil;
+
+constexpr uint32_t kUserVolume = 0x12345678;
+constexpr int64_t kTen = 1772874000; // Saturday 7 March 2026, 10:00 CET
+constexpr int kDay = 86400;
+
+// The test's clock in the European zone, written out so no zone database is needed.
+class ZonedTestClock : public device::Clock {
+public:
+    ZonedTestClock()
+    {
+        const char* before = std::getenv("TZ");
+        m_had = before != nullptr;
+        m_saved = before ? before : "";
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    ~ZonedTestClock() override
+    {
+        if (m_had)
+            setenv("TZ", m_saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    int64_t Now() const override { return now; }
+    device::LocalTime ToLocal(int64_t seconds) const override { return m_system.ToLocal(seconds); }
+    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override { return m_system.ToUtc(time); }
+    std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
+    std::string TimePattern() const override { return "%H:%M:%S"; }
+
+    int64_t now = kTen;
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+    device::SystemClock m_system;
+};
+
+class AlarmsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+        device::UseClock(&clock);
+        std::filesystem::create_directories(device.Host(u"\\Windows"));
+        const devicetool::ToneSegment tone[] = {{660, 600}};
+        WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), devicetool::ToneWave(tone));
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
+        ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+        device::UseClock(nullptr);
+        unsetenv(device::kMessageLogVariable);
+    }
+
+    // The notes, and preferences of a five-second chime at volume 8 without the voice note.
+    void WriteNotes(const std::vector<AlarmFields>& alarms, uint8_t confirmDelete = 1)
+    {
+        NoteList list(device.NoteFile().string());
+        for (const AlarmFields& fields : alarms) {
+            uint16_t index = StoreRecord::kNoRecord;
+            auto note = list.CreateNote(index);
+            ASSERT_TRUE(note);
+            note->SetColour(2);
+            WriteAlarmFields(*note, fields);
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        NoteSettings& settings = list.LoadSettings();
+        settings.SetAlarmSoundName(u"Chime");
+        settings.PlayTime = 5;
+        settings.AlarmVolume = 8;
+        settings.VoiceAsAlarm = 0;
+        settings.ConfirmDelete = confirmDelete;
+        list.SaveSettingsAndClose();
+    }
+
+    CJextoFrameWnd& Start(const std::string& word = "")
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), word);
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        return *app->GetMainFrame();
+    }
+    CJextoFrameWnd& Frame() { return *app->GetMainFrame(); }
+
+    AlarmFields OnFile(uint16_t index)
+    {
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(index);
+        return note ? ReadAlarmFields(*note).value_or(AlarmFields{}) : AlarmFields{};
+    }
+    uint32_t TodayValue(const char16_t* name)
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        return device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEADu);
+    }
+    // The moment the notifier is registered for; none when it is not.
+    std::optional<int64_t> WakeUp()
+    {
+        auto starts = device::TimedStarts::Open(device.Root());
+        for (const device::TimedStart& start : starts->List())
+            if (start.program == u"\\Program Files\\Jexto\\JextoNotifier.exe")
+                return start.when.time_since_epoch().count();
+        return std::nullopt;
+    }
+    uint32_t DeviceVolume() { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+    int PlayedPeak() const
+    {
+        std::ifstream in(played, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int peak = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                      static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8))));
+        return peak;
+    }
+    // Chooses the pop-up's item with this label once the pop-up is open.
+    void ChooseFromPopUp(ui::testing::Script& script, const std::string& label)
+    {
+        script.When([] { return !ui::OpenPopupItemRects().empty(); },
+                    [label] {
+                        const auto items = AlarmMenuItems();
+                        const auto rects = ui::OpenPopupItemRects();
+                        for (size_t i = 0; i < items.size() && i < rects.size(); ++i)
+                            if (items[i].label == label)
+                                ui::testing::Tap(ui::testing::Centre(rects[i]));
+                    });
+    }
+
+    ZonedTestClock clock;
+    TestDevice device;
+    std::filesystem::path played = device.Folder() / "played.raw";
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(AlarmsTest, AnElapsedAlarmShowsWithItsSoundAndOkMovesItOnOnce)
+{
+    // Missed while the device was off: a daily alarm at 09:50 and a one-off alarm at 11:00 ahead.
+    WriteNotes({{}, {static_cast<uint32_t>(kTen - 600), kRepeatDaily, 0}, {static_cast<uint32_t>(kTen + 3600)}});
+    CJextoFrameWnd& frame = Start("Notified");
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    EXPECT_NE(dynamic_cast<CAlarmView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(app->GetDocument()->GetCurrentNote()->GetRecordIndex(), 1);
+    EXPECT_EQ(frame.SoftKeys().KeyLabel(0), "OK");
+    EXPECT_EQ(frame.NoteToolBar(), nullptr);
+    EXPECT_EQ(OnFile(1).alarmTime, kTen - 600 + kDay) << "moved on to tomorrow 09:50";
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 3600);
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 2u);
+    EXPECT_EQ(WakeUp(), kTen + 3600);
+    EXPECT_EQ(DeviceVolume(), 0x88888888u) << "the alarm's own volume while it sounds";
+    EXPECT_TRUE(RunUntil([&] { return PlayedPeak() > 1000; })) << "the chime is heard";
+
+    frame.OnCommand(ID_ALARM_OK);
+    EXPECT_EQ(DeviceVolume(), kUserVolume) << "the user's volume is back";
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_NOTE; }));
+    RunUntil([] { return false; }, 1500);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE) << "no further alarm is due";
+    EXPECT_EQ(OnFile(1).alarmTime, kTen - 600 + kDay) << "showing and OK move it on once";
+    EXPECT_EQ(OnFile(1).repeat, kRepeatDaily);
+    EXPECT_EQ(frame.Caption(), "Jexto 09:50 08/03/2026");
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(AlarmsTest, TwoMissedAlarmsShowTheLaterFirstAndATapSilences)
+{
+    WriteNotes({{static_cast<uint32_t>(kTen - 7200)}, {static_cast<uint32_t>(kTen - 60)}});
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    EXPECT_EQ(app->GetDocument()->GetCurrentNote()->GetRecordIndex(), 1);
+    EXPECT_EQ(OnFile(1).alarmTime, 0u) << "a one-off alarm is cleared";
+
+    frame.GetActiveView()->OnPenDown({10, 10});
+    EXPECT_EQ(DeviceVolume(), kUserVolume);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_ALARM) << "the view stays until an answer";
+
+    frame.OnCommand(ID_ALARM_OK);
+    ASSERT_TRUE(RunUntil([&] {
+        return frame.GetViewKind() == VIEW_ALARM && app->GetDocument()->GetCurrentNote()->GetRecordIndex() == 0;
+    })) << "the earlier one follows";
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+    EXPECT_EQ(WakeUp(), std::nullopt);
+}
+
+TEST_F(AlarmsTest, JextoAgainSnoozesARepeatingAlarmAndTheSnoozeComesBack)
+{
+    WriteNotes({{static_cast<uint32_t>(kTen - 60), kRepeatDaily, 0}});
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+
+    ui::testing::Script script;
+    ChooseFromPopUp(script, "10 Mins");
+    script.Start();
+    frame.OnCommand(ID_ALARM_AGAIN);
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && OnFile(0).snoozeTime != 0; }));
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily, static_cast<uint32_t>(kTen + 600)}));
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+    EXPECT_EQ(WakeUp(), kTen + 600);
+    EXPECT_EQ(frame.Caption(), "Jexto  Today 10:10");
+    ASSERT_TRUE(RunUntil([&] { return !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote()); }));
+
+    // The snooze falls due: shown, cleared, and the daily time stays.
+    clock.now = kTen + 600;
+    frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily, 0}));
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen - 60 + kDay);
+    EXPECT_EQ(WakeUp(), kTen - 60 + kDay);
+
+}
+
+TEST_F(AlarmsTest, ASnoozeAtOrAfterTheNextRepeatIsRefusedAndAgainModeEndsAllTheSame)
+{
+    // An hourly alarm at 09:26:40 moves on to 10:26:40 when it shows; 30 minutes from now is later.
+    WriteNotes({{static_cast<uint32_t>(kTen - 2000), kRepeatHourly, 0}});
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    ui::testing::Script script;
+    ChooseFromPopUp(script, "30 Mins");
+    script.Start();
+    frame.OnCommand(ID_ALARM_AGAIN);
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote()); }));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{kSnoozeAfterRepeat});
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen + 1600), kRepeatHourly, 0}));
+    EXPECT_EQ(frame.Caption(), "Jexto  Today 10:26");
+    // The next choice is an alarm again, not a snooze.
+    frame.OnCommand(ID_ALARM_1MIN + 5);
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen + 600), kRepeatHourly, 0}));
+}
+
+TEST_F(AlarmsTest, PresetsAndNoAlarmSetTheCaptionTheWakeUpAndTheTodayValues)
+{
+    WriteNotes({{0, kRepeatWeekly, 0}});
+    CJextoFrameWnd& frame = Start();
+    EXPECT_EQ(frame.Caption(), "Jexto");
+    frame.OnCommand(ID_ALARM_1MIN + 4); // 5 Mins
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen + 300), kRepeatWeekly, 0}));
+    EXPECT_EQ(frame.Caption(), "Jexto  Today 10:05");
+    EXPECT_EQ(WakeUp(), kTen + 300);
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 300);
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
+
+    frame.OnCommand(ID_ALARM_NONE);
+    EXPECT_EQ(OnFile(0), (AlarmFields{0, kRepeatWeekly, 0})) << "the repeat kind survives";
+    EXPECT_EQ(frame.Caption(), "Jexto");
+    EXPECT_EQ(WakeUp(), std::nullopt);
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+    EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_NO_ALARM));
+}
+
+TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
+{
+    WriteNotes({{}});
+    CJextoFrameWnd& frame = Start();
+    ui::testing::Script script;
+    script.When([] { return dynamic_cast<CAlarmDialog*>(ui::Dialog::Running()) != nullptr; }, [&] {
+        auto& dialog = *dynamic_cast<CAlarmDialog*>(ui::Dialog::Running());
+        auto* date = dialog.GetControlAs<ui::DatePicker>(IDC_ALARM_DATE);
+        auto* time = dialog.GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+        auto* repeat = dialog.GetControlAs<ui::DropDownList>(IDC_REPEAT);
+        ASSERT_TRUE(date && time && repeat);
+        EXPECT_EQ(date->Date(), (device::LocalTime{2026, 3, 7, 0, 0, 0})) << "five minutes from now";
+        EXPECT_EQ(time->Time().hour, 10);
+        EXPECT_EQ(time->Time().minute, 5);
+        EXPECT_EQ(repeat->ItemText(repeat->Selection()), "No Repeat");
+        date->SetDate({2026, 3, 6, 0, 0, 0});
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{kAlarmInPast});
+        EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
+        // Into summer time: 08:00 local is 06:00 UTC.
+        date->SetDate({2026, 4, 1, 0, 0, 0});
+        time->SetTime({1970, 1, 1, 8, 0, 0});
+        repeat->SetSelection(repeat->FindItemData(kRepeatWeekdays));
+        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+    });
+    script.Start();
+    frame.OnCommand(ID_MENU_SETALARM);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(ui::Dialog::Running(), nullptr);
+    EXPECT_EQ(OnFile(0), (AlarmFields{1775023200, kRepeatWeekdays, 0}));
+    EXPECT_EQ(WakeUp(), 1775023200);
+    EXPECT_EQ(frame.Caption(), "Jexto 08:00 01/04/2026");
+}
+
+TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
+{
+    WriteNotes({{static_cast<uint32_t>(kTen - 60), kRepeatDaily, 0}, {static_cast<uint32_t>(kTen + 900)}}, 0);
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    frame.OnCommand(ID_ALARM_DELETENOTE);
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_NOTE; }));
+    EXPECT_EQ(OnFile(0).alarmTime, kTen + 900) << "the neighbour is the first note now";
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 900);
+    EXPECT_EQ(WakeUp(), kTen + 900);
+    EXPECT_EQ(DeviceVolume(), kUserVolume);
+}
+
+TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogWaitsUntilItCloses)
+{
+    WriteNotes({{static_cast<uint32_t>(kTen + 30)}});
+    CJextoFrameWnd& frame = Start();
+    ui::testing::Script script;
+    bool sawAlarmInDialog = false;
+    script.When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()) != nullptr; }, [&] {
+        clock.now = kTen + 30;
+        frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+        RunUntil([] { return false; }, 1500);
+        sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
+        ui::Dialog::Running()->OnCommand(ID_SOFTKEY_CANCEL);
+    });
+    script.Start();
+    frame.OnCommand(ID_OPTIONS_PREFERENCES);
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(sawAlarmInDialog);
+    EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; })) << "shown once the dialog closed";
+}
+
+} // namespace

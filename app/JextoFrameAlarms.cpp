@@ -1,0 +1,488 @@
+// The frame's alarm work: scheduling the notifier and the Today values, showing the latest elapsed
+// alarm with its sound and moving it on, the alarm pop-up with its presets and again mode, the alarm
+// dialog, the caption, and the alarm view's answers. The rules themselves are in AlarmEngine.
+#include "AlarmDevice.h"
+#include "AlarmDialog.h"
+#include "AlarmView.h"
+#include "JextoApp.h"
+#include "JextoDoc.h"
+#include "JextoFrameWnd.h"
+#include "JextoMessages.h"
+#include "PreferenceRules.h"
+#include "resources/ResourceIds.h"
+
+#include "DateTimeText.h"
+#include "Note.h"
+#include "NoteList.h"
+#include "NoteSettings.h"
+#include "SoundPlayer.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
+#include "ui/PopupMenu.h"
+
+#include <algorithm>
+
+namespace {
+
+// A command to carry out after the current handler, as a posted command message.
+constexpr ui::MessageId kPostedCommand = 0x0111;
+// Ends the pause before the elapsed alarms are looked at again.
+constexpr int kShowElapsedTimer = 0x7A10;
+// A wake-up within the due second looks again once the second has passed.
+constexpr int kElapsedRecheckTimer = 0x7A11;
+// Watches a recording played once, to put the volume back when it ends.
+constexpr int kVoiceEndTimer = 0x7A12;
+constexpr int kShowElapsedPauseMs = 1000;
+constexpr int kVoiceEndLookMs = 250;
+
+// The note file for the length of one search: opened once, not once per note.
+class NoteFileScope {
+public:
+    explicit NoteFileScope(NoteList& notes) : m_notes(notes), m_opened(notes.Start()) {}
+    ~NoteFileScope()
+    {
+        if (m_opened)
+            m_notes.Stop();
+    }
+    NoteFileScope(const NoteFileScope&) = delete;
+    NoteFileScope& operator=(const NoteFileScope&) = delete;
+
+private:
+    NoteList& m_notes;
+    bool m_opened;
+};
+
+std::optional<uint32_t> DueOrNone(Note* note)
+{
+    const uint32_t due = note ? note->GetDueTime() : 0;
+    return due ? std::optional<uint32_t>(due) : std::nullopt;
+}
+
+device::SoundPlayer* Player()
+{
+    CJextoApp* app = JextoApp();
+    return app ? app->GetSoundPlayer() : nullptr;
+}
+
+// A modal loop (a dialog, a message box, a pop-up) must end before an alarm takes the frame.
+bool InModalLoop()
+{
+    return ui::PostedMessages().InModal();
+}
+
+} // namespace
+
+void CJextoFrameWnd::MapAlarmCommands()
+{
+    MapCommand(ID_ALARM_MENU, [this] { OnAlarmMenu(); });
+    MapCommand(ID_ALARM_NONE, [this] { OnAlarmNone(); });
+    MapCommand(ID_ALARM_CUSTOM, [this] { OnSetAlarm(); });
+    MapCommand(ID_MENU_SETALARM, [this] { OnSetAlarm(); });
+    MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int command) { OnAlarmPreset(command); });
+    MapCommand(ID_ALARM_OK, [this] { OnAlarmOk(); });
+    MapCommand(ID_ALARM_AGAIN, [this] { OnAlarmAgain(); });
+    MapCommand(ID_ALARM_DELETENOTE, [this] { OnAlarmDeletenote(); });
+    MapMessage(kPostedCommand, [this](ui::Message& m) {
+        OnCommand(static_cast<int>(m.wParam));
+        return int64_t{0};
+    });
+}
+
+// ---- Scheduling ----
+
+int CJextoFrameWnd::FindNextAlarmNote()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return -1;
+    NoteList& notes = doc->GetNoteList();
+    const NoteFileScope scope(notes);
+    const std::optional<NextAlarm> next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
+    return next ? next->index : -1;
+}
+
+void CJextoFrameWnd::ScheduleNextAlarm()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    CJextoApp* app = JextoApp();
+    if (!doc || !app || !app->Root())
+        return;
+    std::optional<NextAlarm> next;
+    {
+        NoteList& notes = doc->GetNoteList();
+        const NoteFileScope scope(notes);
+        next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
+    }
+    if (!m_alarmDevice)
+        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
+    if (m_alarmDevice->Publish(app->GetNotifierPath(), next).tellFailure)
+        ui::ShowMessage(kAlarmNotRegistered);
+}
+
+void CJextoFrameWnd::ScheduleSetAlarm()
+{
+    ScheduleNextAlarm();
+    // A time that passed while the user was choosing it is no longer next: it is due now.
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (note && HasElapsed(note->GetDueTime(), device::CurrentClock().Now()))
+        if (CJextoApp* app = JextoApp())
+            app->RequestElapsedAlarmCheck();
+}
+
+// ---- Showing an elapsed alarm ----
+
+void CJextoFrameWnd::ShowElapsedAlarm(bool force)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    CJextoApp* app = JextoApp();
+    if (!doc || !app)
+        return;
+    if (InModalLoop()) {
+        app->RequestElapsedAlarmCheck();
+        return;
+    }
+    const device::Clock& clock = device::CurrentClock();
+    const int64_t now = clock.Now();
+    Note* current = doc->GetCurrentNote();
+    const bool alarmShows = m_viewKind == VIEW_ALARM && current;
+    std::optional<NextAlarm> found;
+    std::optional<NextAlarm> next;
+    {
+        NoteList& notes = doc->GetNoteList();
+        const NoteFileScope scope(notes);
+        const AlarmSource source = NoteFileAlarms(notes);
+        found = FindLatestElapsedAlarm(source, now,
+                                       alarmShows ? std::optional<uint16_t>(current->GetRecordIndex()) : std::nullopt);
+        if (!found)
+            next = FindNextAlarm(source, now);
+    }
+    if (!found) {
+        // Woken within the due second: the alarm is due once the second has passed.
+        if (next && next->dueTime <= now + 1)
+            StartTimer(kElapsedRecheckTimer, kShowElapsedPauseMs);
+        return;
+    }
+    if (!ReplacesShownAlarm(found->dueTime, alarmShows, force, m_firedDueTime))
+        return;
+    SwitchToNote(found->index, VIEW_ALARM);
+    Note* shown = doc->GetCurrentNote();
+    if (m_viewKind != VIEW_ALARM || !shown || shown->GetRecordIndex() != found->index)
+        return;
+    m_firedDueTime = found->dueTime;
+    StartAlarmSound();
+    // The note moves on at once, on file and in the document alike, so that whatever saves the
+    // shown note later (an answer, another alarm, the end of the program) keeps it moved on once.
+    AdvanceAlarm(*shown);
+}
+
+void CJextoFrameWnd::AdvanceAlarm(Note& note)
+{
+    const std::optional<AlarmFields> fields = ReadAlarmFields(note);
+    if (fields)
+        WriteAlarmFields(note, ::AdvanceAlarm(*fields, device::CurrentClock()));
+    note.SaveRecord();
+    ScheduleNextAlarm();
+}
+
+int64_t CJextoFrameWnd::OnShowAnyElapsedAlarm(ui::Message&)
+{
+    // The pause lets the view that comes first show before the next alarm replaces it.
+    StartTimer(kShowElapsedTimer, kShowElapsedPauseMs);
+    return 0;
+}
+
+int64_t CJextoFrameWnd::OnNotifyJexto(ui::Message&)
+{
+    FinishTextEntry();
+    ShowElapsedAlarm(false);
+    return 0;
+}
+
+bool CJextoFrameWnd::OnAlarmTimer(int id)
+{
+    switch (id) {
+    case kShowElapsedTimer:
+        StopTimer(id);
+        ShowElapsedAlarm(true);
+        if (CJextoApp* app = JextoApp())
+            app->RequestElapsedAlarmCheck();
+        return true;
+    case kElapsedRecheckTimer:
+        StopTimer(id);
+        ShowElapsedAlarm(false);
+        return true;
+    case kVoiceEndTimer:
+        if (device::SoundPlayer* player = Player(); !player || !player->IsPlaying()) {
+            StopTimer(id);
+            RestoreWaveVolume();
+        }
+        return true;
+    case kAlarmPlayTimer:
+    case kAlarmRepeatTimer: {
+        CJextoDoc* doc = GetJextoDocument();
+        Note* note = doc ? doc->GetCurrentNote() : nullptr;
+        if (!doc) {
+            StopAlarmSound();
+            return true;
+        }
+        const AlarmTimer expired = id == kAlarmPlayTimer ? AlarmTimer::Play : AlarmTimer::Repeat;
+        ApplySoundStep(m_alarmSound.OnTimer(expired, doc->GetNoteList().LoadSettings(), note && note->HasVoice()));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- The sound ----
+
+void CJextoFrameWnd::StartAlarmSound()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    Note* note = doc->GetCurrentNote();
+    ApplySoundStep(m_alarmSound.Start(doc->GetNoteList().LoadSettings(), note && note->HasVoice()));
+}
+
+void CJextoFrameWnd::PlayAlarmSound()
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    Note* note = doc->GetCurrentNote();
+    ApplySoundStep(m_alarmSound.Play(doc->GetNoteList().LoadSettings(), note && note->HasVoice()));
+}
+
+void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
+{
+    if (step.sound == SoundStep::Sound::Keep)
+        return;
+    // Whatever comes next replaces what ran: never two timers, never two sounds.
+    StopTimer(kAlarmPlayTimer);
+    StopTimer(kAlarmRepeatTimer);
+    StopTimer(kVoiceEndTimer);
+    device::SoundPlayer* player = Player();
+    CJextoApp* app = JextoApp();
+    CJextoDoc* doc = GetJextoDocument();
+    switch (step.sound) {
+    case SoundStep::Sound::Keep:
+        break;
+    case SoundStep::Sound::Stop:
+        if (player)
+            player->Stop();
+        RestoreWaveVolume();
+        break;
+    case SoundStep::Sound::PlayVoice:
+        SetAlarmVolume();
+        if (player && app)
+            player->Play(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
+        StartTimer(kVoiceEndTimer, kVoiceEndLookMs);
+        break;
+    case SoundStep::Sound::PlayWave:
+        SetAlarmVolume();
+        // A sound that cannot be played leaves the periods running all the same.
+        if (player && doc)
+            player->Play(u"\\Windows\\" + doc->GetNoteList().LoadSettings().AlarmSoundName() + u".wav",
+                         device::PlayMode::Loop);
+        break;
+    }
+    if (step.timer != AlarmTimer::None)
+        StartTimer(step.timer == AlarmTimer::Play ? kAlarmPlayTimer : kAlarmRepeatTimer,
+                   static_cast<int>(std::min<uint32_t>(step.timerMs, INT32_MAX)));
+}
+
+void CJextoFrameWnd::StopAlarmSound()
+{
+    m_alarmSound.Stop();
+    StopTimer(kAlarmPlayTimer);
+    StopTimer(kAlarmRepeatTimer);
+    StopTimer(kVoiceEndTimer);
+    if (device::SoundPlayer* player = Player())
+        player->Stop();
+    RestoreWaveVolume();
+}
+
+void CJextoFrameWnd::SetAlarmVolume()
+{
+    device::SoundPlayer* player = Player();
+    CJextoDoc* doc = GetJextoDocument();
+    if (!player || !doc)
+        return;
+    // The user's volume is saved once: a second period must not save the alarm's own.
+    if (!m_savedWaveVolume)
+        m_savedWaveVolume = player->GetWaveVolume();
+    player->SetWaveVolume(WaveVolumeForLevel(doc->GetNoteList().LoadSettings().AlarmVolume));
+}
+
+void CJextoFrameWnd::RestoreWaveVolume()
+{
+    if (!m_savedWaveVolume)
+        return;
+    if (device::SoundPlayer* player = Player())
+        player->SetWaveVolume(*m_savedWaveVolume);
+    m_savedWaveVolume.reset();
+}
+
+void CJextoFrameWnd::OnDestroy()
+{
+    StopAlarmSound();
+    CBaseFrameWnd::OnDestroy();
+}
+
+// ---- The caption ----
+
+void CJextoFrameWnd::SetAlarmCaption(std::optional<uint32_t> dueTime)
+{
+    CJextoApp* app = JextoApp();
+    SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto", dueTime, device::CurrentClock()));
+}
+
+// ---- Setting alarms ----
+
+bool CJextoFrameWnd::IsAgainModeFor(const Note& note) const
+{
+    return m_againNote && *m_againNote == note.GetRecordIndex();
+}
+
+void CJextoFrameWnd::OnAlarmMenu()
+{
+    FinishTextEntry();
+    const bool again = m_againNote.has_value();
+    if (HasAlarmButton()) {
+        const gdi::Rect rect = m_noteToolBar->ButtonRect(kAlarmButton);
+        const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
+        ui::Menu menu;
+        for (const AlarmMenuItem& item : AlarmMenuItems())
+            menu.AddCommand(item.command, item.label);
+        ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Bottom, *this);
+    }
+    // Again mode ends also when no pop-up could open, so no later choice becomes a snooze.
+    if (again)
+        Post({JextoMessages().doneSettingSnooze, 0, 0, nullptr});
+}
+
+void CJextoFrameWnd::OnAlarmPreset(int command)
+{
+    FinishTextEntry();
+    if (const std::optional<int64_t> offset = PresetOffset(command))
+        SetAlarmIn(*offset);
+    UpdateAlarmButtonImage();
+}
+
+void CJextoFrameWnd::SetAlarmIn(int64_t offset)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    const int64_t now = device::CurrentClock().Now();
+    doc->UpdateViewsSaveNote();
+    const AlarmChange change =
+        ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now, offset, IsAgainModeFor(*note));
+    if (change.refusal)
+        ui::ShowMessage(*change.refusal);
+    else
+        WriteAlarmFields(*note, change.fields);
+    doc->SaveCurrentNote();
+    ScheduleSetAlarm();
+    SetAlarmCaption(DueOrNone(note));
+}
+
+void CJextoFrameWnd::OnAlarmNone()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    doc->UpdateViewsSaveNote();
+    WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
+    doc->SaveCurrentNote();
+    ScheduleNextAlarm();
+    SetAlarmCaption(DueOrNone(note));
+    UpdateAlarmButtonImage();
+}
+
+void CJextoFrameWnd::OnSetAlarm()
+{
+    CAlarmDialog dialog;
+    const int64_t now = device::CurrentClock().Now();
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    const uint16_t index = note->GetRecordIndex();
+    const AlarmFields fields = ReadAlarmFields(*note).value_or(AlarmFields{});
+    dialog.SetAlarmTime(AlarmDialogStart(fields, now));
+    dialog.SetRepeat(KnownRepeat(fields.repeat));
+    const int result = dialog.DoModal();
+    // The dialog's answer is for the note it was opened on.
+    note = doc->GetCurrentNote();
+    if (!note || note->GetRecordIndex() != index || (result != ui::kDialogOk && result != ui::kDialogCancel))
+        return;
+    doc->UpdateViewsSaveNote();
+    if (result == ui::kDialogOk) {
+        AlarmFields picked = ReadAlarmFields(*note).value_or(AlarmFields{});
+        picked.alarmTime = static_cast<uint32_t>(dialog.GetAlarmTime());
+        picked.snoozeTime = 0;
+        picked.repeat = dialog.GetRepeat();
+        WriteAlarmFields(*note, picked);
+        doc->SaveCurrentNote();
+        ScheduleSetAlarm();
+    } else {
+        WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
+        doc->SaveCurrentNote();
+        ScheduleNextAlarm();
+    }
+    SetAlarmCaption(DueOrNone(note));
+    UpdateAlarmButtonImage();
+}
+
+// ---- The alarm view's answers ----
+
+void CJextoFrameWnd::OnAlarmOk()
+{
+    StopAlarmSound();
+    CJextoDoc* doc = GetJextoDocument();
+    if (doc && doc->GetCurrentNote())
+        doc->SaveCurrentNote();
+    m_firedDueTime = 0;
+    const JextoMessageIds& messages = JextoMessages();
+    Post({messages.showNoteView, 0, 0, nullptr});
+    Post({messages.showAnyElapsedAlarm, 0, 0, nullptr});
+}
+
+void CJextoFrameWnd::OnAlarmAgain()
+{
+    StopAlarmSound();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    doc->SaveCurrentNote();
+    m_firedDueTime = 0;
+    m_againNote = note->GetRecordIndex();
+    Post({JextoMessages().showNoteView, 0, 0, nullptr});
+    Post({kPostedCommand, ID_ALARM_MENU, 0, nullptr});
+}
+
+void CJextoFrameWnd::OnAlarmDeletenote()
+{
+    StopAlarmSound();
+    if (DeleteCurrentNote() == 1)
+        ScheduleNextAlarm();
+    m_firedDueTime = 0;
+    const JextoMessageIds& messages = JextoMessages();
+    Post({messages.showNoteView, 0, 0, nullptr});
+    Post({messages.showAnyElapsedAlarm, 0, 0, nullptr});
+}
+
+int64_t CJextoFrameWnd::OnDoneSettingSnooze(ui::Message&)
+{
+    m_againNote.reset();
+    Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+    return 0;
+}

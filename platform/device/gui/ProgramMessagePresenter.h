@@ -1,7 +1,7 @@
 #pragma once
 // The one place that decides how a program's message boxes appear: when the environment names a
 // message log (JEXTO_MESSAGE_LOG, as tests do), boxes are recorded there and answered at once with
-// their default button; otherwise a person sees the toolkit's dialog.
+// their default button; otherwise a person sees the box drawn as the device draws it.
 
 #include "MessageBox.h"
 

@@ -1,6 +1,5 @@
 #include "Dialog.h"
 
-#include <gtk/gtk.h>
 #include <wx/dialog.h>
 
 #include <algorithm>
@@ -83,18 +82,11 @@ void detail::CancelModalLoops() {
   DismissOpenPopups();
   std::vector<Dialog*> dialogs = RunningDialogs();
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) (*it)->EndDialog(kDialogCancel);
-  // Message boxes come from the device's services: a toolkit dialog, or the desktop's own.
+  // Message boxes are the device's own toolkit dialogs.
   for (wxWindow* window : wxTopLevelWindows) {
     auto* dialog = dynamic_cast<wxDialog*>(window);
     if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
   }
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next) {
-    GtkWindow* window = GTK_WINDOW(item->data);
-    if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) && gtk_widget_get_visible(GTK_WIDGET(window)))
-      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
-  }
-  g_list_free(toplevels);
 }
 
 }  // namespace ui

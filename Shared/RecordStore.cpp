@@ -352,7 +352,9 @@ uint16_t RecordStore::CountRecords()
 {
     if (!Start())
         return 0;
-    int n = 0;
+    // Every record up to the cached one exists (the cache goes whenever records move): the count
+    // goes on from there, so counting again inside one bracket costs no second walk.
+    int n = m_currentIndex >= 0 ? m_currentIndex + 1 : 0;
     while (n < kMaxRecords && SeekRecord(n))
         ++n;
     Stop();

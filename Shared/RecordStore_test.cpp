@@ -458,4 +458,25 @@ TEST_F(RecordStoreTest, CountsThousandsOfRecordsInOneWalk)
     store.Stop();
 }
 
+TEST_F(RecordStoreTest, CountingAgainInsideABracketFollowsEveryChange)
+{
+    std::vector<RecordSpec> records(300, RecordSpec{Bytes{7}, 1});
+    WriteFileBytes(path, NoteFileBytes(0, {}, records));
+    RecordStore store(path);
+    ASSERT_TRUE(store.Start());
+    EXPECT_EQ(store.CountRecords(), 300);
+    EXPECT_EQ(RecordBytes(store, 150), Bytes{7});
+    EXPECT_EQ(store.CountRecords(), 300) << "from a record in the middle";
+    Note record;
+    uint16_t index = 0;
+    ASSERT_TRUE(store.InsertRecord(index, 4, record));
+    EXPECT_EQ(store.CountRecords(), 301) << "after an insertion in front";
+    ASSERT_TRUE(store.DeleteRecord(300));
+    ASSERT_TRUE(store.DeleteRecord(5));
+    EXPECT_EQ(store.CountRecords(), 299) << "after deletions";
+    ASSERT_TRUE(store.WriteRecord(3, 0, Repeat(1, 700)));
+    EXPECT_EQ(store.CountRecords(), 299) << "after a growth";
+    store.Stop();
+}
+
 } // namespace

@@ -86,6 +86,9 @@ bool CJextoApp::OpenDevice()
     if (!m_registry)
         std::fprintf(stderr, "Jexto: the registry cannot be opened: %s\n", error.text.c_str());
     m_deviceState = device::DeviceState::Open(*m_root, &error);
+    // A device set to a screen of its own is the screen the program starts on.
+    if (const auto screen = m_deviceState ? m_deviceState->GetScreenProfile() : std::nullopt)
+        ui::SetScreenProfile(*screen);
     return true;
 }
 
@@ -391,20 +394,14 @@ bool CJextoApp::IsInputPanelUp()
 
 void CJextoApp::RaiseInputPanel()
 {
-    if (ReadInputPanel() == false && m_deviceState->SetInputPanel(device::InputPanel::Up))
-        PanelChanged();
+    if (ReadInputPanel() == false)
+        m_deviceState->SetInputPanel(device::InputPanel::Up);
 }
 
 void CJextoApp::LowerInputPanel()
 {
-    if (ReadInputPanel() == true && m_deviceState->SetInputPanel(device::InputPanel::Down))
-        PanelChanged();
-}
-
-void CJextoApp::PanelChanged()
-{
-    if (CJextoFrameWnd* frame = GetMainFrame())
-        frame->PostInputPanelChange();
+    if (ReadInputPanel() == true)
+        m_deviceState->SetInputPanel(device::InputPanel::Down);
 }
 
 // ---- Drawing state and messages ----

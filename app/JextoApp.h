@@ -68,8 +68,8 @@ public:
 
     // ---- Device services ----
     const device::DeviceRoot* Root() const { return m_root ? &*m_root : nullptr; }
-    // The input panel; nothing happens when its state cannot be read. A change the program makes
-    // reaches the main frame as a panel change after the current handler.
+    // The input panel; nothing happens when its state cannot be read. The device announces a change
+    // the program makes to the main frame too, after the current handler.
     void RaiseInputPanel();
     void LowerInputPanel();
     // The program's one answer to whether the panel is up (also the views' as their host); down
@@ -126,7 +126,6 @@ private:
     std::u16string ReadNamedFile(const char16_t* name, const char* missing);
     std::u16string InHomeFolder(const std::u16string& name) const;
     std::string HostPath(const std::u16string& devicePath);
-    void PanelChanged();
 
     std::optional<device::DeviceRoot> m_root;
     std::optional<std::string> m_givenWord;

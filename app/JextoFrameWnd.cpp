@@ -22,8 +22,6 @@
 
 namespace {
 
-// The frame hears a change of the input panel the program made itself after the current handler.
-constexpr int kPanelChangeTimer = 0x7A01;
 // Away from 96 dpi the frame is this much shorter than the area it was given.
 constexpr int kHighResolutionTrim = 22;
 
@@ -72,6 +70,11 @@ void CJextoFrameWnd::MapCommands()
     MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
     MapMessage(messages.showAnyElapsedAlarm, [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
     MapAlarmCommands();
+    MapMessage(ui::kSettingChangeMessage, [this](ui::Message& m) {
+        if (const auto change = device::SettingChangeOfCode(m.wParam))
+            OnSettingChange(*change);
+        return int64_t{0};
+    });
 }
 
 bool CJextoFrameWnd::OnCreate()
@@ -427,29 +430,19 @@ void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint
 
 // ---- Settings ----
 
-void CJextoFrameWnd::PostInputPanelChange()
-{
-    StartTimer(kPanelChangeTimer, 1);
-}
-
 void CJextoFrameWnd::OnTimer(int id)
 {
-    if (OnAlarmTimer(id))
-        return;
-    if (id == kPanelChangeTimer) {
-        StopTimer(id);
-        OnSettingChange(SettingChange::InputPanel);
-    }
+    OnAlarmTimer(id);
 }
 
-void CJextoFrameWnd::OnSettingChange(SettingChange change)
+void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
 {
     if (m_switchingNote)
         return;
     CJextoDoc* doc = GetJextoDocument();
     if (!doc)
         return;
-    if (change == SettingChange::ScreenSize) {
+    if (change == device::SettingChange::ScreenSize) {
         doc->UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
         return;
     }

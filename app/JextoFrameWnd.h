@@ -8,6 +8,7 @@
 #include "AlarmEngine.h"
 #include "BaseFrameWnd.h"
 
+#include "device/SettingChange.h"
 #include "ui/ToolBar.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ class AlarmDevice;
 class CAlarmView;
 class CNoteView;
 class Note;
-
-// The setting changes the frame follows.
-enum class SettingChange { InputPanel, ScreenSize };
 
 class CJextoFrameWnd : public CBaseFrameWnd {
 public:
@@ -122,11 +120,9 @@ public:
     void OnAlarmOk();
     void OnAlarmAgain();
     void OnAlarmDeletenote();
-    // A setting of the device changed (the system tells every top-level window).
-    void OnSettingChange(SettingChange change);
-    // The program changed the input panel: the frame hears it as a setting change after the current
-    // handler, as from the system.
-    void PostInputPanelChange();
+    // A setting of the device changed: the device tells every top-level window, also of a change
+    // this program made, after the current handler.
+    void OnSettingChange(device::SettingChange change);
 
     void OnMenuPopup(ui::Menu& menu, int position) override;
     void OnTimer(int id) override;

@@ -146,6 +146,42 @@ TEST_F(JextoProgramTest, ALaterStartBringsTheRunningCopyForwardOnTheScreenWithTh
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(JextoProgramTest, TheProgramFollowsTheScreenAndTheInputPanelWhenAnotherProgramChangesThem)
+{
+    const auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--root", device.Root().HostFolder().string()});
+        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL, args);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+    };
+    device.WriteNotes({{3}}); // pale blue
+    const Rgb paleBlue{206, 206, 255};
+    // Started on a shorter screen: low on the screen is the tool bar, not the note.
+    tool({"screen", "480x560@192"});
+    auto jexto = StartJexto("");
+    ASSERT_TRUE(NoteAreaShows(paleBlue, "jexto-short-screen.png"));
+    constexpr gdi::Point kLow{240, 480};
+    EXPECT_FALSE(Near(ScreenColour("jexto-short-screen.png", kLow), paleBlue));
+
+    // The screen grows: the window takes it, and the note grows into the new area.
+    tool({"screen", "480x640@192"});
+    EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(250, " +
+                                     std::to_string((int64_t{480} << 32) | (int64_t{640} << 16) | 192) + ")");
+    Rgb seen{};
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        seen = ScreenColour("jexto-tall-screen.png", kLow);
+        return Near(seen, paleBlue);
+    }, 20s)) << "low on the screen shows " << seen.red << "," << seen.green << "," << seen.blue;
+
+    // The input panel raised and lowered by another program: the note view is made anew and shows the note.
+    tool({"input-panel", "up"});
+    EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(224, 0)");
+    tool({"input-panel", "down"});
+    EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(224, 0)");
+    EXPECT_TRUE(NoteAreaShows(paleBlue, "jexto-panel-down.png"));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    EXPECT_FALSE(jexto->WaitForEnd(0s)) << "the program runs on";
+}
+
 TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
 {
     // A copy that holds the instance but never shows its frame (hung while starting).

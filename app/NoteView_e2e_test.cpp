@@ -81,7 +81,7 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
     UsePen(kPenThick);
     auto jexto = StartJexto();
     // The note view starts at the top-left corner of the program's area, below the caption.
-    const gdi::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
     const gdi::Point start{area.left + 60, area.top + 120};
     ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000))
         << "the program shows its yellow note";
@@ -118,7 +118,7 @@ TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
         // The session's display goes: nothing may be drawn any more, but the note is kept.
         {"lost display", [](pid_t pid) { return ui::testing::CutDisplayConnection(pid); }, 1},
     };
-    const ui::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const ui::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
     const ui::Point start{area.left + 60, area.top + 120};
     const ui::Point middle{start.x + 100, start.y + 1};
     const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
@@ -148,7 +148,7 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     device.WriteNotes({{kYellowNote}, {kYellowNote}});
     UsePen(kPenThick);
     auto jexto = StartJexto();
-    const gdi::Rect area = ui::LayOutScreen(ui::ScreenProfile{}).content;
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
     const gdi::Point start{area.left + 60, area.top + 120};
     ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
     std::vector<gdi::Point> drag;

@@ -86,7 +86,7 @@ bool RunningInstance::RegisterFrame(ui::Application& app, const std::u16string& 
     }
     const device::ProcessIdentity self = device::CurrentProcess();
     const std::string path = m_root.SystemFile("channel-" + std::to_string(self.pid)).string();
-    ui::ChannelError channelError;
+    device::ChannelError channelError;
     if (!app.OpenChannel(path, channelError)) {
         error = "the channel cannot be opened: " + channelError.text;
         return false;

@@ -60,7 +60,7 @@ TEST(RunningInstanceTest, ALaterStartFindsTheRunningCopyByItsInstanceAndPostsToI
     ASSERT_TRUE(later->RunningFrame());
     EXPECT_EQ(later->RunningFrame()->channel, app.Channel()->Path());
     EXPECT_TRUE(later->PostToRunningCopy(messages.capture, 0, 0));
-    const auto request = const_cast<ui::ProcessChannel*>(app.Channel())->Receive();
+    const auto request = const_cast<device::ProcessChannel*>(app.Channel())->Receive();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->name, "MSG_CAPTURE");
     later->BringRunningCopyToFront();

@@ -1,5 +1,6 @@
 #include "DeviceState.h"
 
+#include "SettingChange.h"
 #include "SqliteDatabase.h"
 
 namespace device {
@@ -22,7 +23,8 @@ std::optional<T> As(std::optional<int64_t> value) {
 
 }  // namespace
 
-DeviceState::DeviceState(std::unique_ptr<SqliteDatabase> db) : m_db(std::move(db)) {}
+DeviceState::DeviceState(const DeviceRoot& root, std::unique_ptr<SqliteDatabase> db)
+    : m_root(root), m_db(std::move(db)) {}
 
 DeviceState::~DeviceState() = default;
 
@@ -31,7 +33,7 @@ std::unique_ptr<DeviceState> DeviceState::Open(const DeviceRoot& root, SystemErr
   if (!db) {
     return nullptr;
   }
-  return std::unique_ptr<DeviceState>(new DeviceState(std::move(db)));
+  return std::unique_ptr<DeviceState>(new DeviceState(root, std::move(db)));
 }
 
 std::optional<int64_t> DeviceState::Read(const char* name, int64_t fallback) {
@@ -69,7 +71,46 @@ std::optional<InputPanel> DeviceState::GetInputPanel() {
 }
 
 bool DeviceState::SetInputPanel(InputPanel panel) {
-  return Write("input_panel", static_cast<int64_t>(panel));
+  const std::optional<InputPanel> before = GetInputPanel();
+  if (!Write("input_panel", static_cast<int64_t>(panel))) {
+    return false;
+  }
+  if (before != panel) {
+    AnnounceSettingChange(m_root, {SettingChange::InputPanel, {}});
+  }
+  return true;
+}
+
+std::optional<ScreenProfile> DeviceState::GetScreenProfile() {
+  constexpr int64_t kNever = -1;
+  const auto width = Read("screen_width", kNever);
+  const auto height = Read("screen_height", kNever);
+  const auto dpi = Read("screen_dpi", kNever);
+  if (!width || !height || !dpi || *width == kNever || *height == kNever || *dpi == kNever) {
+    return std::nullopt;
+  }
+  const ScreenProfile screen{static_cast<int>(*width), static_cast<int>(*height), static_cast<int>(*dpi)};
+  // Only a screen the device accepts from its setting.
+  if (ParseScreenProfile(FormatScreenProfile(screen)) != screen) {
+    return std::nullopt;
+  }
+  return screen;
+}
+
+bool DeviceState::SetScreenProfile(const ScreenProfile& screen) {
+  if (ParseScreenProfile(FormatScreenProfile(screen)) != screen) {
+    return false;
+  }
+  const std::optional<ScreenProfile> before = GetScreenProfile();
+  SqliteTransaction transaction(*m_db);
+  if (!transaction.IsOpen() || !Write("screen_width", screen.width) || !Write("screen_height", screen.height) ||
+      !Write("screen_dpi", screen.dpi) || !transaction.Commit()) {
+    return false;
+  }
+  if (before != screen) {
+    AnnounceSettingChange(m_root, {SettingChange::ScreenSize, screen});
+  }
+  return true;
 }
 
 std::optional<uint32_t> DeviceState::GetWaveVolume() {

@@ -1,10 +1,12 @@
 #pragma once
-// The device's switches that every process sees alike: the display's power, the input panel and the
-// wave volume of sound device 0. They live in the device root, so a value one program sets is what
-// the next program reads. A device that never set them has its display on, its input panel down
-// (this machine has a keyboard) and full volume.
+// The device's switches that every process sees alike: the display's power, the input panel, the
+// screen's profile and the wave volume of sound device 0. They live in the device root, so a value
+// one program sets is what the next program reads. A device that never set them has its display on,
+// its input panel down (this machine has a keyboard) and full volume. A change of the input panel or
+// the screen is announced to every top-level window of the device.
 
 #include "DeviceRoot.h"
+#include "ScreenProfile.h"
 #include "SystemError.h"
 
 #include <cstdint>
@@ -32,14 +34,20 @@ class DeviceState {
   std::optional<DisplayPower> GetDisplayPower();
   bool SetDisplayPower(DisplayPower power);
   std::optional<InputPanel> GetInputPanel();
+  // Setting the state the panel is in already changes nothing and announces nothing.
   bool SetInputPanel(InputPanel panel);
+  // The screen the device was set to; none when it never was (the programs then take their own
+  // default) or the state cannot be read.
+  std::optional<ScreenProfile> GetScreenProfile();
+  bool SetScreenProfile(const ScreenProfile& screen);
   std::optional<uint32_t> GetWaveVolume();
   bool SetWaveVolume(uint32_t volume);
 
  private:
-  explicit DeviceState(std::unique_ptr<SqliteDatabase> db);
+  DeviceState(const DeviceRoot& root, std::unique_ptr<SqliteDatabase> db);
   std::optional<int64_t> Read(const char* name, int64_t fallback);
   bool Write(const char* name, int64_t value);
+  DeviceRoot m_root;
   std::unique_ptr<SqliteDatabase> m_db;
 };
 

@@ -46,6 +46,10 @@ std::optional<ScreenProfile> ParseScreenProfile(std::string_view text) {
   return ScreenProfile{*width, *height, *dpi};
 }
 
+std::string FormatScreenProfile(const ScreenProfile& profile) {
+  return std::to_string(profile.width) + "x" + std::to_string(profile.height) + "@" + std::to_string(profile.dpi);
+}
+
 ScreenProfile CurrentScreenProfile() {
   if (g_override) {
     return *g_override;

@@ -14,6 +14,7 @@ TEST(ScreenProfileTest, ParsesDeviceSettings) {
                           "480x640@1000", "-480x640@96", "vga "}) {
     EXPECT_FALSE(ParseScreenProfile(bad)) << bad;
   }
+  EXPECT_EQ(ParseScreenProfile(FormatScreenProfile({480, 800, 192})), (ScreenProfile{480, 800, 192}));
 }
 
 }  // namespace

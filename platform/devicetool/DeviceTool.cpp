@@ -3,6 +3,7 @@
 #include "DeviceInstall.h"
 #include "DeviceRoot.h"
 #include "DeviceServices.h"
+#include "DeviceSettings.h"
 #include "DeviceStatus.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: jexto-device [--root FOLDER] install [--from FOLDER] | uninstall | run | fire-due | "
-    "status | help\n";
+    "status | input-panel up|down | screen PROFILE | help\n";
 
 constexpr const char* kHelp =
     "jexto-device: lays out, runs and shows a Jexto device on this machine.\n"
@@ -30,6 +31,11 @@ constexpr const char* kHelp =
     "  status                   show the device root, whether its services run, the registry\n"
     "                           values the system uses, the timed starts, the display, input\n"
     "                           panel and wave volume, and the windows\n"
+    "  input-panel up|down      raise or lower the input panel, as another program would; the\n"
+    "                           programs on the device are told\n"
+    "  screen PROFILE           give the device's screen another size: vga (480x640 at 192 dpi),\n"
+    "                           qvga (240x320 at 96) or WIDTHxHEIGHT@DPI; the programs on the\n"
+    "                           device are told, and later ones start on it\n"
     "  help                     show this text\n"
     "\n"
     "The device root is FOLDER when --root is given, else $JEXTO_DEVICE_ROOT, else\n"
@@ -39,6 +45,7 @@ struct Arguments {
   std::optional<std::filesystem::path> root;
   std::string command;
   std::optional<std::filesystem::path> from;
+  std::optional<std::string> value;  // of input-panel and screen
 };
 
 int UsageError(std::ostream& errors, const std::string& problem) {
@@ -62,6 +69,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostrea
       parsed.from = args[++i];
     } else if (parsed.command.empty() && !arg.starts_with("-")) {
       parsed.command = arg;
+    } else if ((parsed.command == "input-panel" || parsed.command == "screen") && !parsed.value) {
+      parsed.value = arg;
     } else if (parsed.command.empty() && (arg == "--help" || arg == "-h")) {
       parsed.command = "help";
     } else {
@@ -71,6 +80,10 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostrea
   }
   if (parsed.command.empty()) {
     UsageError(errors, "no command given");
+    return std::nullopt;
+  }
+  if ((parsed.command == "input-panel" || parsed.command == "screen") && !parsed.value) {
+    UsageError(errors, parsed.command + (parsed.command == "screen" ? " needs a profile" : " needs up or down"));
     return std::nullopt;
   }
   return parsed;
@@ -89,7 +102,8 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
     out << kHelp << "\n" << kUsage;
     return 0;
   }
-  static const char* const kCommands[] = {"install", "uninstall", "run", "fire-due", "status"};
+  static const char* const kCommands[] = {"install", "uninstall", "run", "fire-due", "status", "input-panel",
+                                          "screen"};
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
     return UsageError(errors, "unknown command '" + command + "'");
   }
@@ -112,6 +126,12 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
   }
   if (command == "run") {
     return RunDeviceServices(*root, *context.stop, out, errors);
+  }
+  if (command == "input-panel") {
+    return SetInputPanel(*root, *parsed->value, out, errors) ? 0 : 1;
+  }
+  if (command == "screen") {
+    return SetScreen(*root, *parsed->value, out, errors) ? 0 : 1;
   }
   if (command == "fire-due") {
     return FireDueStarts(*root, out, errors) ? 0 : 1;

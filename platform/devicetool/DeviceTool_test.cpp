@@ -2,7 +2,9 @@
 #include "DeviceState.h"
 #include "DeviceStatus.h"
 #include "Package.h"
+#include "ProcessChannel.h"
 #include "Registry.h"
+#include "SettingChange.h"
 #include "TestFolder.h"
 #include "TestProgram.h"
 #include "TextEncoding.h"
@@ -175,6 +177,51 @@ TEST_F(DeviceToolTest, StatusOnAFolderWithoutADeviceSaysSoAndMakesNothing) {
                           std::filesystem::recursive_directory_iterator()), 1);
 }
 
+TEST_F(DeviceToolTest, TheInputPanelAndTheScreenChangeAndTheWindowsAreTold) {
+  ASSERT_EQ(Tool({"install", "--from", FakeBuiltPrograms().string()}).exitCode, 0);
+  device::ChannelError channelError;
+  auto channel = device::ProcessChannel::Open(m_root.SystemFile("channel-listener").string(), channelError);
+  ASSERT_TRUE(channel) << channelError.text;
+  ASSERT_TRUE(device::WindowStation::Open(m_root)->AddWindow(u"Listener", channel->Path()));
+
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string said;  // in the output, or in the errors when it fails
+    std::optional<device::SettingAnnouncement> told;
+  } const cases[] = {
+      {{"input-panel", "up"}, 0, "Input panel: up", device::SettingAnnouncement{device::SettingChange::InputPanel, {}}},
+      {{"input-panel", "up"}, 0, "Input panel: up", std::nullopt},
+      {{"input-panel", "sideways"}, 1, "'up' or 'down'", std::nullopt},
+      {{"screen", "480x800@192"}, 0, "Screen: 480x800@192",
+       device::SettingAnnouncement{device::SettingChange::ScreenSize, {480, 800, 192}}},
+      {{"screen", "qvga"}, 0, "Screen: 240x320@96",
+       device::SettingAnnouncement{device::SettingChange::ScreenSize, {240, 320, 96}}},
+      {{"screen", "10x10@96"}, 1, "is no screen", std::nullopt},
+      {{"screen"}, 2, "screen needs a profile", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const auto run = Tool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+    EXPECT_NE((c.exitCode == 0 ? run.output : run.errors).find(c.said), std::string::npos)
+        << run.output << run.errors;
+    const auto heard = channel->Receive();
+    EXPECT_EQ(heard ? device::AnnouncementOf(*heard) : std::nullopt, c.told);
+    EXPECT_FALSE(channel->Receive());
+  }
+  auto state = device::DeviceState::Open(m_root);
+  EXPECT_EQ(state->GetInputPanel(), device::InputPanel::Up);
+  EXPECT_EQ(state->GetScreenProfile(), (device::ScreenProfile{240, 320, 96}));
+
+  // Where there is no device, nothing is made.
+  const auto missing = m_folder.Path() / "nothing-here";
+  const auto run = RunProgram(JEXTO_DEVICE_TOOL, {"--root", missing.string(), "input-panel", "down"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("there is no device in"), std::string::npos) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(DeviceToolTest, BadArgumentsGetAMessageAndTheUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -194,7 +241,7 @@ TEST_F(DeviceToolTest, BadArgumentsGetAMessageAndTheUsageLine) {
   }
   const auto help = RunProgram(JEXTO_DEVICE_TOOL, {"help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"install", "uninstall", "run", "fire-due", "status"}) {
+  for (const char* command : {"install", "uninstall", "run", "fire-due", "status", "input-panel", "screen"}) {
     EXPECT_NE(help.output.find(std::string("  ") + command + " "), std::string::npos) << command;
   }
 }

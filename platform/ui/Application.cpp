@@ -12,6 +12,7 @@
 
 #include "EndSignals.h"
 #include "FrameWindow.h"
+#include "Screen.h"
 #include "Toolkit.h"
 
 namespace ui {
@@ -197,9 +198,9 @@ void Application::DoWaitCursor(int change) {
   }
 }
 
-bool Application::OpenChannel(const std::string& path, ChannelError& error) {
+bool Application::OpenChannel(const std::string& path, device::ChannelError& error) {
   CloseChannel();
-  m_channel = ProcessChannel::Open(path, error);
+  m_channel = device::ProcessChannel::Open(path, error);
   if (!m_channel) return false;
   m_channelWatch = g_unix_fd_add(m_channel->Fd(), G_IO_IN, &OnChannelReadable, this);
   return true;
@@ -219,8 +220,9 @@ void Application::TakeChannelRequests() {
       detail::BringTopLevelsToFront();
       continue;
     }
-    auto message = CheckIncoming(request->name, request->wParam, request->lParam);
-    if (!message) {
+    const auto announcement = device::AnnouncementOf(*request);
+    auto message = announcement ? std::nullopt : CheckIncoming(request->name, request->wParam, request->lParam);
+    if (!announcement && !message) {
       std::fprintf(stderr, "channel: refused %s(%lld, %lld)\n", request->name.c_str(),
                    static_cast<long long>(request->wParam), static_cast<long long>(request->lParam));
       continue;
@@ -232,19 +234,30 @@ void Application::TakeChannelRequests() {
                   static_cast<long long>(request->lParam));
       std::fflush(stdout);
     }
-    PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
+    if (announcement)
+      TakeSettingChange(*announcement);
+    else
+      PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
   }
 }
 
-std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
-                                          std::int64_t lParam) {
-  auto name = MessageName(id);
-  if (!name) return ChannelError{0, "message is not registered: " + std::to_string(id)};
-  return SendToChannel(channelPath, ChannelRequest{*name, wParam, lParam});
+void Application::TakeSettingChange(const device::SettingAnnouncement& announcement) {
+  if (announcement.change == device::SettingChange::ScreenSize) {
+    SetScreenProfile(announcement.screen);
+    detail::FitTopLevelsToScreen();
+  }
+  detail::PostToTopLevels(Message{kSettingChangeMessage, static_cast<std::int64_t>(announcement.change), 0, nullptr});
 }
 
-std::optional<ChannelError> BringProcessToFront(const std::string& channelPath) {
-  return SendToChannel(channelPath, ChannelRequest{kBringToFrontRequest, 0, 0});
+std::optional<device::ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
+                                          std::int64_t lParam) {
+  auto name = MessageName(id);
+  if (!name) return device::ChannelError{0, "message is not registered: " + std::to_string(id)};
+  return device::SendToChannel(channelPath, device::ChannelRequest{*name, wParam, lParam});
+}
+
+std::optional<device::ChannelError> BringProcessToFront(const std::string& channelPath) {
+  return device::SendToChannel(channelPath, device::ChannelRequest{kBringToFrontRequest, 0, 0});
 }
 
 bool StartToolkit(int argc, char** argv) {

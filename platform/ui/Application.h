@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "Messages.h"
-#include "ProcessChannel.h"
+#include "device/ProcessChannel.h"
+#include "device/SettingChange.h"
 #include "Window.h"
 
 namespace ui {
@@ -71,17 +72,20 @@ class Application : public CommandTarget {
   int WaitCursorCount() const { return m_waitCursors; }
 
   // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
-  // while a modal loop runs they wait. With JEXTO_TRACE_CHANNEL set, each request taken is written
+  // while a modal loop runs they wait. The device's announcement of a setting change goes to every
+  // top-level window as kSettingChangeMessage, after a new screen has been put in force and the
+  // windows fitted to it. With JEXTO_TRACE_CHANNEL set, each request taken is written
   // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
-  bool OpenChannel(const std::string& path, ChannelError& error);
+  bool OpenChannel(const std::string& path, device::ChannelError& error);
   void CloseChannel();
-  const ProcessChannel* Channel() const { return m_channel.get(); }
+  const device::ProcessChannel* Channel() const { return m_channel.get(); }
 
   // Called by the toolkit glue.
   void HandleIdle(bool& wantMore);
   void TakeChannelRequests();
   void TakeEndSignals();
   void DisplayLost();
+  void TakeSettingChange(const device::SettingAnnouncement& announcement);
 
  private:
   // Closes the main frame once no modal loop runs; false while one still does.
@@ -97,7 +101,7 @@ class Application : public CommandTarget {
   int m_idlePass = 0;
   int m_waitCursors = 0;
   bool m_running = false;
-  std::unique_ptr<ProcessChannel> m_channel;
+  std::unique_ptr<device::ProcessChannel> m_channel;
   unsigned m_channelWatch = 0;
   std::unique_ptr<class EndSignals> m_endSignals;
   unsigned m_endSignalWatch = 0;
@@ -112,12 +116,12 @@ bool ProgramIsEnding();
 // Posts message id to the process whose channel is at channelPath: the channel the device's window
 // station lists for that process's top-level window. Only registered messages cross, with their two
 // integers; the receiver checks them against what it allows.
-std::optional<ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
+std::optional<device::ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
                                           std::int64_t lParam);
 
 // Asks the process whose channel is at channelPath to raise its windows on the screen and take the
 // keyboard focus, as a program brought to the front does; the request needs no registered message.
-std::optional<ChannelError> BringProcessToFront(const std::string& channelPath);
+std::optional<device::ChannelError> BringProcessToFront(const std::string& channelPath);
 
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
 bool StartToolkit(int argc, char** argv);

@@ -18,6 +18,7 @@
 #include "ui/Dialog.h"
 #include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/Screen.h"
 #include "ui/View.h"
 
 extern char** environ;
@@ -271,7 +272,7 @@ TEST_F(MessagesOnScreenTest, OtherProcessesWaitWhileAModalLoopRunsOwnPostsDoNot)
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::filesystem::path dir = pattern;
   std::string path = (dir / "channel").string();
-  ChannelError error;
+  device::ChannelError error;
   ASSERT_TRUE(app.OpenChannel(path, error)) << error.text;
 
   MessageId fromOutside = RegisterMessage("UI_TEST_FROM_OUTSIDE");
@@ -397,6 +398,38 @@ TEST(ApplicationTest, AnEndSignalClosesTheMainFrameAsItsOwnCloseDoes) {
   struct sigaction now {};
   sigaction(SIGTERM, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST_F(MessagesOnScreenTest, TheDevicesSettingChangesReachEveryTopLevelWindowFittedToANewScreen) {
+  StageApp app({});
+  app.SetMainFrame(frame.get());
+  char pattern[] = "/tmp/jexto-ui-app-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::filesystem::path dir = pattern;
+  std::string path = (dir / "channel").string();
+  device::ChannelError error;
+  ASSERT_TRUE(app.OpenChannel(path, error)) << error.text;
+  std::vector<std::string> otherLog;
+  LoggingFrame other(otherLog);
+  ASSERT_TRUE(other.Create(nullptr, "Other"));
+  frame->Listen(kSettingChangeMessage, "setting");
+  other.Listen(kSettingChangeMessage, "setting");
+  const device::ScreenProfile before = CurrentScreenProfile();
+
+  ASSERT_FALSE(device::SendToChannel(path, device::AnnouncementRequest({device::SettingChange::InputPanel, {}})));
+  ASSERT_FALSE(device::SendToChannel(path, device::AnnouncementRequest(
+                                               {device::SettingChange::ScreenSize, {before.width, 560, before.dpi}})));
+  ASSERT_TRUE(RunUntil([&] { return log.size() == 2 && otherLog.size() == 2; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"setting 224", "setting 250"}));
+  EXPECT_EQ(otherLog, log);
+  // By the time the windows hear of the screen, they have its size.
+  EXPECT_EQ(CurrentScreenProfile().height, 560);
+  EXPECT_EQ(frame->ClientSize(), LayOutScreen(CurrentScreenProfile()).content.GetSize());
+  EXPECT_EQ(frame->SoftKeys().ClientSize(), LayOutScreen(CurrentScreenProfile()).softKeys.GetSize());
+
+  SetScreenProfile(before);
+  app.CloseChannel();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace ui {
 using MessageId = std::uint32_t;
 
 inline constexpr MessageId kFirstRegisteredMessage = 0xC000;
+// The system's own message, below the registered range: a setting of the device changed (wParam is
+// the device's code of the change, device::SettingChange). Every top-level window receives it.
+inline constexpr MessageId kSettingChangeMessage = 0x001A;
 inline constexpr MessageId kLastRegisteredMessage = 0xFFFF;
 inline constexpr std::size_t kMaxMessageNameLength = 63;
 

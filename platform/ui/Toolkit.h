@@ -119,5 +119,10 @@ void RemoveTopLevel(WindowHandle handle);
 // Raises the process's shown top-level windows in the order they were made; the last takes the
 // keyboard focus of the display.
 void BringTopLevelsToFront();
+// The device's screen changed: each top-level window takes the profile now in force.
+void FitTopLevelsToScreen();
+// Posts a copy of the message to each top-level window, as from another process (it waits while
+// a modal loop runs).
+void PostToTopLevels(const Message& message);
 
 }  // namespace ui::detail

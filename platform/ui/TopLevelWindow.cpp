@@ -42,7 +42,7 @@ TopLevelWindow::~TopLevelWindow() { DestroyScreen(); }
 
 bool TopLevelWindow::CreateScreen(bool dialog) {
   if (m_screen) return false;
-  ScreenProfile profile = CurrentScreenProfile();
+  device::ScreenProfile profile = CurrentScreenProfile();
   ScreenLayout layout = LayOutScreen(profile);
   wxSize size(profile.width, profile.height);
   wxString title = wxString::FromUTF8(m_caption);
@@ -103,6 +103,18 @@ bool TopLevelWindow::CreateMenuBar(int menuId, bool showInputPanelButton) {
 void TopLevelWindow::SetSoftKeys(Menu menu, bool showInputPanelButton) { m_softKeys->SetMenu(std::move(menu), showInputPanelButton); }
 
 void TopLevelWindow::Move(const Rect& onScreen) { Window::Move(onScreen); }
+
+void TopLevelWindow::FitScreen() {
+  if (!m_screen) return;
+  device::ScreenProfile profile = CurrentScreenProfile();
+  ScreenLayout layout = LayOutScreen(profile);
+  m_screen->SetSizeHints(wxDefaultSize, wxDefaultSize);
+  m_screen->SetClientSize(wxSize(profile.width, profile.height));
+  m_screen->SetSizeHints(m_screen->GetSize(), m_screen->GetSize());
+  m_captionStrip->Move(layout.title);
+  m_softKeys->Move(layout.softKeys);
+  Window::Move(layout.content);
+}
 
 void TopLevelWindow::Show(bool visible) {
   if (!m_screen) return;

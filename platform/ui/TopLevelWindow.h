@@ -36,6 +36,9 @@ class TopLevelWindow : public Window {
   void Move(const Rect& onScreen) override;
   // Shows the window and brings it to the front.
   void Show(bool visible) override;
+  // The screen changed: the window takes the size of the profile now in force and lays out its
+  // caption strip, its own area and its soft keys anew.
+  void FitScreen();
 
  protected:
   // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.

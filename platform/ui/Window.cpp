@@ -12,6 +12,7 @@
 
 #include "Painter.h"
 #include "Screen.h"
+#include "TopLevelWindow.h"
 #include "Stylus.h"
 #include "Toolkit.h"
 
@@ -119,6 +120,18 @@ void BringTopLevelsToFront() {
     auto* screen = window ? dynamic_cast<wxTopLevelWindow*>(ScreenOf(*window)) : nullptr;
     if (screen && screen->IsShown()) screen->Raise();
   }
+}
+
+void FitTopLevelsToScreen() {
+  std::vector<WindowHandle> targets(TopLevels().begin(), TopLevels().end());
+  for (WindowHandle handle : targets) {
+    if (auto* window = dynamic_cast<TopLevelWindow*>(Window::FromHandle(handle))) window->FitScreen();
+  }
+}
+
+void PostToTopLevels(const Message& message) {
+  for (WindowHandle handle : TopLevels())
+    PostedMessages().PostFromOtherProcess(handle, Message{message.id, message.wParam, message.lParam, nullptr});
 }
 
 wxWindow* ScreenOf(const Window& window) {

@@ -1,5 +1,5 @@
 // A process's channel: the socket on which other processes of the device post registered messages
-// to its frame. A request is a fixed 88-byte datagram holding the message's name and two integers,
+// to its frame, and on which the device announces a change of its settings. A request is a fixed 88-byte datagram holding the message's name and two integers,
 // never a pointer; malformed requests and requests from another user are refused where they enter.
 // Which channel belongs to which top-level window is the window station's business: callers pass
 // the channel's path.
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace device {
 
 struct ChannelRequest {
   std::string name;
@@ -59,4 +59,4 @@ class ProcessChannel {
 // Posts a request to the channel at path without waiting; a full or missing channel is an error.
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request);
 
-}  // namespace ui
+}  // namespace device

@@ -1,4 +1,4 @@
-#include "ui/ProcessChannel.h"
+#include "ProcessChannel.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace ui {
+namespace device {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST_F(ChannelTest, ReplacesOnlyADeadChannel) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace device

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace ui {
+namespace device {
 namespace {
 
 constexpr char kMagic[8] = {'J', 'X', 'M', 'S', 'G', '0', '0', '1'};
@@ -163,4 +163,4 @@ std::optional<ChannelError> SendToChannel(const std::string& path, const Channel
   return std::nullopt;
 }
 
-}  // namespace ui
+}  // namespace device

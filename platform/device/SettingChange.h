@@ -1,0 +1,36 @@
+#pragma once
+// The device tells its top-level windows when a setting that every program follows has changed:
+// the input panel raised or lowered, or the screen's profile. The announcement travels on each
+// window's channel as a request of its own name, with the new screen packed into it, so a window
+// needs nothing else to follow the change.
+
+#include "DeviceRoot.h"
+#include "ProcessChannel.h"
+#include "ScreenProfile.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace device {
+
+// The codes a window receives them by.
+enum class SettingChange : std::int64_t { InputPanel = 224, ScreenSize = 250 };
+
+// The change a code stands for; none for any other code.
+std::optional<SettingChange> SettingChangeOfCode(std::int64_t code);
+
+struct SettingAnnouncement {
+  SettingChange change = SettingChange::InputPanel;
+  ScreenProfile screen;  // the new screen, for ScreenSize
+  friend bool operator==(const SettingAnnouncement&, const SettingAnnouncement&) = default;
+};
+
+ChannelRequest AnnouncementRequest(const SettingAnnouncement& announcement);
+// The announcement a request carries; none when it is another request or not a well-formed one.
+std::optional<SettingAnnouncement> AnnouncementOf(const ChannelRequest& request);
+
+// Tells every top-level window of the device that takes messages; a window that cannot be reached
+// (its program is ending) is skipped.
+void AnnounceSettingChange(const DeviceRoot& root, const SettingAnnouncement& announcement);
+
+}  // namespace device

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +75,9 @@ public:
     std::vector<TextLabel> TextLabels();
     bool AddTextLabel(TextLabelHeader& header, std::u16string_view text);
     void RetireTextLabel(const TextLabelHeader& key);
+    // Retires the label FindTextLabel gave: the first whose box and text are the copy's, so a
+    // later label at the same corner stays live.
+    void RetireTextLabel(const TextLabel& found);
     bool HasVoice();
     bool ExportVoice(const std::string& path);
     bool ImportVoice(const std::string& path);
@@ -98,6 +102,8 @@ public:
                         uint16_t width, uint32_t bytesPerRow, uint16_t bitsPerPixel, uint16_t mode);
 
 private:
+    void RetireFirstTextLabel(
+        const std::function<bool(const TextLabelHeader&, const uint8_t* body, size_t size)>& matches);
     std::optional<BitmapHeader> FindBitmapHeader(NoteElementTag tag);
     bool ReadPixels(NoteElementTag tag, BitmapHeader& header, std::span<uint8_t> pixels,
                     uint16_t height, uint16_t width, uint32_t bytesPerRow);

@@ -138,6 +138,23 @@ bool Note::AddTextLabel(TextLabelHeader& header, std::u16string_view text)
 
 void Note::RetireTextLabel(const TextLabelHeader& key)
 {
+    RetireFirstTextLabel([&](const TextLabelHeader& h, const uint8_t*, size_t) {
+        return h.x == key.x && h.y == key.y;
+    });
+}
+
+void Note::RetireTextLabel(const TextLabel& label)
+{
+    const TextLabelHeader& key = label.header;
+    RetireFirstTextLabel([&](const TextLabelHeader& h, const uint8_t* body, size_t size) {
+        return h.x == key.x && h.y == key.y && h.width == key.width && h.height == key.height &&
+               TextFrom(body + kTextLabelHeaderSize, size - kTextLabelHeaderSize) == label.text;
+    });
+}
+
+void Note::RetireFirstTextLabel(
+    const std::function<bool(const TextLabelHeader&, const uint8_t* body, size_t size)>& matches)
+{
     AccessScope access(*this, true);
     int32_t position = 0;
     while (auto found = FindElement(NoteElementTag::TextLabel, &position)) {
@@ -145,7 +162,7 @@ void Note::RetireTextLabel(const TextLabelHeader& key)
             continue;
         uint8_t* body = m_buffer.data() + found->body;
         const TextLabelHeader h = TextLabelHeader::Load(body);
-        if (h.x == key.x && h.y == key.y) {
+        if (matches(h, body, found->size)) {
             // As a retired element (u16 length, then that many bytes) it spans the same bytes;
             // a stored label too long for that stays live rather than end every walk there.
             if (h.total - 2 > INT16_MAX)

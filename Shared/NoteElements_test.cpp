@@ -127,6 +127,37 @@ TEST(NoteLabelTest, AddingAndRetiringKeepsTheWalkIntact)
     EXPECT_EQ(note->TextLabels().size(), 1u);
 }
 
+TEST(NoteLabelTest, RetiringTheFoundLabelLeavesAnEarlierOneAtTheSameCorner)
+{
+    // A short label and a wide one at the same corner: a tap beyond the short one finds the wide one.
+    auto note = NoteOf(DefaultNoteHeader());
+    TextLabelHeader narrow;
+    narrow.x = 10;
+    narrow.y = 10;
+    narrow.width = 20;
+    narrow.height = 20;
+    ASSERT_TRUE(note->AddTextLabel(narrow, u"hi"));
+    TextLabelHeader wide = narrow;
+    wide.width = 200;
+    ASSERT_TRUE(note->AddTextLabel(wide, u"a longer line"));
+    const std::vector<uint8_t> before(note->Bytes().begin(), note->Bytes().end());
+
+    auto found = note->FindTextLabel(100, 15);
+    ASSERT_TRUE(found.has_value());
+    note->RetireTextLabel(*found);
+
+    auto labels = note->TextLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, u"hi");
+    // Retiring writes only the found element's tag and length.
+    const size_t second = 18 + 1 + 14 + 6;
+    std::vector<uint8_t> expected = before;
+    expected[second] = 9;
+    expected[second + 1] = static_cast<uint8_t>((wide.total - 2) & 0xFF);
+    expected[second + 2] = static_cast<uint8_t>((wide.total - 2) >> 8);
+    EXPECT_EQ(std::vector<uint8_t>(note->Bytes().begin(), note->Bytes().end()), expected);
+}
+
 TEST(NoteLabelTest, LongestLabelStaysWalkableAfterRetiring)
 {
     auto note = NoteOf(DefaultNoteHeader());

@@ -139,6 +139,36 @@ std::optional<NoteBitmapData> NoteCanvas::GetNoteBitmapData()
     }
 }
 
+TextCommit NoteCanvas::CommitText(Note& note, const TextFace& face, const TextEntry& entry, gdi::Point scroll)
+{
+    TextCommit result;
+    if (entry.editedLabel) {
+        const TextLabelHeader& old = entry.editedLabel->header;
+        Paint().FillRect({old.x, old.y, old.x + old.width, old.y + old.height}, m_backgroundColour);
+        note.RetireTextLabel(*entry.editedLabel);
+    }
+    if (!entry.text.empty()) {
+        const std::u16string text = FitToLabel(entry.text, result.cut);
+        const gdi::Point at = entry.box.TopLeft();
+        const LabelLayout layout = LayOutLabel(face, text, at, m_bitmap.Width());
+        gdi::Painter painter = Paint();
+        const gdi::TextStyle style{m_inkPen.inkColour, m_backgroundColour};
+        for (const LabelLine& line : layout.lines)
+            face.Draw(painter, line.at.x, line.at.y, line.text, style);
+        const gdi::Rect box = LabelBox(layout, at, {m_bitmap.Width(), m_bitmap.Height()});
+        TextLabelHeader header;
+        header.x = static_cast<uint16_t>(box.left);
+        header.y = static_cast<uint16_t>(box.top);
+        header.width = static_cast<uint16_t>(box.Width());
+        header.height = static_cast<uint16_t>(box.Height());
+        result.stored = note.AddTextLabel(header, text);
+        result.failed = !result.stored;
+    }
+    if (m_window && !entry.box.IsEmpty())
+        m_window->CopyToWindow(m_bitmap, {entry.box, {entry.box.left - scroll.x, entry.box.top - scroll.y}});
+    return result;
+}
+
 bool NoteCanvas::StartWithNote(const CurrentNote& current, VoiceScratchFile& voice)
 {
     BitmapHeader stored;

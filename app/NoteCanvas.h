@@ -10,18 +10,21 @@
 #include "InkPen.h"
 #include "NoteBaseSize.h"
 #include "ScreenBitmap.h"
+#include "TextTool.h"
 
 #include "gdi/Dib.h"
 #include "gdi/Geometry.h"
 #include "gdi/Painter.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Note;
 struct NoteSettings;
+struct TextLabel;
 class VoiceScratchFile;
 
 // A box of the note bitmap (note coordinates) and where it goes in the window (window
@@ -70,6 +73,20 @@ struct NoteBitmapData {
     int bytesPerRow = 0;
     int bitsPerPixel = 0;
     std::vector<uint8_t> pixels;
+};
+
+// A text edit being closed: its box in note coordinates (from the point it opened at to the note's
+// right and bottom edges), its whole text, and the label it reopened, if any.
+struct TextEntry {
+    gdi::Rect box;
+    std::u16string text;
+    const TextLabel* editedLabel = nullptr;
+};
+
+struct TextCommit {
+    bool stored = false; // the text is drawn and recorded as a label
+    bool cut = false;    // the text was longer than one label holds and was cut to fit
+    bool failed = false; // the note could not take the label (the drawing holds the text)
 };
 
 class NoteCanvas {
@@ -124,6 +141,17 @@ public:
     // memory is short.
     std::optional<NoteBitmapData> GetNoteBitmapData();
 
+    // ---- Typed text ----
+    // The font typed text is drawn and wrapped in (the note bitmap's font); none draws no text.
+    void SetTextFont(std::unique_ptr<gdi::Font> font) { m_textFont = std::move(font); }
+    const gdi::Font* TextFont() const { return m_textFont.get(); }
+
+    // Closes a text edit into the drawing: a reopened label is erased from the drawing and retired,
+    // then a text that is not empty is drawn line by line as the edit showed it (wrapped at the
+    // note's right edge) and recorded as a label whose box the lines cover; the edit's box is
+    // copied to the window at the box less the scroll position.
+    TextCommit CommitText(Note& note, const TextFace& face, const TextEntry& entry, gdi::Point scroll);
+
     // ---- The view's reactions ----
     // The first note a view shows (its initial update). With a stored drawing the bitmap takes
     // the larger of the base and stored size on each axis, the voice scratch file is written and
@@ -154,6 +182,7 @@ private:
     gdi::Dib m_bitmap;
     gdi::Colour m_backgroundColour = gdi::White;
     InkPen m_inkPen{gdi::Black, gdi::Pen{gdi::Black, 1}};
+    std::unique_ptr<gdi::Font> m_textFont;
     // The note's stored drawing could not be read and nothing has been drawn since.
     bool m_keepStoredDrawing = false;
 };

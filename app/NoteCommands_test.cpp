@@ -82,6 +82,8 @@ TEST(NoteCommands, ANewNotesTitleIsTheShortDateAndThe24HourTime)
         {"%d/%m/%Y", "%I:%M:%S %p", "07/03/2026 - 21:05"},
         {"%m/%d/%y", "%H:%M:%S", "03/07/26 - 21:05"},
         {"%Y-%m-%d", "%r", "2026-03-07 - 21:05"},
+        // Longer than 19 characters: nothing is cut.
+        {"%A, %d %B %Y", "%H.%M", "Saturday, 07 March 2026 - 21.05"},
     };
     for (const Case& c : cases) {
         const EveningClock clock(c.datePattern, c.timePattern);

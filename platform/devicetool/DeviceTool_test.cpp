@@ -222,6 +222,22 @@ TEST_F(DeviceToolTest, TheInputPanelAndTheScreenChangeAndTheWindowsAreTold) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST(DeviceStatusTest, TheWaveVolumeShowsEachChannelAsAPercent) {
+  struct Case {
+    uint32_t volume;
+    const char* shown;
+  } const cases[] = {
+      {0xFFFFFFFF, "left 100%, right 100%"},
+      {0x00000000, "left 0%, right 0%"},
+      {0x8000FFFF, "left 50%, right 100%"},  // the left channel is the high half
+      {0x0000199A, "left 0%, right 10%"},
+      {0xFFFE0001, "left 100%, right 0%"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatWaveVolume(c.volume), c.shown) << std::hex << c.volume;
+  }
+}
+
 TEST_F(DeviceToolTest, BadArgumentsGetAMessageAndTheUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
       {},

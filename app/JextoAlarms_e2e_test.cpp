@@ -1,0 +1,169 @@
+// Alarms on a device laid out by jexto-device with the real programs: the device's services start
+// the notifier at the registered moment, the notifier wakes or starts Jexto with "Notified", and the
+// alarm view sounds the note's alarm, answered on the screen as a user's stylus answers it.
+#include "AlarmEngine.h"
+#include "JextoTesting.h"
+
+#include "DeviceState.h"
+#include "InstanceLock.h"
+#include "NoteList.h"
+#include "NoteSettings.h"
+#include "Registry.h"
+#include "TestProgram.h"
+#include "TimedStart.h"
+#include "testing/GuiTest.h"
+#include "ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kUserVolume = 0x12345678;
+constexpr uint32_t kAlarmVolume = 0x88888888;
+constexpr char16_t kNotifier[] = u"\\Program Files\\Jexto\\JextoNotifier.exe";
+
+int64_t Now()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+class AlarmEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto run = testsupport::RunProgram(
+            JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
+    }
+    void TearDown() override
+    {
+        // Jexto was started by the device: it ends as the system ends it.
+        std::optional<device::ProcessIdentity> holder;
+        if (device::InstanceLock::IsHeld(device.Root(), "Jexto", &holder) && holder) {
+            kill(holder->pid, SIGTERM);
+            testsupport::WaitUntil([&] { return !device::InstanceLock::IsHeld(device.Root(), "Jexto"); });
+        }
+        if (services)
+            services->Stop(SIGTERM);
+    }
+
+    void WriteNotes(const std::vector<AlarmFields>& alarms)
+    {
+        NoteList list(device.NoteFile().string());
+        for (const AlarmFields& fields : alarms) {
+            uint16_t index = StoreRecord::kNoRecord;
+            auto note = list.CreateNote(index);
+            ASSERT_TRUE(note);
+            note->SetColour(2);
+            WriteAlarmFields(*note, fields);
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        NoteSettings& settings = list.LoadSettings();
+        settings.SetAlarmSoundName(u"Chime");
+        settings.PlayTime = 30;
+        settings.AlarmVolume = 8;
+        settings.VoiceAsAlarm = 0;
+        list.SaveSettingsAndClose();
+    }
+    // The note's alarm fields as the file holds them; the running program may be writing it.
+    std::optional<AlarmFields> OnFile(uint16_t index)
+    {
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(index);
+        return note ? ReadAlarmFields(*note) : std::nullopt;
+    }
+    uint32_t TodayValue(const char16_t* name)
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        return key ? device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEAD) : 0xDEAD;
+    }
+    void RegisterNotifier(int64_t when)
+    {
+        auto starts = device::TimedStarts::Open(device.Root());
+        ASSERT_TRUE(starts->Register(kNotifier, std::chrono::sys_seconds(std::chrono::seconds(when))));
+    }
+    uint32_t DeviceVolume() { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+    int PlayedPeak() const
+    {
+        std::ifstream in(played, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int peak = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                      static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8))));
+        return peak;
+    }
+    void RunServices()
+    {
+        services = std::make_unique<testsupport::BackgroundProgram>(
+            JEXTO_DEVICE_TOOL, std::vector<std::string>{"--root", device.Root().HostFolder().string(), "run"},
+            testsupport::Environment{{"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
+                                     {"JEXTO_SCREEN", "vga"},
+                                     {"SDL_AUDIODRIVER", "disk"},
+                                     {"SDL_DISKAUDIOFILE", played.string()}});
+        ASSERT_NE(services->ReadLine(), "");
+    }
+    // The left soft key, "OK" in the alarm view.
+    static void TapLeftSoftKey()
+    {
+        const gdi::Rect keys = ui::LayOutScreen(ui::ScreenProfile{}).softKeys;
+        ui::testing::Tap({keys.left + (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
+    }
+
+    TestDevice device;
+    std::filesystem::path played = device.Folder() / "played.raw";
+    std::unique_ptr<testsupport::BackgroundProgram> services;
+};
+
+TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesItOn)
+{
+    // Jexto is not running: a daily alarm three seconds ahead, registered as Jexto left it.
+    const auto due = static_cast<uint32_t>(Now() + 3);
+    WriteNotes({{due, kRepeatDaily, 0}, {}});
+    RegisterNotifier(due);
+    RunServices();
+
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kAlarmVolume; }))
+        << "the alarm sounds at its own volume";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return PlayedPeak() > 1000; })) << "and is heard";
+    EXPECT_GE(Now(), due) << "never before its moment";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return TodayValue(u"NextAlarmTime") == due + 86400; }));
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+
+    TapLeftSoftKey();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; })) << "OK silences it";
+    testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_EQ(OnFile(0).value_or(AlarmFields{}).alarmTime, due + 86400) << "moved on by one day, once";
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
+
+    // Jexto is running with this note: an alarm of the other note wakes the running copy.
+    {
+        NoteList list(device.NoteFile().string());
+        auto other = list.LoadNote(1);
+        ASSERT_TRUE(other);
+        const auto second = static_cast<uint32_t>(Now() + 3);
+        WriteAlarmFields(*other, {second, kRepeatNone, 0});
+        ASSERT_TRUE(other->SaveRecord());
+        list.LoadSettings();
+        list.SaveSettingsAndClose();
+        RegisterNotifier(second);
+    }
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kAlarmVolume; }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return OnFile(1).value_or(AlarmFields{1}).alarmTime == 0; }))
+        << "a one-off alarm is cleared once shown";
+    TapLeftSoftKey();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; }));
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -172,12 +172,20 @@ TEST_F(JextoProgramTest, TheProgramFollowsTheScreenAndTheInputPanelWhenAnotherPr
         return Near(seen, paleBlue);
     }, 20s)) << "low on the screen shows " << seen.red << "," << seen.green << "," << seen.blue;
 
-    // The input panel raised and lowered by another program: the note view is made anew and shows the note.
+    // A stroke, then the input panel raised and lowered by another program: the note view is made
+    // anew from what the old one stored, so the stroke is still there.
+    constexpr gdi::Point kOnStroke{240, 300};
+    ui::testing::PenStroke({{120, 300}, {180, 300}, {240, 300}, {300, 300}, {360, 300}});
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return !Near(ScreenColour("jexto-stroke.png", kOnStroke), paleBlue);
+    }, 20s));
+    const Rgb ink = ScreenColour("jexto-stroke.png", kOnStroke);
     tool({"input-panel", "up"});
     EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(224, 0)");
     tool({"input-panel", "down"});
     EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(224, 0)");
     EXPECT_TRUE(NoteAreaShows(paleBlue, "jexto-panel-down.png"));
+    EXPECT_TRUE(Near(ScreenColour("jexto-panel-down.png", kOnStroke), ink));
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     EXPECT_FALSE(jexto->WaitForEnd(0s)) << "the program runs on";
 }

@@ -1,12 +1,22 @@
-// The note canvas's two costs a user feels: one ink batch as the note view draws it (128 stylus
-// points into a 480 x 640 drawing with the thick pen, then the changed box copied to the window's
-// buffer), and the way from opening a large note file to the current note's drawing in the canvas.
+// The note canvas's costs a user feels: one ink batch as the note view draws it (128 stylus points
+// with the thick pen, then the changed box copied to the window's buffer), the same pen move and a
+// repaint of the whole view in a note view on the display (run under tools/with-xvfb), each on a
+// small note (the view's size) and on a large one (480 x 640 at the 480 x 640 screen profile,
+// taller than the view and scrolled to its end), and the way from opening a large note file to the
+// current note's drawing in the canvas.
 #include "BenchStatistics.h"
+#include "CanvasHost.h"
 #include "InkStroke.h"
+#include "JextoDoc.h"
 #include "NoteCanvas.h"
 #include "NoteList.h"
 #include "NoteSettings.h"
+#include "NoteView.h"
 #include "VoiceScratchFile.h"
+
+#include "ui/Application.h"
+#include "ui/FrameWindow.h"
+#include "ui/Screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +34,16 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr DisplayInfo kDisplay{16, 192};
+// The note view's client height at the 480 x 640 profile, below the caption and above the bars.
+constexpr int kViewHeight = 468;
+
+// The two notes a view shows: one of the view's own size, and a large one scrolled to its end.
+enum NoteKind { kSmallNote, kLargeScrolledNote };
+
+void ForEachNoteKind(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("large_scrolled")->Arg(kSmallNote)->Arg(kLargeScrolledNote);
+}
 
 // The window's own pixels, which each changed box is copied into.
 class BufferWindow : public CanvasWindow {
@@ -41,11 +62,12 @@ private:
     gdi::Dib m_pixels;
 };
 
-// A fast handwriting-like stroke, about two pixels between stylus points, wandering over the page,
-// in the screen's quarter pixels (the window at the screen's top-left corner). Each pen move
-// brings a full batch and lands one step further on.
+// A fast handwriting-like stroke, about two pixels between stylus points, wandering over the
+// window, in the screen's quarter pixels (the window at the screen's top-left corner). Each pen
+// move brings a full batch and lands one step further on.
 class HandwritingStylus : public StylusPointSource {
 public:
+    explicit HandwritingStylus(int windowHeight) : m_windowHeight(windowHeight) {}
     int ReadStylusPoints(std::span<gdi::Point> out) override
     {
         const size_t n = std::min<size_t>(out.size(), InkStroke::kMaxFetched);
@@ -62,12 +84,14 @@ public:
     }
 
 private:
-    static gdi::Point At(double t)
+    gdi::Point At(double t) const
     {
+        const double half = m_windowHeight / 2.0;
         const double x = 240 + 200 * std::sin(t * 0.011) + 15 * std::sin(t * 0.21);
-        const double y = 320 + 280 * std::sin(t * 0.0037) + 25 * std::cos(t * 0.17);
+        const double y = half + (half - 40) * std::sin(t * 0.0037) + 25 * std::cos(t * 0.17);
         return {int(std::lround(4 * x)), int(std::lround(4 * y))};
     }
+    int m_windowHeight;
     double m_t = 0;
 };
 
@@ -82,9 +106,10 @@ void InkBatchThickPen(benchmark::State& state)
     preferences.PenTool = kPenThick; // 10 pixels at 192 dpi
     canvas.SelectBackground(2);
     canvas.ApplyInkPens(preferences, 2);
-    canvas.ResizeNoteBitmap(kWidth, kHeight);
-    const InkViewport view{{0, 0}, kWidth, kHeight, {0, 0}};
-    HandwritingStylus stylus;
+    const bool large = state.range(0) == kLargeScrolledNote;
+    canvas.ResizeNoteBitmap(kWidth, large ? kHeight : kViewHeight);
+    const InkViewport view{{0, large ? kHeight - kViewHeight : 0}, kWidth, kViewHeight, {0, 0}};
+    HandwritingStylus stylus(kViewHeight);
     InkStroke stroke;
     stroke.PenDown(stylus.PenPosition(), view);
     for (auto _ : state) {
@@ -93,7 +118,176 @@ void InkBatchThickPen(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(InkBatchThickPen)->Apply([](auto* b) { PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond); });
+BENCHMARK(InkBatchThickPen)->Apply([](auto* b) {
+    ForEachNoteKind(PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond));
+});
+
+// ---- The note view on the display ----
+
+// What the views need of the program: a note file and scratch file of their own, the base size,
+// the display; nothing is posted anywhere.
+class ScreenHost : public DocumentHost, public CanvasHost {
+public:
+    explicit ScreenHost(const std::string& folder)
+        : m_notePath(folder + "/Notes.jxn"), m_voice(folder + "/TempNote.wav")
+    {
+    }
+    std::string GetNoteFilePath() override { return m_notePath; }
+    std::u16string GetNoteFileDevicePath() override { return u"\\Program Files\\Jexto\\Notes.jxn"; }
+    VoiceScratchFile& GetVoiceScratchFile() override { return m_voice; }
+    bool IsOpenedWithIndex() const override { return false; }
+    uint32_t ReadNextAlarmId() override { return 0; }
+    int GetLogPixelsX() override { return kDisplay.dpi; }
+    void BroadcastShowNoteView(uint32_t) override {}
+    NoteBaseSize& GetNoteBaseSize() override { return m_baseSize; }
+    DisplayInfo GetDisplayInfo() const override { return kDisplay; }
+    bool IsInputPanelUp() override { return false; }
+    void PostToMainFrame(ui::Message) override {}
+
+private:
+    std::string m_notePath;
+    VoiceScratchFile m_voice;
+    NoteBaseSize m_baseSize;
+};
+
+bool g_screen = false;
+
+// A frame on the display showing a note view of one yellow note with the thick black pen: the
+// small note's drawing has the view's size, the large one's is 480 x 640 and the view is scrolled
+// to its end.
+class NoteOnScreen {
+public:
+    explicit NoteOnScreen(NoteKind kind)
+        : m_folder((std::filesystem::temp_directory_path() / "jexto-bench-screen").string()),
+          m_host((std::filesystem::create_directories(m_folder), m_folder))
+    {
+        std::filesystem::remove(m_host.GetNoteFilePath());
+        ui::SetScreenProfile({kWidth, kHeight, kDisplay.dpi});
+        UseCanvasHost(&m_host);
+        // The first view learns the base size from its client area.
+        Show();
+        const int viewHeight = m_view->ClientSize().height;
+        WriteNote(kind == kLargeScrolledNote ? kHeight : viewHeight);
+        Show();
+        if (kind == kLargeScrolledNote)
+            m_view->ScrollToPosition({0, kHeight - viewHeight});
+        ui::ProcessPendingEvents();
+    }
+    ~NoteOnScreen()
+    {
+        m_frame.reset();
+        m_doc.reset();
+        ui::ProcessPendingEvents();
+        UseCanvasHost(nullptr);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    bool Scrolls() const { return m_view->TotalSize().height > m_view->ClientSize().height; }
+
+    // The next step of a handwriting-like stroke over the view.
+    void MovePen()
+    {
+        const int height = m_view->ClientSize().height;
+        m_t += 1;
+        const gdi::Point at{int(240 + 200 * std::sin(m_t * 0.05)),
+                            int(height / 2 + (height / 2 - 40) * std::sin(m_t * 0.017))};
+        if (!m_view->IsPenDown())
+            m_view->OnPenDown(at);
+        m_view->OnPenMove(at);
+    }
+
+    void Repaint()
+    {
+        m_view->Invalidate();
+        m_view->UpdateNow();
+    }
+
+private:
+    void WriteNote(int height)
+    {
+        m_frame.reset();
+        m_doc.reset();
+        std::filesystem::remove(m_host.GetNoteFilePath());
+        NoteList list(m_host.GetNoteFilePath());
+        uint16_t index = StoreRecord::kNoRecord;
+        auto note = list.CreateNote(index);
+        note->SetColour(2);
+        gdi::Dib drawing = *gdi::Dib::Create(kWidth, height, 16);
+        gdi::Painter(drawing).FillRect({0, 0, kWidth, height}, {255, 255, 0});
+        BitmapHeader header;
+        note->WriteBitmap(header, drawing.Bytes(), uint16_t(height), kWidth, uint32_t(drawing.Stride()), 16, 1);
+        note->SaveRecord();
+        NoteSettings& preferences = list.LoadSettings();
+        preferences.InkColour = 1;
+        preferences.PenTool = kPenThick;
+        list.SaveSettingsAndClose();
+    }
+
+    void Show()
+    {
+        m_doc = std::make_unique<CJextoDoc>(m_host);
+        m_frame = std::make_unique<ui::FrameWindow>();
+        m_frame->Create(m_doc.get(), "Jexto");
+        m_frame->Show(true);
+        m_view = static_cast<CNoteView*>(m_frame->SwapToView(std::make_unique<CNoteView>()));
+        m_doc->UpdateViewsShowNote();
+        ui::ProcessPendingEvents();
+    }
+
+    std::string m_folder;
+    ScreenHost m_host;
+    std::unique_ptr<CJextoDoc> m_doc;
+    std::unique_ptr<ui::FrameWindow> m_frame;
+    CNoteView* m_view = nullptr;
+    double m_t = 0;
+};
+
+// One screen of each kind for the whole run: each repetition times one pen move or one repaint.
+std::unique_ptr<NoteOnScreen> g_screens[2];
+
+NoteOnScreen* ScreenFor(benchmark::State& state)
+{
+    if (!g_screen) {
+        state.SkipWithError("needs a display: run it under tools/with-xvfb");
+        return nullptr;
+    }
+    const auto kind = NoteKind(state.range(0));
+    auto& screen = g_screens[kind];
+    if (!screen)
+        screen = std::make_unique<NoteOnScreen>(kind);
+    if (kind == kLargeScrolledNote && !screen->Scrolls()) {
+        state.SkipWithError("the large note does not scroll");
+        return nullptr;
+    }
+    return screen.get();
+}
+
+// One pen move of a stroke going on, from the view's handler until the window has painted the
+// ink's box.
+void InkEchoInTheView(benchmark::State& state)
+{
+    NoteOnScreen* screen = ScreenFor(state);
+    if (!screen)
+        return;
+    for (auto _ : state)
+        screen->MovePen();
+}
+BENCHMARK(InkEchoInTheView)->Apply([](auto* b) {
+    ForEachNoteKind(PerRunStatistics(b, 2000)->UseRealTime()->Unit(benchmark::kMicrosecond));
+});
+
+// The whole view painted again, as the toolkit asks when the view scrolls or its scroll bars show.
+void RepaintWholeView(benchmark::State& state)
+{
+    NoteOnScreen* screen = ScreenFor(state);
+    if (!screen)
+        return;
+    for (auto _ : state)
+        screen->Repaint();
+}
+BENCHMARK(RepaintWholeView)->Apply([](auto* b) {
+    ForEachNoteKind(PerRunStatistics(b, 500)->UseRealTime()->Unit(benchmark::kMicrosecond));
+});
 
 // ---- From the note file to the drawing ----
 
@@ -188,4 +382,17 @@ BENCHMARK(NoteFileToCanvas)->Apply([](auto* b) {
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    g_screen = ui::StartToolkit(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (auto& screen : g_screens)
+        screen.reset();
+    benchmark::Shutdown();
+    if (g_screen)
+        ui::StopToolkit();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -9,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "EndSignals.h"
 #include "FrameWindow.h"
@@ -279,6 +282,21 @@ void StopToolkit() {
   wxTheApp->OnExit();
   wxEntryCleanup();
   g_toolkitStarted = false;
+}
+
+void ProcessPendingEvents() {
+  if (!g_toolkitStarted) return;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  std::unique_ptr<wxGUIEventLoop> own;
+  std::optional<wxEventLoopActivator> activate;
+  if (!loop) {
+    own = std::make_unique<wxGUIEventLoop>();
+    activate.emplace(own.get());
+    loop = own.get();
+  }
+  while (loop->Pending()) loop->Dispatch();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
 }
 
 int RunApplication(Application& app, int argc, char** argv) {

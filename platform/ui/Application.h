@@ -126,6 +126,9 @@ std::optional<device::ChannelError> BringProcessToFront(const std::string& chann
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
 bool StartToolkit(int argc, char** argv);
 void StopToolkit();
+// Handles every event waiting now and the idle pass after them, for a tool that drives windows
+// without running the event loop (a benchmark).
+void ProcessPendingEvents();
 
 // StartToolkit, app.Run with the arguments, StopToolkit; the program's exit code.
 int RunApplication(Application& app, int argc, char** argv);

@@ -118,9 +118,9 @@ TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
         // The session's display goes: nothing may be drawn any more, but the note is kept.
         {"lost display", [](pid_t pid) { return ui::testing::CutDisplayConnection(pid); }, 1},
     };
-    const ui::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
-    const ui::Point start{area.left + 60, area.top + 120};
-    const ui::Point middle{start.x + 100, start.y + 1};
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
+    const gdi::Point middle{start.x + 100, start.y + 1};
     const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +129,7 @@ TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
         UsePen(kPenThick);
         auto jexto = StartJexto();
         ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
-        std::vector<ui::Point> drag;
+        std::vector<gdi::Point> drag;
         for (int i = 0; i <= 40; ++i)
             drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
         ui::testing::PenStroke(drag);

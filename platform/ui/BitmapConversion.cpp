@@ -21,8 +21,8 @@ inline Rgb ReadPixel(const std::uint8_t* p, int bytesPerPixel) {
 
 }  // namespace
 
-wxImage ToImage(const gdi::Dib& pixels, const Rect& part) {
-  Rect r = part.Intersect({0, 0, pixels.Width(), pixels.Height()});
+wxImage ToImage(const gdi::Dib& pixels, const gdi::Rect& part) {
+  gdi::Rect r = part.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (r.IsEmpty()) return wxImage();
   wxImage image(r.GetSize().width, r.GetSize().height, false);
   unsigned char* out = image.GetData();
@@ -39,7 +39,7 @@ wxImage ToImage(const gdi::Dib& pixels, const Rect& part) {
   return image;
 }
 
-void ToRgb32(const gdi::Dib& pixels, const Rect& part, std::uint32_t* out, int outStride) {
+void ToRgb32(const gdi::Dib& pixels, const gdi::Rect& part, std::uint32_t* out, int outStride) {
   int bytesPerPixel = pixels.BytesPerPixel();
   for (int y = part.top; y < part.bottom; ++y, out += outStride) {
     const std::uint8_t* p = pixels.Row(y).data() + static_cast<std::size_t>(part.left) * bytesPerPixel;

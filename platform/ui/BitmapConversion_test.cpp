@@ -90,7 +90,7 @@ TEST(BitmapConversionTest, SteppedStretchIsTheToolkitsNearestScaling) {
 
 TEST(BitmapConversionTest, ThirtyTwoBitPixelsMatchTheImageAndLandAtTheirPlace) {
   // 4 x 3 pixels at each depth, every one different; the part leaves out the outer column and row.
-  const Rect part{1, 1, 4, 3};
+  const gdi::Rect part{1, 1, 4, 3};
   for (int depth : {16, 24, 32}) {
     SCOPED_TRACE(depth);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(gdi::Dib::StrideFor(4, depth)) * 3);

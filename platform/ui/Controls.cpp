@@ -48,7 +48,7 @@ detail::EventSink& Control::Sink() {
   return *m_sink;
 }
 
-bool Control::Create(Window& parent, const ControlTemplate& entry, const Rect& pixels, int fontHeight) {
+bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels, int fontHeight) {
   if (Exists() || !Host(parent)) return false;
   m_id = entry.id;
   m_parent = &parent;
@@ -78,7 +78,7 @@ void Control::Notify(Notification what) {
 
 // ---- StaticText ----
 
-bool StaticText::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool StaticText::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   m_text = entry.text;
   m_notify = entry.style & style::Notify;
   m_align = entry.style & style::AlignCenter ? TextAlign::Center : entry.style & style::AlignRight ? TextAlign::Right : TextAlign::Left;
@@ -90,7 +90,7 @@ void StaticText::SetText(const std::string& text) {
   Invalidate();
 }
 
-void StaticText::SetTextColour(Colour colour) {
+void StaticText::SetTextColour(gdi::Colour colour) {
   m_colour = colour;
   Invalidate();
 }
@@ -100,13 +100,13 @@ void StaticText::OnPaint(Painter& painter) {
   painter.DrawWrappedText(m_text, ClientRect(), m_align, m_colour, FontHeight());
 }
 
-void StaticText::OnPenUp(Point p) {
+void StaticText::OnPenUp(gdi::Point p) {
   if (m_notify && ClientRect().Contains(p)) Notify(Notification::Clicked);
 }
 
 // ---- EditBox ----
 
-bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   m_multiline = entry.style & style::Multiline;
   long flags = m_multiline ? wxTE_MULTILINE : 0;
   if (entry.style & style::ReadOnly) flags |= wxTE_READONLY;
@@ -136,7 +136,7 @@ void EditBox::ReplaceSelection(const std::string& text) {
 
 // ---- buttons ----
 
-bool PushButton::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool PushButton::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   auto* native = new wxButton(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
   if (entry.style & style::DefaultButton) native->SetDefault();
   Attach(native, false);
@@ -144,7 +144,7 @@ bool PushButton::CreateNative(Window& parent, const ControlTemplate& entry, cons
   return true;
 }
 
-bool OwnerDrawnButton::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool OwnerDrawnButton::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   m_text = entry.text;
   return CreateChild(parent, pixels, true);
 }
@@ -155,9 +155,9 @@ void OwnerDrawnButton::SetText(const std::string& text) {
 }
 
 void OwnerDrawnButton::DrawItem(Painter& painter, const ButtonState& state) {
-  painter.FillRect(state.rect, state.pressed ? Colour{200, 200, 200} : Colour{255, 255, 255});
-  painter.FrameRect(state.rect, Colour{0, 0, 0});
-  painter.DrawText(m_text, state.rect, TextAlign::Center, state.enabled ? Colour{0, 0, 0} : Colour{128, 128, 128}, FontHeight());
+  painter.FillRect(state.rect, state.pressed ? gdi::Colour{200, 200, 200} : gdi::Colour{255, 255, 255});
+  painter.FrameRect(state.rect, gdi::Colour{0, 0, 0});
+  painter.DrawText(m_text, state.rect, TextAlign::Center, state.enabled ? gdi::Colour{0, 0, 0} : gdi::Colour{128, 128, 128}, FontHeight());
 }
 
 void OwnerDrawnButton::OnPaint(Painter& painter) {
@@ -165,13 +165,13 @@ void OwnerDrawnButton::OnPaint(Painter& painter) {
   DrawItem(painter, state);
 }
 
-void OwnerDrawnButton::OnPenDown(Point) {
+void OwnerDrawnButton::OnPenDown(gdi::Point) {
   m_pressed = true;
   CapturePen();
   Invalidate();
 }
 
-void OwnerDrawnButton::OnPenUp(Point p) {
+void OwnerDrawnButton::OnPenUp(gdi::Point p) {
   bool wasPressed = m_pressed;
   m_pressed = false;
   ReleasePen();
@@ -184,7 +184,7 @@ void OwnerDrawnButton::OnPenCaptureLost() {
   Invalidate();
 }
 
-bool CheckBox::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool CheckBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   auto* native = new wxCheckBox(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()), wxDefaultSize);
   native->SetFont(detail::DeviceFont(FontHeight()));
   // The toolkit's box and text need their natural height; the row keeps its centre.
@@ -256,7 +256,7 @@ void ItemList::Clear() {
   m_data.clear();
 }
 
-bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const Rect& pixels) {
+bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
   // A drop-down list is as tall as one line; the template's height is the height of its open list.
   auto* native = new wxChoice(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), wxSize(pixels.Width(), -1));
   Attach(native, false);
@@ -264,7 +264,7 @@ bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const Re
   return true;
 }
 
-bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const Rect& pixels) {
+bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
   auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
   Attach(native, false);
   Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
@@ -274,7 +274,7 @@ bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const Rect& p
 
 // ---- scroll bar and track bar ----
 
-bool ScrollBarControl::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool ScrollBarControl::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   long orientation = entry.style & style::Vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL;
   auto* native = new wxScrollBar(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), orientation);
   native->SetScrollbar(0, 1, 1, 1);
@@ -329,7 +329,7 @@ void ScrollBarControl::SetPosition(int position) {
   if (auto* native = NativeAs<wxScrollBar>(*this)) native->SetScrollbar(m_position - m_min, 1, m_max - m_min + 1, 1);
 }
 
-bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) {
+bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
   long orientation = entry.style & style::Vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL;
   auto* native = new wxSlider(Host(parent), wxID_ANY, 0, 0, 100, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), orientation);
   // The toolkit draws no slider in less than its natural thickness; the row keeps its centre.
@@ -357,7 +357,7 @@ int TrackBar::Position() const {
 
 // ---- pickers ----
 
-bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const Rect& pixels) {
+bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
   auto* native = new wxDatePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Today(), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()),
                                       wxDP_DROPDOWN);
   Attach(native, false);
@@ -379,7 +379,7 @@ bool DatePicker::SetDate(const device::LocalTime& date) {
   return true;
 }
 
-bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const Rect& pixels) {
+bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
   auto* native = new wxTimePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Now(), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
   Attach(native, false);
   Sink().On(*native, wxEVT_TIME_CHANGED, [this](wxEvent&) { Notify(Notification::ValueChanged); });

@@ -29,14 +29,14 @@ class Control : public Window {
 
   int Id() const { return m_id; }
   // Makes the control inside parent's client area at pixels, in the dialog font (fontHeight pixels).
-  bool Create(Window& parent, const ControlTemplate& entry, const Rect& pixels, int fontHeight);
+  bool Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels, int fontHeight);
   virtual std::string GetText() const;
   virtual void SetText(const std::string& text);
   void OnFocusChange(bool gained) override;
 
  protected:
   // Makes the toolkit control (or a canvas through CreateChild) for the entry; false on failure.
-  virtual bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) = 0;
+  virtual bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) = 0;
   void Notify(Notification what);
   Window* Parent() const { return m_parent; }
   int FontHeight() const { return m_fontHeight; }
@@ -55,18 +55,18 @@ class StaticText : public Control {
  public:
   std::string GetText() const override { return m_text; }
   void SetText(const std::string& text) override;
-  void SetTextColour(Colour colour);
-  Colour TextColour() const { return m_colour; }
+  void SetTextColour(gdi::Colour colour);
+  gdi::Colour TextColour() const { return m_colour; }
   TextAlign Alignment() const { return m_align; }
   void OnPaint(Painter& painter) override;
-  void OnPenUp(Point p) override;
+  void OnPenUp(gdi::Point p) override;
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 
  private:
   std::string m_text;
-  Colour m_colour{0, 0, 0};
+  gdi::Colour m_colour{0, 0, 0};
   TextAlign m_align = TextAlign::Left;
   bool m_notify = false;
 };
@@ -81,7 +81,7 @@ class EditBox : public Control {
   bool IsMultiline() const { return m_multiline; }
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 
  private:
   bool m_multiline = false;
@@ -89,11 +89,11 @@ class EditBox : public Control {
 
 class PushButton : public Control {
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 struct ButtonState {
-  Rect rect;
+  gdi::Rect rect;
   bool pressed = false;
   bool focused = false;
   bool enabled = true;
@@ -106,12 +106,12 @@ class OwnerDrawnButton : public Control {
   void SetText(const std::string& text) override;
   virtual void DrawItem(Painter& painter, const ButtonState& state);
   void OnPaint(Painter& painter) override;
-  void OnPenDown(Point p) override;
-  void OnPenUp(Point p) override;
+  void OnPenDown(gdi::Point p) override;
+  void OnPenUp(gdi::Point p) override;
   void OnPenCaptureLost() override;
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 
  private:
   std::string m_text;
@@ -124,7 +124,7 @@ class CheckBox : public Control {
   void SetChecked(bool checked);
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 // A list of text items, each with an integer of the caller's (its item data).
@@ -147,12 +147,12 @@ class ItemList : public Control {
 
 class DropDownList : public ItemList {
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 class ListBox : public ItemList {
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 // A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the
@@ -168,7 +168,7 @@ class ScrollBarControl : public Control {
   bool OnKeyDown(Key key, int code) override;
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 
  private:
   void Report(ScrollCode code, int position);
@@ -184,7 +184,7 @@ class TrackBar : public Control {
   int Position() const;
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 // The pickers show the device's local times: the date picker its day, the time picker its time of
@@ -197,7 +197,7 @@ class DatePicker : public Control {
   bool SetDate(const device::LocalTime& date);
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 class TimePicker : public Control {
@@ -208,7 +208,7 @@ class TimePicker : public Control {
   bool SetTime(const device::LocalTime& time);
 
  protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const Rect& pixels) override;
+  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
 };
 
 // The standard control for a template entry.
@@ -246,7 +246,7 @@ class TemplateControls {
     return m_controls.Get<T>(id);
   }
   // Dialog units to pixels in the template's font.
-  Rect MapDialogRect(const Rect& units) const { return DialogUnitsToPixels(units, m_base); }
+  gdi::Rect MapDialogRect(const gdi::Rect& units) const { return DialogUnitsToPixels(units, m_base); }
   int FontHeight() const { return m_fontHeight; }
 
  protected:

@@ -16,7 +16,7 @@ int ScaleRounded(int value, int numerator, int denominator) {
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) { return ScaleRounded(units, base.x, 4); }
 int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base) { return ScaleRounded(units, base.y, 8); }
 
-Rect DialogUnitsToPixels(const Rect& units, const DialogBaseUnits& base) {
+gdi::Rect DialogUnitsToPixels(const gdi::Rect& units, const DialogBaseUnits& base) {
   return {DialogUnitsToPixelsX(units.left, base), DialogUnitsToPixelsY(units.top, base), DialogUnitsToPixelsX(units.right, base),
           DialogUnitsToPixelsY(units.bottom, base)};
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 
 namespace ui {
 
@@ -36,12 +37,12 @@ struct ControlTemplate {
   int id = 0;
   ControlKind kind = ControlKind::Static;
   std::string text;
-  Rect units;  // left, top, right, bottom in dialog units
+  gdi::Rect units;  // left, top, right, bottom in dialog units
   std::uint32_t style = 0;
 };
 
 struct DialogTemplate {
-  Size units;  // the dialog's own size in dialog units
+  gdi::Size units;  // the dialog's own size in dialog units
   std::string caption;
   std::string fontName = "System";
   int fontPoints = 8;
@@ -49,7 +50,7 @@ struct DialogTemplate {
 };
 
 // Dialog units for x y width height, as templates list them.
-constexpr Rect Units(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+constexpr gdi::Rect Units(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
 
 // The pixel size of one character of the dialog font: average width and height.
 struct DialogBaseUnits {
@@ -60,7 +61,7 @@ struct DialogBaseUnits {
 // Dialog units to pixels, rounded to the nearest pixel as the device does it.
 int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);
 int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
-Rect DialogUnitsToPixels(const Rect& units, const DialogBaseUnits& base);
+gdi::Rect DialogUnitsToPixels(const gdi::Rect& units, const DialogBaseUnits& base);
 
 // The base units of a font from its measured metrics: the width of the 52 letters A-Z and a-z and
 // the character height, in pixels.

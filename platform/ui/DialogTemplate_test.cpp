@@ -8,8 +8,8 @@ namespace {
 TEST(DialogTemplateTest, ConvertsDialogUnitsWithRounding) {
   struct Case {
     DialogBaseUnits base;
-    Rect units;
-    Rect pixels;
+    gdi::Rect units;
+    gdi::Rect pixels;
   } cases[] = {
       {{8, 16}, Units(0, 0, 4, 8), {0, 0, 8, 16}},
       {{8, 16}, Units(43, 41, 88, 48), {86, 82, 262, 178}},

@@ -94,7 +94,7 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont) {
-  std::vector<std::pair<int, Rect>> placed;
+  std::vector<std::pair<int, gdi::Rect>> placed;
   DialogBaseUnits base;
   ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
     for (int id : {kLabel, kEdit, kButton, kList, kScroll}) placed.push_back({id, d.GetControl(id)->RectInParent()});
@@ -227,7 +227,7 @@ class SwatchButton : public OwnerDrawnButton {
  public:
   void DrawItem(Painter& painter, const ButtonState& state) override {
     ++draws;
-    painter.FillRect(state.rect, state.pressed ? Colour{0, 0, 0} : Colour{206, 0, 0});
+    painter.FillRect(state.rect, state.pressed ? gdi::Colour{0, 0, 0} : gdi::Colour{206, 0, 0});
   }
   int draws = 0;
 };

@@ -68,7 +68,7 @@ View* FrameWindow::SwapToView(std::unique_ptr<View> view) {
 
 void FrameWindow::RecalcLayout() {
   if (!Exists()) return;
-  Rect free = ClientRect();
+  gdi::Rect free = ClientRect();
   for (ToolBar* bar : m_bars) {
     if (!bar->Exists()) continue;
     int height = bar->Height();
@@ -91,7 +91,7 @@ bool FrameWindow::OnCommand(int id) {
   return app && app->OnCommand(id);
 }
 
-void FrameWindow::OnSize(Size) { RecalcLayout(); }
+void FrameWindow::OnSize(gdi::Size) { RecalcLayout(); }
 
 void FrameWindow::AddBar(ToolBar& bar) {
   if (std::find(m_bars.begin(), m_bars.end(), &bar) == m_bars.end()) m_bars.push_back(&bar);

@@ -43,7 +43,7 @@ class FrameWindow : public TopLevelWindow {
   void RecalcLayout();
 
   bool OnCommand(int id) override;
-  void OnSize(Size client) override;
+  void OnSize(gdi::Size client) override;
 
  protected:
   void OnCloseRequest() override { Close(); }

@@ -35,7 +35,7 @@ void Log(const std::string& line) {
 
 class NamedView : public ScrollView {
  public:
-  NamedView(std::string name, Colour colour) : m_name(std::move(name)), m_colour(colour) {
+  NamedView(std::string name, gdi::Colour colour) : m_name(std::move(name)), m_colour(colour) {
     MapCommand(kViewOnly, [this] { Log(m_name + " command"); });
   }
   ~NamedView() override { Log(m_name + " destroyed"); }
@@ -47,12 +47,12 @@ class NamedView : public ScrollView {
   }
   void OnDraw(Painter& painter) override {
     painter.FillRect({0, 0, 2000, 2000}, m_colour);
-    painter.DrawText(m_name, {10, 10, 400, 60}, TextAlign::Left, Colour{0, 0, 0}, 28);
+    painter.DrawText(m_name, {10, 10, 400, 60}, TextAlign::Left, gdi::Colour{0, 0, 0}, 28);
   }
 
  private:
   std::string m_name;
-  Colour m_colour;
+  gdi::Colour m_colour;
 };
 
 class FailingView : public View {
@@ -85,7 +85,7 @@ class TestFrame : public FrameWindow {
   bool createSucceeds = true;
 };
 
-gdi::Dib Swatch(Colour colour, int size = 16) {
+gdi::Dib Swatch(gdi::Colour colour, int size = 16) {
   std::string row(static_cast<std::size_t>(size), 'x');
   PictureArt art{{{'x', colour}, {'.', {255, 255, 255}}}, {}};
   std::vector<std::string> rows(static_cast<std::size_t>(size), row);
@@ -130,8 +130,8 @@ class FrameWindowTest : public ::testing::Test {
 TEST_F(FrameWindowTest, TheFrameIsTheScreenBetweenItsBars) {
   MakeFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"OnCreate 480x536"}));
-  EXPECT_EQ(frame->ScreenRect(), (Rect{0, 52, 480, 588}));
-  EXPECT_EQ(frame->SoftKeys().ScreenRect(), (Rect{0, 588, 480, 640}));
+  EXPECT_EQ(frame->ScreenRect(), (gdi::Rect{0, 52, 480, 588}));
+  EXPECT_EQ(frame->SoftKeys().ScreenRect(), (gdi::Rect{0, 588, 480, 640}));
   EXPECT_EQ(frame->SoftKeys().KeyLabel(0), "New");
   EXPECT_EQ(frame->SoftKeys().KeyLabel(1), "Menu");
 }
@@ -146,10 +146,10 @@ TEST_F(FrameWindowTest, AFrameWhoseSetUpFailsIsNotMade) {
 TEST_F(FrameWindowTest, SwappingMakesTheNewViewAndDestroysTheOld) {
   MakeFrame();
   log.clear();
-  View* first = frame->SwapToView(std::make_unique<NamedView>("note", Colour{255, 255, 200}));
+  View* first = frame->SwapToView(std::make_unique<NamedView>("note", gdi::Colour{255, 255, 200}));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(frame->GetActiveView(), first);
-  View* second = frame->SwapToView(std::make_unique<NamedView>("list", Colour{200, 255, 200}));
+  View* second = frame->SwapToView(std::make_unique<NamedView>("list", gdi::Colour{200, 255, 200}));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"note initial update 480x536", "note destroyed", "list initial update 480x536"}));
   EXPECT_EQ(document.Views(), (std::vector<View*>{second}));
@@ -176,7 +176,7 @@ TEST_F(FrameWindowTest, HintsReachEveryViewButTheSender) {
 
 TEST_F(FrameWindowTest, CommandsGoToTheFrameThenTheViewThenTheDocument) {
   MakeFrame();
-  frame->SwapToView(std::make_unique<NamedView>("note", Colour{255, 255, 255}));
+  frame->SwapToView(std::make_unique<NamedView>("note", gdi::Colour{255, 255, 255}));
   log.clear();
   EXPECT_TRUE(frame->OnCommand(kNew));
   EXPECT_TRUE(frame->OnCommand(kViewOnly));
@@ -187,7 +187,7 @@ TEST_F(FrameWindowTest, CommandsGoToTheFrameThenTheViewThenTheDocument) {
 
 TEST_F(FrameWindowTest, ToolBarsTakeTheirEdgeAndTheViewTheRest) {
   MakeFrame();
-  View* view = frame->SwapToView(std::make_unique<NamedView>("note", Colour{255, 255, 255}));
+  View* view = frame->SwapToView(std::make_unique<NamedView>("note", gdi::Colour{255, 255, 255}));
   ToolBar bottom;
   ASSERT_TRUE(bottom.Create(*frame, Dock::Bottom));
   bottom.SetSizes({39, 39}, {32, 32});
@@ -195,9 +195,9 @@ TEST_F(FrameWindowTest, ToolBarsTakeTheirEdgeAndTheViewTheRest) {
   ToolBar top;
   ASSERT_TRUE(top.Create(*frame, Dock::Top));
   testing::Flush();
-  EXPECT_EQ(bottom.RectInParent(), (Rect{0, 490, 480, 536}));
-  EXPECT_EQ(top.RectInParent(), (Rect{0, 0, 480, 25}));
-  EXPECT_EQ(view->RectInParent(), (Rect{0, 25, 480, 490}));
+  EXPECT_EQ(bottom.RectInParent(), (gdi::Rect{0, 490, 480, 536}));
+  EXPECT_EQ(top.RectInParent(), (gdi::Rect{0, 0, 480, 25}));
+  EXPECT_EQ(view->RectInParent(), (gdi::Rect{0, 25, 480, 490}));
 
   gdi::Dib red = Swatch({206, 0, 0}), blue = Swatch({0, 0, 206});
   EXPECT_EQ(bottom.AddImage(red), 0);
@@ -208,10 +208,10 @@ TEST_F(FrameWindowTest, ToolBarsTakeTheirEdgeAndTheViewTheRest) {
   EXPECT_TRUE(bottom.SetButton(1, kNew, 1));
   EXPECT_EQ(bottom.GetButton(1), (ToolButton{kNew, 1}));
   EXPECT_FALSE(bottom.GetButton(2));
-  EXPECT_EQ(bottom.ButtonRect(1), (Rect{39, 3, 78, 42}));
+  EXPECT_EQ(bottom.ButtonRect(1), (gdi::Rect{39, 3, 78, 42}));
 
   log.clear();
-  Rect button = bottom.ButtonRect(1).Offset(bottom.ClientToScreen({0, 0}));
+  gdi::Rect button = bottom.ButtonRect(1).Offset(bottom.ClientToScreen({0, 0}));
   testing::Tap({button.left + 10, button.top + 10});
   EXPECT_TRUE(RunUntil([&] { return !log.empty(); }));
   EXPECT_EQ(log, (std::vector<std::string>{"frame New"}));
@@ -220,7 +220,7 @@ TEST_F(FrameWindowTest, ToolBarsTakeTheirEdgeAndTheViewTheRest) {
 TEST_F(FrameWindowTest, SoftKeysIssueCommandsAndOpenTheirMenus) {
   MakeFrame();
   log.clear();
-  Rect left = frame->SoftKeys().KeyRect(0).Offset(frame->SoftKeys().ClientToScreen({0, 0}));
+  gdi::Rect left = frame->SoftKeys().KeyRect(0).Offset(frame->SoftKeys().ClientToScreen({0, 0}));
   testing::Tap({left.left + 20, left.top + 20});
   EXPECT_TRUE(RunUntil([&] { return !log.empty(); }));
   EXPECT_EQ(log, (std::vector<std::string>{"frame New"}));
@@ -228,7 +228,7 @@ TEST_F(FrameWindowTest, SoftKeysIssueCommandsAndOpenTheirMenus) {
   // The right key's menu opens above the bar, right-aligned; its sub-menu opens beside its item,
   // and the frame hears of each before it opens.
   log.clear();
-  std::vector<Rect> root, sub;
+  std::vector<gdi::Rect> root, sub;
   testing::Script script;
   script
       .When([] { return OpenPopupItemRects().size() == 3; },
@@ -242,7 +242,7 @@ TEST_F(FrameWindowTest, SoftKeysIssueCommandsAndOpenTheirMenus) {
               testing::Tap(testing::Centre(sub[0]));
             });
   script.Start();
-  Rect right = frame->SoftKeys().KeyRect(1).Offset(frame->SoftKeys().ClientToScreen({0, 0}));
+  gdi::Rect right = frame->SoftKeys().KeyRect(1).Offset(frame->SoftKeys().ClientToScreen({0, 0}));
   testing::Tap({right.left + 20, right.top + 20});
   ASSERT_TRUE(RunUntil([&] { return log.size() >= 3; }));
   EXPECT_EQ(log, (std::vector<std::string>{"popup 1 with 3 items", "popup 2 with 2 items", "frame Lock"}));
@@ -257,26 +257,26 @@ TEST_F(FrameWindowTest, AScrollViewPaintsInItsDocumentsCoordinates) {
   MakeFrame();
   struct Large : ScrollView {
     void OnDraw(Painter& painter) override { clip = painter.ClipBox(); }
-    Rect clip;
+    gdi::Rect clip;
   };
   auto* view = static_cast<Large*>(frame->SwapToView(std::make_unique<Large>()));
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->GetScrollPosition(), (Point{0, 0}));
+  EXPECT_EQ(view->GetScrollPosition(), (gdi::Point{0, 0}));
   view->SetScrollSizes({960, 1072});
   view->ScrollToPosition({5000, 300});
-  Size client = view->ClientSize();
+  gdi::Size client = view->ClientSize();
   // Never past the document's far edge.
-  EXPECT_EQ(view->GetScrollPosition(), (Point{960 - client.width, 300}));
+  EXPECT_EQ(view->GetScrollPosition(), (gdi::Point{960 - client.width, 300}));
   view->Invalidate();
   ASSERT_TRUE(RunUntil([&] { return view->clip.left == 960 - client.width; }));
   EXPECT_EQ(view->clip.top, 300);
   view->SetScrollSizes({});
-  EXPECT_EQ(view->GetScrollPosition(), (Point{0, 0})) << "no document size, no scrolling";
+  EXPECT_EQ(view->GetScrollPosition(), (gdi::Point{0, 0})) << "no document size, no scrolling";
 }
 
 TEST_F(FrameWindowTest, ScreenshotOfASampleFrame) {
   MakeFrame();
-  frame->SwapToView(std::make_unique<NamedView>("Note view", Colour{255, 255, 160}));
+  frame->SwapToView(std::make_unique<NamedView>("Note view", gdi::Colour{255, 255, 160}));
   ToolBar bar;
   ASSERT_TRUE(bar.Create(*frame, Dock::Bottom));
   bar.SetSizes({39, 39}, {32, 32});

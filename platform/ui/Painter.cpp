@@ -15,26 +15,26 @@ namespace ui {
 
 using detail::ToWx;
 
-Painter::Painter(wxDC& dc, const Rect& clip) : m_dc(dc), m_clip(clip) {}
+Painter::Painter(wxDC& dc, const gdi::Rect& clip) : m_dc(dc), m_clip(clip) {}
 
-Rect Painter::ClipBox() const { return m_clip.Offset({-m_origin.x, -m_origin.y}); }
+gdi::Rect Painter::ClipBox() const { return m_clip.Offset({-m_origin.x, -m_origin.y}); }
 
-void Painter::SetOrigin(Point windowPoint) {
+void Painter::SetOrigin(gdi::Point windowPoint) {
   m_origin = windowPoint;
   m_dc.SetDeviceOrigin(windowPoint.x, windowPoint.y);
 }
 
-void Painter::FillRect(const Rect& rect, Colour colour) {
+void Painter::FillRect(const gdi::Rect& rect, gdi::Colour colour) {
   if (rect.IsEmpty()) return;
   m_dc.SetPen(*wxTRANSPARENT_PEN);
   m_dc.SetBrush(wxBrush(ToWx(colour)));
   m_dc.DrawRectangle(ToWx(rect));
 }
 
-void Painter::FrameRect(const Rect& rect, Colour colour, int width) {
+void Painter::FrameRect(const gdi::Rect& rect, gdi::Colour colour, int width) {
   if (rect.IsEmpty()) return;
   for (int i = 0; i < width; ++i) {
-    Rect r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
+    gdi::Rect r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
     if (r.IsEmpty()) break;
     FillRect({r.left, r.top, r.right, r.top + 1}, colour);
     FillRect({r.left, r.bottom - 1, r.right, r.bottom}, colour);
@@ -43,36 +43,36 @@ void Painter::FrameRect(const Rect& rect, Colour colour, int width) {
   }
 }
 
-void Painter::DrawFocusRect(const Rect& rect) {
+void Painter::DrawFocusRect(const gdi::Rect& rect) {
   if (rect.IsEmpty()) return;
   m_dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
   m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
   m_dc.DrawRectangle(ToWx(rect));
 }
 
-void Painter::DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at) {
-  Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at) {
+  gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
   wxImage image = ToImage(pixels, inside);
   if (!image.IsOk()) return;
   m_dc.DrawBitmap(wxBitmap(image), at.x + (inside.left - source.left), at.y + (inside.top - source.top));
 }
 
-void Painter::DrawPixels(const gdi::Dib& pixels, const Rect& source, Point at, PixelCache& cache) {
+void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at, PixelCache& cache) {
   if (!cache.Draw(m_dc, pixels, source, at)) DrawPixels(pixels, source, at);
 }
 
-void Painter::StretchPixels(const gdi::Dib& pixels, const Rect& source, const Rect& target) {
+void Painter::StretchPixels(const gdi::Dib& pixels, const gdi::Rect& source, const gdi::Rect& target) {
   if (target.IsEmpty()) return;
-  Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (inside.IsEmpty()) return;
-  Size size = target.GetSize();
+  gdi::Size size = target.GetSize();
   std::optional<gdi::Dib> stretched = gdi::Dib::Create(size.width, size.height, pixels.BitsPerPixel());
   if (!stretched) return;
   gdi::Painter(*stretched).StretchCopy({0, 0, size.width, size.height}, pixels, inside, gdi::StretchMode::Stepped);
   DrawPixels(*stretched, {0, 0, size.width, size.height}, target.TopLeft());
 }
 
-void Painter::DrawText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight, bool bold) {
+void Painter::DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour, int fontHeight, bool bold) {
   wxString s = wxString::FromUTF8(text.data(), text.size());
   m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
   m_dc.SetTextForeground(ToWx(colour));
@@ -87,7 +87,7 @@ void Painter::DrawText(std::string_view text, const Rect& rect, TextAlign align,
   m_dc.DestroyClippingRegion();
 }
 
-void Painter::DrawWrappedText(std::string_view text, const Rect& rect, TextAlign align, Colour colour, int fontHeight) {
+void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour, int fontHeight) {
   m_dc.SetFont(detail::DeviceFont(fontHeight));
   wxString all = wxString::FromUTF8(text.data(), text.size());
   std::vector<wxString> lines;
@@ -105,7 +105,7 @@ void Painter::DrawWrappedText(std::string_view text, const Rect& rect, TextAlign
     lines.push_back(line);
   }
   int lineHeight = m_dc.GetCharHeight();
-  Rect lineRect{rect.left, rect.top, rect.right, rect.top + lineHeight};
+  gdi::Rect lineRect{rect.left, rect.top, rect.right, rect.top + lineHeight};
   for (const wxString& line : lines) {
     if (lineRect.top >= rect.bottom) break;
     wxScopedCharBuffer utf8 = line.utf8_str();

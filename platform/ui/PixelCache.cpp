@@ -36,11 +36,11 @@ struct PixelCache::Impl {
   }
 
   // The box round every pixel of `part` that differs from what was sent.
-  Rect Changes(const gdi::Dib& pixels, const Rect& part) const {
+  gdi::Rect Changes(const gdi::Dib& pixels, const gdi::Rect& part) const {
     const int bytesPerPixel = pixels.BytesPerPixel();
     const std::size_t offset = static_cast<std::size_t>(part.left) * bytesPerPixel;
     const std::size_t length = static_cast<std::size_t>(part.GetSize().width) * bytesPerPixel;
-    Rect changed;
+    gdi::Rect changed;
     for (int y = part.top; y < part.bottom; ++y) {
       const std::uint8_t* now = pixels.Row(y).data() + offset;
       const std::uint8_t* before = sent.Row(y).data() + offset;
@@ -51,14 +51,14 @@ struct PixelCache::Impl {
       while (now[last] == before[last]) --last;
       const int left = part.left + static_cast<int>(first) / bytesPerPixel;
       const int right = part.left + static_cast<int>(last) / bytesPerPixel + 1;
-      changed = changed.IsEmpty() ? Rect{left, y, right, y + 1}
-                                  : Rect{std::min(changed.left, left), changed.top, std::max(changed.right, right), y + 1};
+      changed = changed.IsEmpty() ? gdi::Rect{left, y, right, y + 1}
+                                  : gdi::Rect{std::min(changed.left, left), changed.top, std::max(changed.right, right), y + 1};
     }
     return changed;
   }
 
-  void Send(const gdi::Dib& pixels, const Rect& box) {
-    const Size size = box.GetSize();
+  void Send(const gdi::Dib& pixels, const gdi::Rect& box) {
+    const gdi::Size size = box.GetSize();
     cairo_surface_flush(staging.get());
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(staging.get()));
     const int pixelsPerRow = cairo_image_surface_get_stride(staging.get()) / 4;
@@ -84,14 +84,14 @@ PixelCache::~PixelCache() = default;
 
 void PixelCache::Clear() { m_impl.reset(); }
 
-bool PixelCache::Draw(wxDC& dc, const gdi::Dib& pixels, const Rect& source, Point at) {
+bool PixelCache::Draw(wxDC& dc, const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at) {
   wxGraphicsContext* gc = dc.GetGraphicsContext();
   auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
   if (!cr) return false;
-  const Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  const gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
   if (inside.IsEmpty()) return true;
 
-  Rect changed;
+  gdi::Rect changed;
   if (!m_impl || !m_impl->Fits(pixels)) {
     auto fresh = std::make_unique<Impl>();
     std::optional<gdi::Dib> sent = gdi::Dib::Create(pixels.Width(), pixels.Height(), pixels.BitsPerPixel());
@@ -111,7 +111,7 @@ bool PixelCache::Draw(wxDC& dc, const gdi::Dib& pixels, const Rect& source, Poin
   }
   if (!changed.IsEmpty()) m_impl->Send(pixels, changed);
 
-  const Size size = inside.GetSize();
+  const gdi::Size size = inside.GetSize();
   cairo_save(cr);
   cairo_set_source_surface(cr, m_impl->screen.get(), at.x - source.left, at.y - source.top);
   cairo_rectangle(cr, at.x + (inside.left - source.left), at.y + (inside.top - source.top), size.width, size.height);

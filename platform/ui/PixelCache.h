@@ -7,7 +7,8 @@
 
 #include <memory>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "gdi/Dib.h"
 
 class wxDC;
@@ -31,7 +32,7 @@ class PixelCache {
   struct Impl;
   // Draws `source` of the pixels with its top-left corner at `at`; false when this drawing context
   // cannot take the copy, and the caller draws the pixels itself.
-  bool Draw(wxDC& dc, const gdi::Dib& pixels, const Rect& source, Point at);
+  bool Draw(wxDC& dc, const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at);
 
   std::unique_ptr<Impl> m_impl;
 };

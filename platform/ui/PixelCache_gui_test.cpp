@@ -14,23 +14,23 @@
 namespace ui {
 namespace {
 
-std::unique_ptr<gdi::Dib> Buffer(int width, int height, Colour fill) {
+std::unique_ptr<gdi::Dib> Buffer(int width, int height, gdi::Colour fill) {
   auto buffer = std::make_unique<gdi::Dib>(*gdi::Dib::Create(width, height, 16));
   gdi::Painter(*buffer).FillRect({0, 0, width, height}, fill);
   return buffer;
 }
 
-void Fill(gdi::Dib& buffer, const Rect& box, Colour colour) { gdi::Painter(buffer).FillRect(box, colour); }
+void Fill(gdi::Dib& buffer, const gdi::Rect& box, gdi::Colour colour) { gdi::Painter(buffer).FillRect(box, colour); }
 
 // A scrolled view that shows a buffer through a cache, as the note canvas does.
 class BufferView : public ScrollView {
  public:
   void OnDraw(Painter& painter) override {
     if (!buffer) return;
-    const Rect part = painter.ClipBox().Intersect({0, 0, buffer->Width(), buffer->Height()});
+    const gdi::Rect part = painter.ClipBox().Intersect({0, 0, buffer->Width(), buffer->Height()});
     if (!part.IsEmpty()) painter.DrawPixels(*buffer, part, part.TopLeft(), cache);
   }
-  void Show(std::unique_ptr<gdi::Dib> shown, Size size) {
+  void Show(std::unique_ptr<gdi::Dib> shown, gdi::Size size) {
     buffer = std::move(shown);
     SetScrollSizes(size);
   }
@@ -38,10 +38,10 @@ class BufferView : public ScrollView {
   PixelCache cache;
 };
 
-constexpr Colour kRed{255, 0, 0};
-constexpr Colour kBlue{0, 0, 255};
-constexpr Colour kGreen{0, 255, 0};
-constexpr Colour kWhite{255, 255, 255};
+constexpr gdi::Colour kRed{255, 0, 0};
+constexpr gdi::Colour kBlue{0, 0, 255};
+constexpr gdi::Colour kGreen{0, 255, 0};
+constexpr gdi::Colour kWhite{255, 255, 255};
 
 class PixelCacheTest : public ::testing::Test {
  protected:
@@ -55,8 +55,8 @@ class PixelCacheTest : public ::testing::Test {
   }
 
   // What the screen shows at a point of the buffer, with the view's scroll position.
-  Colour Shown(Point bufferPoint) {
-    const Point scroll = view->GetScrollPosition();
+  gdi::Colour Shown(gdi::Point bufferPoint) {
+    const gdi::Point scroll = view->GetScrollPosition();
     return testing::ScreenPixel(view->ClientToScreen({bufferPoint.x - scroll.x, bufferPoint.y - scroll.y}));
   }
 
@@ -65,7 +65,7 @@ class PixelCacheTest : public ::testing::Test {
 };
 
 TEST_F(PixelCacheTest, EveryPaintShowsThePixelsAsTheyAreThen) {
-  const Size client = view->ClientSize();
+  const gdi::Size client = view->ClientSize();
   ASSERT_GT(client.height, 100);
   const int height = client.height * 2;  // taller than the view: it scrolls
   view->Show(Buffer(client.width, height, kRed), {client.width, height});

@@ -20,10 +20,10 @@
 namespace ui {
 namespace {
 
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kBlack{0, 0, 0};
-constexpr Colour kGrey{128, 128, 128};
-constexpr Colour kHighlight{0, 60, 140};
+constexpr gdi::Colour kWhite{255, 255, 255};
+constexpr gdi::Colour kBlack{0, 0, 0};
+constexpr gdi::Colour kGrey{128, 128, 128};
+constexpr gdi::Colour kHighlight{0, 60, 140};
 
 struct Metrics {
   int font;
@@ -46,28 +46,28 @@ class Panel : public Window {
  public:
   Panel(Session& session, Menu& menu, int level) : m_session(session), m_menu(menu), m_level(level) {}
 
-  bool Open(wxWindow& screen, Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner);
+  bool Open(wxWindow& screen, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner);
   Menu& GetMenu() { return m_menu; }
   // Item index at a screen point; -1 for none (-2 and -3 for the scroll strips).
-  int HitTest(Point screenPoint) const;
-  Rect ItemScreenRect(int index) const;
-  std::vector<Rect> ItemScreenRects() const;
-  bool ContainsScreen(Point p) const { return ScreenRect().Contains(p); }
+  int HitTest(gdi::Point screenPoint) const;
+  gdi::Rect ItemScreenRect(int index) const;
+  std::vector<gdi::Rect> ItemScreenRects() const;
+  bool ContainsScreen(gdi::Point p) const { return ScreenRect().Contains(p); }
   void Highlight(int index);
   int Highlighted() const { return m_highlight; }
   void ScrollItems(int by);
 
   void OnPaint(Painter& painter) override;
-  void OnPenDown(Point p) override;
-  void OnPenMove(Point p) override;
-  void OnPenUp(Point p) override;
+  void OnPenDown(gdi::Point p) override;
+  void OnPenMove(gdi::Point p) override;
+  void OnPenUp(gdi::Point p) override;
   void OnPenCaptureLost() override;
   bool OnKeyDown(Key key, int code) override;
 
  private:
   int ItemHeight(int index) const { return m_heights[static_cast<std::size_t>(index)]; }
   // Client rectangle of item index as laid out now (empty when scrolled out of sight).
-  Rect ItemRect(int index) const;
+  gdi::Rect ItemRect(int index) const;
   bool Scrolls() const { return m_contentHeight > m_visibleHeight; }
 
   Session& m_session;
@@ -87,7 +87,7 @@ class Session {
  public:
   explicit Session(Window& owner) : m_owner(owner) {}
 
-  bool OpenLevel(Menu& menu, Point at, HorizontalAlign horizontal, VerticalAlign vertical) {
+  bool OpenLevel(Menu& menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical) {
     wxWindow* screen = detail::ScreenOf(m_owner);
     if (!screen) return false;
     auto panel = std::make_unique<Panel>(*this, menu, static_cast<int>(m_panels.size()));
@@ -121,9 +121,9 @@ class Session {
       CloseAbove(level);
       panel.Highlight(index);
       m_owner.OnMenuPopup(item.submenu, index);
-      Rect row = panel.ItemScreenRect(index);
-      Rect box = panel.ScreenRect();
-      Rect screen = detail::FromWx(detail::ScreenOf(m_owner)->GetScreenRect());
+      gdi::Rect row = panel.ItemScreenRect(index);
+      gdi::Rect box = panel.ScreenRect();
+      gdi::Rect screen = detail::FromWx(detail::ScreenOf(m_owner)->GetScreenRect());
       bool right = box.right + box.Width() <= screen.right;
       OpenLevel(item.submenu, {right ? box.right : box.left, row.top}, right ? HorizontalAlign::Left : HorizontalAlign::Right,
                 VerticalAlign::Top);
@@ -132,7 +132,7 @@ class Session {
     Finish(item.command);
   }
 
-  Panel* PanelAt(Point screenPoint) {
+  Panel* PanelAt(gdi::Point screenPoint) {
     for (auto it = m_panels.rbegin(); it != m_panels.rend(); ++it)
       if ((*it)->ContainsScreen(screenPoint)) return it->get();
     return nullptr;
@@ -176,7 +176,7 @@ std::vector<Session*>& Sessions() {
   return sessions;
 }
 
-bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner) {
+bool Panel::Open(wxWindow& screen, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner) {
   m_owner = &owner;
   m_metrics = MetricsFor(CurrentScreenProfile().dpi);
   wxClientDC measure(&screen);
@@ -206,8 +206,8 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
     m_contentHeight += height;
   }
   m_contentHeight += 2;  // the border
-  Rect screenRect = detail::FromWx(screen.GetScreenRect());
-  Rect placed = PlacePopup({m_width, m_contentHeight}, at, horizontal, vertical, screenRect);
+  gdi::Rect screenRect = detail::FromWx(screen.GetScreenRect());
+  gdi::Rect placed = PlacePopup({m_width, m_contentHeight}, at, horizontal, vertical, screenRect);
   m_visibleHeight = placed.Height();
   // Toolkit windows are placed in the screen window's client coordinates.
   wxPoint origin = screen.ScreenToClient(detail::ToWx(placed.TopLeft()));
@@ -221,39 +221,39 @@ bool Panel::Open(wxWindow& screen, Point at, HorizontalAlign horizontal, Vertica
   return true;
 }
 
-Rect Panel::ItemRect(int index) const {
+gdi::Rect Panel::ItemRect(int index) const {
   int strip = Scrolls() ? m_metrics.itemHeight : 0;
   int y = 1 + strip;
   for (int i = m_firstItem; i < index; ++i) y += ItemHeight(i);
   if (index < m_firstItem) return {};
-  Rect r{1, y, m_width - 1, y + ItemHeight(index)};
+  gdi::Rect r{1, y, m_width - 1, y + ItemHeight(index)};
   if (r.bottom > m_visibleHeight - 1 - strip) return {};
   return r;
 }
 
-int Panel::HitTest(Point screenPoint) const {
-  Point p = ScreenToClient(screenPoint);
+int Panel::HitTest(gdi::Point screenPoint) const {
+  gdi::Point p = ScreenToClient(screenPoint);
   if (!ClientRect().Contains(p)) return -1;
   if (Scrolls()) {
     if (p.y < 1 + m_metrics.itemHeight) return -2;
     if (p.y >= m_visibleHeight - 1 - m_metrics.itemHeight) return -3;
   }
   for (int i = m_firstItem; i < m_menu.Count(); ++i) {
-    Rect r = ItemRect(i);
+    gdi::Rect r = ItemRect(i);
     if (r.IsEmpty()) break;
     if (r.Contains(p)) return i;
   }
   return -1;
 }
 
-Rect Panel::ItemScreenRect(int index) const {
-  Rect r = ItemRect(index);
+gdi::Rect Panel::ItemScreenRect(int index) const {
+  gdi::Rect r = ItemRect(index);
   if (r.IsEmpty()) return r;
   return r.Offset(ClientToScreen({0, 0}));
 }
 
-std::vector<Rect> Panel::ItemScreenRects() const {
-  std::vector<Rect> rects;
+std::vector<gdi::Rect> Panel::ItemScreenRects() const {
+  std::vector<gdi::Rect> rects;
   for (int i = 0; i < m_menu.Count(); ++i) rects.push_back(ItemScreenRect(i));
   return rects;
 }
@@ -272,7 +272,7 @@ void Panel::ScrollItems(int by) {
 }
 
 void Panel::OnPaint(Painter& painter) {
-  Size size = ClientSize();
+  gdi::Size size = ClientSize();
   painter.FillRect({0, 0, size.width, size.height}, kWhite);
   painter.FrameRect({0, 0, size.width, size.height}, kBlack);
   if (Scrolls()) {
@@ -282,7 +282,7 @@ void Panel::OnPaint(Painter& painter) {
                      m_metrics.font);
   }
   for (int i = m_firstItem; i < m_menu.Count(); ++i) {
-    Rect r = ItemRect(i);
+    gdi::Rect r = ItemRect(i);
     if (r.IsEmpty()) break;
     const MenuItem& item = m_menu.Item(i);
     bool selected = i == m_highlight;
@@ -300,8 +300,8 @@ void Panel::OnPaint(Painter& painter) {
                            {r.left + (r.GetSize().width - picture->Width()) / 2, r.top + (r.GetSize().height - picture->Height()) / 2});
       continue;
     }
-    Colour text = !item.enabled ? kGrey : selected ? kWhite : kBlack;
-    Rect label{r.left + m_metrics.margin + m_metrics.arrowWidth, r.top, r.right - m_metrics.arrowWidth, r.bottom};
+    gdi::Colour text = !item.enabled ? kGrey : selected ? kWhite : kBlack;
+    gdi::Rect label{r.left + m_metrics.margin + m_metrics.arrowWidth, r.top, r.right - m_metrics.arrowWidth, r.bottom};
     if (item.checked) painter.DrawText("\u2713", {r.left + m_metrics.margin / 2, r.top, label.left, r.bottom}, TextAlign::Left, text, m_metrics.font);
     painter.DrawText(MenuLabel(item.text), label, TextAlign::Left, text, m_metrics.font);
     if (item.kind == MenuItem::Kind::Popup)
@@ -309,8 +309,8 @@ void Panel::OnPaint(Painter& painter) {
   }
 }
 
-void Panel::OnPenDown(Point p) {
-  Point screenPoint = ClientToScreen(p);
+void Panel::OnPenDown(gdi::Point p) {
+  gdi::Point screenPoint = ClientToScreen(p);
   Panel* target = m_session.PanelAt(screenPoint);
   if (!target) {
     m_session.Finish(0);
@@ -330,8 +330,8 @@ void Panel::OnPenDown(Point p) {
   target->Highlight(index);
 }
 
-void Panel::OnPenMove(Point p) {
-  Point screenPoint = ClientToScreen(p);
+void Panel::OnPenMove(gdi::Point p) {
+  gdi::Point screenPoint = ClientToScreen(p);
   Panel* target = m_session.PanelAt(screenPoint);
   if (target && target == m_session.Innermost()) {
     int index = target->HitTest(screenPoint);
@@ -339,8 +339,8 @@ void Panel::OnPenMove(Point p) {
   }
 }
 
-void Panel::OnPenUp(Point p) {
-  Point screenPoint = ClientToScreen(p);
+void Panel::OnPenUp(gdi::Point p) {
+  gdi::Point screenPoint = ClientToScreen(p);
   Panel* target = m_session.PanelAt(screenPoint);
   if (!target) return;
   int index = target->HitTest(screenPoint);
@@ -381,7 +381,7 @@ bool Panel::OnKeyDown(Key key, int) {
 
 }  // namespace
 
-Rect PlacePopup(Size menu, Point at, HorizontalAlign horizontal, VerticalAlign vertical, const Rect& screen) {
+gdi::Rect PlacePopup(gdi::Size menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, const gdi::Rect& screen) {
   int width = std::min(menu.width, screen.GetSize().width);
   int height = std::min(menu.height, screen.GetSize().height);
   int x = at.x;
@@ -392,10 +392,10 @@ Rect PlacePopup(Size menu, Point at, HorizontalAlign horizontal, VerticalAlign v
   if (vertical == VerticalAlign::Bottom) y = at.y - height;
   x = std::clamp(x, screen.left, screen.right - width);
   y = std::clamp(y, screen.top, screen.bottom - height);
-  return Rect::FromSize({x, y}, {width, height});
+  return gdi::Rect::FromSize({x, y}, {width, height});
 }
 
-int TrackPopupMenu(Menu& menu, Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner, int position) {
+int TrackPopupMenu(Menu& menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner, int position) {
   if (menu.Count() == 0 || !owner.Exists() || ProgramIsEnding()) return 0;
   ModalScope modal;
   owner.OnMenuPopup(menu, position);
@@ -408,10 +408,10 @@ int TrackPopupMenu(Menu& menu, Point at, HorizontalAlign horizontal, VerticalAli
   return chosen;
 }
 
-std::vector<Rect> OpenPopupItemRects() {
+std::vector<gdi::Rect> OpenPopupItemRects() {
   if (Sessions().empty()) return {};
   Panel* panel = Sessions().back()->Innermost();
-  return panel ? panel->ItemScreenRects() : std::vector<Rect>{};
+  return panel ? panel->ItemScreenRects() : std::vector<gdi::Rect>{};
 }
 
 void DismissOpenPopups() {

@@ -18,13 +18,13 @@ namespace {
 // Owns pop-ups of colour swatches, drawn as pictures 36 pixels square.
 class SwatchFrame : public FrameWindow {
  public:
-  std::optional<Size> OnMeasureMenuItem(const MenuItem& item) override {
+  std::optional<gdi::Size> OnMeasureMenuItem(const MenuItem& item) override {
     measured.push_back(item.data);
-    return Size{36, 36};
+    return gdi::Size{36, 36};
   }
-  bool OnDrawMenuItem(Painter& painter, const MenuItem& item, const Rect& rect, bool selected) override {
+  bool OnDrawMenuItem(Painter& painter, const MenuItem& item, const gdi::Rect& rect, bool selected) override {
     drawn.push_back(item.data);
-    painter.FillRect(rect, Colour{static_cast<unsigned char>(item.data), 0, 0});
+    painter.FillRect(rect, gdi::Colour{static_cast<unsigned char>(item.data), 0, 0});
     if (selected) painter.DrawFocusRect(rect);
     return true;
   }
@@ -52,7 +52,7 @@ TEST_F(PopupMenuTest, PicturesAreMeasuredAndDrawnByTheOwnerAndTheTapChooses) {
   Menu colours;
   const int ids[] = {130, 144, 145, 146, 147, 151, 150, 149};
   for (int id : ids) colours.AddPicture(id, static_cast<std::uint32_t>(id));
-  std::vector<Rect> rects;
+  std::vector<gdi::Rect> rects;
   testing::Script script;
   script.When([] { return !OpenPopupItemRects().empty(); },
               [&] {
@@ -66,7 +66,7 @@ TEST_F(PopupMenuTest, PicturesAreMeasuredAndDrawnByTheOwnerAndTheTapChooses) {
   ASSERT_EQ(rects.size(), 8u);
   EXPECT_EQ(rects.back().bottom, 544 - 1) << "opens upwards from the point";
   EXPECT_EQ(rects.front().left, 156 + 1);
-  EXPECT_EQ(rects.front().GetSize(), (Size{36, 36}));
+  EXPECT_EQ(rects.front().GetSize(), (gdi::Size{36, 36}));
   EXPECT_EQ(frame.measured.size(), 8u);
   EXPECT_FALSE(frame.drawn.empty());
 }
@@ -81,7 +81,7 @@ TEST_F(PopupMenuTest, PicturesTheOwnerDoesNotDrawShowTheirResource) {
   plain.Show(true);
   Menu pens;
   pens.AddPicture(154, 900).AddPicture(166, 900);
-  std::vector<Rect> rects;
+  std::vector<gdi::Rect> rects;
   testing::Script script;
   script.When([] { return !OpenPopupItemRects().empty(); },
               [&] {
@@ -110,15 +110,15 @@ TEST_F(PopupMenuTest, ATapOutsideDismissesWithoutACommand) {
 TEST_F(PopupMenuTest, AMenuTallerThanTheScreenScrolls) {
   Menu alarms;
   for (int i = 0; i < 28; ++i) alarms.AddCommand(50000 + i, i + 1 < 10 ? std::to_string(i + 1) + " Min" : std::to_string(i) + " Hours");
-  std::vector<Rect> before, after;
+  std::vector<gdi::Rect> before, after;
   testing::Script script;
   script
       .When([] { return !OpenPopupItemRects().empty(); },
             [&] {
               before = OpenPopupItemRects();
               // The strip below the last item in sight scrolls on.
-              Rect lastSeen;
-              for (const Rect& r : before)
+              gdi::Rect lastSeen;
+              for (const gdi::Rect& r : before)
                 if (!r.IsEmpty()) lastSeen = r;
               // The menu fills the screen's height; its lower strip ends at the screen's bottom.
               for (int i = 0; i < 28 && OpenPopupItemRects()[27].IsEmpty(); ++i) testing::Tap({lastSeen.left + 20, 640 - 10});

@@ -6,13 +6,13 @@ namespace ui {
 namespace {
 
 TEST(PopupPlacementTest, TheAlignedCornerLandsOnThePointInsideTheScreen) {
-  const Rect screen{0, 0, 480, 640};
+  const gdi::Rect screen{0, 0, 480, 640};
   struct Case {
-    Size menu;
-    Point at;
+    gdi::Size menu;
+    gdi::Point at;
     HorizontalAlign h;
     VerticalAlign v;
-    Rect expected;
+    gdi::Rect expected;
   } cases[] = {
       // Opens upwards from a tool button's top-left corner.
       {{200, 300}, {156, 544}, HorizontalAlign::Left, VerticalAlign::Bottom, {156, 244, 356, 544}},

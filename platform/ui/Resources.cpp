@@ -38,7 +38,7 @@ PictureOrError ParsePictureArt(const PictureArt& art) {
       return {std::nullopt, "row " + std::to_string(y) + " has " + std::to_string(row.size()) + " characters, not " + std::to_string(width)};
     std::uint8_t* out = picture->Row(y).data();
     for (int x = 0; x < width; ++x) {
-      const Colour* colour = nullptr;
+      const gdi::Colour* colour = nullptr;
       for (const auto& [key, value] : art.palette)
         if (key == row[static_cast<std::size_t>(x)]) colour = &value;
       if (!colour) return {std::nullopt, "character '" + std::string(1, row[static_cast<std::size_t>(x)]) + "' at row " + std::to_string(y) + " is not in the palette"};

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "DialogTemplate.h"
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "Menu.h"
 #include "gdi/Dib.h"
 
@@ -18,7 +19,7 @@ namespace ui {
 
 // A picture as text: one string per row, top row first, each character a key of the palette.
 struct PictureArt {
-  std::vector<std::pair<char, Colour>> palette;
+  std::vector<std::pair<char, gdi::Colour>> palette;
   std::vector<std::string_view> rows;
 };
 

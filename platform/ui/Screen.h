@@ -3,7 +3,8 @@
 // program's own area lie on it. Everything here is plain arithmetic.
 #pragma once
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "device/ScreenProfile.h"
 #include "gdi/ScreenScale.h"
 
@@ -24,9 +25,9 @@ inline int LogPixelsY() { return CurrentScreenProfile().dpi; }
 
 // Where the parts of one full-screen top-level window lie, in its client coordinates.
 struct ScreenLayout {
-  Rect title;     // the caption strip at the top
-  Rect content;   // the program's own area (frame or dialog)
-  Rect softKeys;  // the soft-key bar at the bottom
+  gdi::Rect title;     // the caption strip at the top
+  gdi::Rect content;   // the program's own area (frame or dialog)
+  gdi::Rect softKeys;  // the soft-key bar at the bottom
 };
 ScreenLayout LayOutScreen(const ScreenProfile& profile);
 

@@ -10,14 +10,14 @@
 namespace ui {
 namespace {
 
-constexpr Colour kBarColour{32, 40, 64};
-constexpr Colour kPressedColour{70, 90, 140};
-constexpr Colour kLabelColour{255, 255, 255};
-constexpr Colour kDividerColour{90, 100, 130};
+constexpr gdi::Colour kBarColour{32, 40, 64};
+constexpr gdi::Colour kPressedColour{70, 90, 140};
+constexpr gdi::Colour kLabelColour{255, 255, 255};
+constexpr gdi::Colour kDividerColour{90, 100, 130};
 
 }  // namespace
 
-bool SoftKeyBar::CreateOn(wxWindow* screen, const Rect& rect) {
+bool SoftKeyBar::CreateOn(wxWindow* screen, const gdi::Rect& rect) {
   if (!screen || Exists()) return false;
   auto* native = new wxWindow(screen, wxID_ANY, detail::ToWx(rect.TopLeft()), detail::ToWx(rect.GetSize()), wxBORDER_NONE);
   Attach(native, true);
@@ -36,8 +36,8 @@ std::string SoftKeyBar::KeyLabel(int key) const {
   return MenuLabel(m_menu.Item(key).text);
 }
 
-Rect SoftKeyBar::KeyRect(int key) const {
-  Size size = ClientSize();
+gdi::Rect SoftKeyBar::KeyRect(int key) const {
+  gdi::Size size = ClientSize();
   // The input panel's button takes the middle when shown.
   int middle = m_inputPanelButton ? size.height * 3 / 2 : 0;
   int half = (size.width - middle) / 2;
@@ -46,7 +46,7 @@ Rect SoftKeyBar::KeyRect(int key) const {
   return {};
 }
 
-int SoftKeyBar::KeyAt(Point p) const {
+int SoftKeyBar::KeyAt(gdi::Point p) const {
   for (int key = 0; key < 2; ++key)
     if (KeyRect(key).Contains(p) && key < m_menu.Count()) return key;
   return -1;
@@ -57,7 +57,7 @@ void SoftKeyBar::Press(int key) {
   MenuItem& item = m_menu.Item(key);
   if (!item.enabled) return;
   if (item.kind == MenuItem::Kind::Popup) {
-    Rect keyOnScreen = KeyRect(key).Offset(ClientToScreen({0, 0}));
+    gdi::Rect keyOnScreen = KeyRect(key).Offset(ClientToScreen({0, 0}));
     if (key == 0)
       TrackPopupMenu(item.submenu, {keyOnScreen.left, keyOnScreen.top}, HorizontalAlign::Left, VerticalAlign::Bottom, m_owner, key);
     else
@@ -68,17 +68,17 @@ void SoftKeyBar::Press(int key) {
 }
 
 void SoftKeyBar::OnPaint(Painter& painter) {
-  Size size = ClientSize();
+  gdi::Size size = ClientSize();
   int dpi = CurrentScreenProfile().dpi;
   painter.FillRect({0, 0, size.width, size.height}, kBarColour);
   for (int key = 0; key < 2; ++key) {
-    Rect r = KeyRect(key);
+    gdi::Rect r = KeyRect(key);
     if (key == m_pressed) painter.FillRect(r, kPressedColour);
     painter.DrawText(KeyLabel(key), r, TextAlign::Center, kLabelColour, gdi::ScaleToDpi(13, dpi), true);
   }
   if (m_inputPanelButton) {
-    Rect left = KeyRect(0), right = KeyRect(1);
-    Rect button{left.right, 0, right.left, size.height};
+    gdi::Rect left = KeyRect(0), right = KeyRect(1);
+    gdi::Rect button{left.right, 0, right.left, size.height};
     int inset = size.height / 4;
     painter.FrameRect({button.left + inset, inset, button.right - inset, size.height - inset}, kLabelColour);
   } else {
@@ -86,12 +86,12 @@ void SoftKeyBar::OnPaint(Painter& painter) {
   }
 }
 
-void SoftKeyBar::OnPenDown(Point p) {
+void SoftKeyBar::OnPenDown(gdi::Point p) {
   m_pressed = KeyAt(p);
   Invalidate();
 }
 
-void SoftKeyBar::OnPenUp(Point p) {
+void SoftKeyBar::OnPenUp(gdi::Point p) {
   int key = m_pressed;
   m_pressed = -1;
   Invalidate();

@@ -20,19 +20,19 @@ class SoftKeyBar : public Window {
   bool ShowsInputPanelButton() const { return m_inputPanelButton; }
   // The label shown on key 0 (left) or 1 (right): empty when the menu has no such item.
   std::string KeyLabel(int key) const;
-  Rect KeyRect(int key) const;
+  gdi::Rect KeyRect(int key) const;
   // What a tap on key 0 or 1 does.
   void Press(int key);
 
   void OnPaint(Painter& painter) override;
-  void OnPenDown(Point p) override;
-  void OnPenUp(Point p) override;
+  void OnPenDown(gdi::Point p) override;
+  void OnPenUp(gdi::Point p) override;
 
   // Made by its top-level window on the screen, at rect.
-  bool CreateOn(wxWindow* screen, const Rect& rect);
+  bool CreateOn(wxWindow* screen, const gdi::Rect& rect);
 
  private:
-  int KeyAt(Point p) const;
+  int KeyAt(gdi::Point p) const;
 
   Window& m_owner;
   Menu m_menu;

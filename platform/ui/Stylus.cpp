@@ -9,9 +9,9 @@ void StylusTrail::Clear() {
   m_readable.clear();
 }
 
-void StylusTrail::Record(Point screenQuarterPixels) { m_recorded.push_back(screenQuarterPixels); }
+void StylusTrail::Record(gdi::Point screenQuarterPixels) { m_recorded.push_back(screenQuarterPixels); }
 
-bool StylusTrail::TakeMove(Point& movePosition) {
+bool StylusTrail::TakeMove(gdi::Point& movePosition) {
   if (m_recorded.empty()) return false;
   movePosition = m_recorded.back();
   m_recorded.pop_back();
@@ -20,7 +20,7 @@ bool StylusTrail::TakeMove(Point& movePosition) {
   return true;
 }
 
-int StylusTrail::Read(Point* out, int capacity) {
+int StylusTrail::Read(gdi::Point* out, int capacity) {
   if (!out || capacity <= 0) return 0;
   int count = std::min(capacity, static_cast<int>(m_readable.size()));
   std::copy_n(m_readable.begin(), count, out);
@@ -33,6 +33,6 @@ StylusTrail& Stylus() {
   return trail;
 }
 
-int ReadStylusPoints(Point* buffer, int capacity) { return Stylus().Read(buffer, capacity); }
+int ReadStylusPoints(gdi::Point* buffer, int capacity) { return Stylus().Read(buffer, capacity); }
 
 }  // namespace ui

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 
 namespace ui {
 
@@ -17,19 +18,19 @@ class StylusTrail {
  public:
   // A new stroke (pen down) or its end (pen up): nothing carries over.
   void Clear();
-  void Record(Point screenQuarterPixels);
+  void Record(gdi::Point screenQuarterPixels);
   // So many points wait that a move must be delivered now to stay within one batch.
   bool BatchFull() const { return static_cast<int>(m_recorded.size()) > kStylusBatch; }
   bool HasPending() const { return !m_recorded.empty(); }
   // Ends the current batch: the last point recorded is the move's own position; the ones before it
   // become what Read returns. False when nothing was recorded.
-  bool TakeMove(Point& movePosition);
+  bool TakeMove(gdi::Point& movePosition);
   // Copies the points of the move just taken, oldest first, at most capacity; each is read once.
-  int Read(Point* out, int capacity);
+  int Read(gdi::Point* out, int capacity);
 
  private:
-  std::vector<Point> m_recorded;
-  std::vector<Point> m_readable;
+  std::vector<gdi::Point> m_recorded;
+  std::vector<gdi::Point> m_readable;
 };
 
 // The process's stylus (one pen).
@@ -37,6 +38,6 @@ StylusTrail& Stylus();
 
 // The point reader: the stylus positions recorded between the previous pen move and the one being
 // handled, in screen coordinates times four, oldest first; returns how many were written.
-int ReadStylusPoints(Point* buffer, int capacity);
+int ReadStylusPoints(gdi::Point* buffer, int capacity);
 
 }  // namespace ui

@@ -19,22 +19,22 @@ namespace {
 // Collects a stroke the way the ink code does: each move's recorded points, then the move itself.
 class InkView : public ScrollView {
  public:
-  void OnPenDown(Point p) override {
+  void OnPenDown(gdi::Point p) override {
     CapturePen();
     stroke = {p};
   }
-  void OnPenMove(Point p) override {
+  void OnPenMove(gdi::Point p) override {
     ++moves;
-    Point points[kStylusBatch];
+    gdi::Point points[kStylusBatch];
     int n = ReadStylusPoints(points, kStylusBatch);
     for (int i = 0; i < n; ++i) stroke.push_back(ScreenToClient({points[i].x / 4, points[i].y / 4}));
     stroke.push_back(p);
   }
-  void OnPenUp(Point) override {
+  void OnPenUp(gdi::Point) override {
     ReleasePen();
     ended = true;
   }
-  std::vector<Point> stroke;
+  std::vector<gdi::Point> stroke;
   int moves = 0;
   bool ended = false;
 };
@@ -47,7 +47,7 @@ TEST(StylusTest, AFastStrokeLosesNoPoint) {
   auto* view = static_cast<InkView*>(frame.SwapToView(std::make_unique<InkView>()));
   ASSERT_NE(view, nullptr);
   testing::Flush();
-  Point origin = view->ClientToScreen({0, 0});
+  gdi::Point origin = view->ClientToScreen({0, 0});
 
   Display* display = gdk_x11_get_default_xdisplay();
   XTestFakeMotionEvent(display, -1, origin.x + 10, origin.y + 10, CurrentTime);
@@ -55,9 +55,9 @@ TEST(StylusTest, AFastStrokeLosesNoPoint) {
   XFlush(display);
   testing::Flush();
   // A burst of positions that arrive before the program looks at any of them.
-  std::vector<Point> expected = {{10, 10}};
+  std::vector<gdi::Point> expected = {{10, 10}};
   for (int i = 1; i <= 300; ++i) {
-    Point p{10 + i, 10 + (i * 7) % 200};
+    gdi::Point p{10 + i, 10 + (i * 7) % 200};
     expected.push_back(p);
     XTestFakeMotionEvent(display, -1, origin.x + p.x, origin.y + p.y, CurrentTime);
   }

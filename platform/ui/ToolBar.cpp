@@ -7,9 +7,9 @@
 namespace ui {
 namespace {
 
-constexpr Colour kBarColour{222, 226, 234};
-constexpr Colour kPressedColour{160, 170, 190};
-constexpr Colour kEdgeColour{150, 156, 170};
+constexpr gdi::Colour kBarColour{222, 226, 234};
+constexpr gdi::Colour kPressedColour{160, 170, 190};
+constexpr gdi::Colour kEdgeColour{150, 156, 170};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool ToolBar::Create(FrameWindow& frame, Dock dock) {
   return true;
 }
 
-void ToolBar::SetSizes(Size button, Size image) {
+void ToolBar::SetSizes(gdi::Size button, gdi::Size image) {
   m_buttonSize = button;
   m_imageSize = image;
   if (m_frame) m_frame->RecalcLayout();
@@ -65,40 +65,40 @@ std::optional<ToolButton> ToolBar::GetButton(int index) const {
   return m_buttons[static_cast<std::size_t>(index)];
 }
 
-Rect ToolBar::ButtonRect(int index) const {
+gdi::Rect ToolBar::ButtonRect(int index) const {
   if (index < 0 || index >= ButtonCount()) return {};
   int top = (Height() - m_buttonSize.height) / 2;
-  return Rect::FromSize({index * m_buttonSize.width, top}, m_buttonSize);
+  return gdi::Rect::FromSize({index * m_buttonSize.width, top}, m_buttonSize);
 }
 
-int ToolBar::ButtonAt(Point p) const {
+int ToolBar::ButtonAt(gdi::Point p) const {
   for (int i = 0; i < ButtonCount(); ++i)
     if (ButtonRect(i).Contains(p)) return i;
   return -1;
 }
 
 void ToolBar::OnPaint(Painter& painter) {
-  Size size = ClientSize();
+  gdi::Size size = ClientSize();
   painter.FillRect({0, 0, size.width, size.height}, kBarColour);
   int edge = m_dock == Dock::Bottom ? 0 : size.height - 1;
   painter.FillRect({0, edge, size.width, edge + 1}, kEdgeColour);
   for (int i = 0; i < ButtonCount(); ++i) {
-    Rect button = ButtonRect(i);
+    gdi::Rect button = ButtonRect(i);
     if (i == m_pressed) painter.FillRect(button, kPressedColour);
     int image = m_buttons[static_cast<std::size_t>(i)].image;
     if (image < 0 || image >= ImageCount()) continue;
     const gdi::Dib& picture = m_images[static_cast<std::size_t>(image)];
-    Point at{button.left + (button.GetSize().width - m_imageSize.width) / 2, button.top + (button.GetSize().height - m_imageSize.height) / 2};
-    painter.StretchPixels(picture, {0, 0, picture.Width(), picture.Height()}, Rect::FromSize(at, m_imageSize));
+    gdi::Point at{button.left + (button.GetSize().width - m_imageSize.width) / 2, button.top + (button.GetSize().height - m_imageSize.height) / 2};
+    painter.StretchPixels(picture, {0, 0, picture.Width(), picture.Height()}, gdi::Rect::FromSize(at, m_imageSize));
   }
 }
 
-void ToolBar::OnPenDown(Point p) {
+void ToolBar::OnPenDown(gdi::Point p) {
   m_pressed = ButtonAt(p);
   Invalidate();
 }
 
-void ToolBar::OnPenUp(Point p) {
+void ToolBar::OnPenUp(gdi::Point p) {
   int button = m_pressed;
   m_pressed = -1;
   Invalidate();

@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "gdi/Dib.h"
 #include "Window.h"
 
@@ -32,7 +33,7 @@ class ToolBar : public Window {
   Dock GetDock() const { return m_dock; }
 
   // Button and picture sizes (23 x 23 and 16 x 16 unless set); pictures are stretched to the size.
-  void SetSizes(Size button, Size image);
+  void SetSizes(gdi::Size button, gdi::Size image);
   void SetHeight(int height);
   int Height() const;
 
@@ -45,20 +46,20 @@ class ToolBar : public Window {
   std::optional<ToolButton> GetButton(int index) const;
   int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
   // In the bar's client coordinates; empty for no such button.
-  Rect ButtonRect(int index) const;
+  gdi::Rect ButtonRect(int index) const;
 
   void OnPaint(Painter& painter) override;
-  void OnPenDown(Point p) override;
-  void OnPenUp(Point p) override;
+  void OnPenDown(gdi::Point p) override;
+  void OnPenUp(gdi::Point p) override;
 
  private:
   friend class FrameWindow;
-  int ButtonAt(Point p) const;
+  int ButtonAt(gdi::Point p) const;
 
   FrameWindow* m_frame = nullptr;
   Dock m_dock = Dock::Bottom;
-  Size m_buttonSize{23, 23};
-  Size m_imageSize{16, 16};
+  gdi::Size m_buttonSize{23, 23};
+  gdi::Size m_imageSize{16, 16};
   int m_height = 0;
   std::vector<gdi::Dib> m_images;
   std::vector<ToolButton> m_buttons;

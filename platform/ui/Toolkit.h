@@ -13,18 +13,19 @@
 #include <map>
 #include <memory>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "Window.h"
 
 namespace ui::detail {
 
-inline wxPoint ToWx(Point p) { return {p.x, p.y}; }
-inline wxSize ToWx(Size s) { return {s.width, s.height}; }
-inline wxRect ToWx(const Rect& r) { return {ToWx(r.TopLeft()), ToWx(r.GetSize())}; }
-inline wxColour ToWx(Colour c) { return {c.red, c.green, c.blue}; }
-inline Point FromWx(wxPoint p) { return {p.x, p.y}; }
-inline Size FromWx(wxSize s) { return {s.x, s.y}; }
-inline Rect FromWx(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+inline wxPoint ToWx(gdi::Point p) { return {p.x, p.y}; }
+inline wxSize ToWx(gdi::Size s) { return {s.width, s.height}; }
+inline wxRect ToWx(const gdi::Rect& r) { return {ToWx(r.TopLeft()), ToWx(r.GetSize())}; }
+inline wxColour ToWx(gdi::Colour c) { return {c.red, c.green, c.blue}; }
+inline gdi::Point FromWx(wxPoint p) { return {p.x, p.y}; }
+inline gdi::Size FromWx(wxSize s) { return {s.x, s.y}; }
+inline gdi::Rect FromWx(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 // The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") at a size
 // of the given number of pixels.
@@ -68,7 +69,7 @@ class WindowBridge : public wxEvtHandler {
   // The pass of the event loop that hands the pending move over (0: none waiting).
   unsigned m_moveSource = 0;
   bool m_penDown = false;
-  Point m_lastMoveClient;
+  gdi::Point m_lastMoveClient;
 };
 
 // Handlers bound to toolkit windows through an object that unbinds them all when it goes, so no

@@ -16,17 +16,17 @@ namespace detail {
 class CaptionStrip : public Window {
  public:
   explicit CaptionStrip(const std::string& caption) : m_caption(caption) {}
-  bool CreateOn(wxWindow* screen, const Rect& rect) {
+  bool CreateOn(wxWindow* screen, const gdi::Rect& rect) {
     auto* native = new wxWindow(screen, wxID_ANY, ToWx(rect.TopLeft()), ToWx(rect.GetSize()), wxBORDER_NONE);
     Attach(native, true);
     return true;
   }
   void OnPaint(Painter& painter) override {
-    Size size = ClientSize();
+    gdi::Size size = ClientSize();
     int dpi = CurrentScreenProfile().dpi;
-    painter.FillRect({0, 0, size.width, size.height}, Colour{32, 40, 64});
+    painter.FillRect({0, 0, size.width, size.height}, gdi::Colour{32, 40, 64});
     int inset = gdi::ScaleToDpi(6, dpi);
-    painter.DrawText(m_caption, {inset, 0, size.width - inset, size.height}, TextAlign::Left, Colour{255, 255, 255},
+    painter.DrawText(m_caption, {inset, 0, size.width - inset, size.height}, TextAlign::Left, gdi::Colour{255, 255, 255},
                      gdi::ScaleToDpi(13, dpi), true);
   }
 
@@ -102,7 +102,7 @@ bool TopLevelWindow::CreateMenuBar(int menuId, bool showInputPanelButton) {
 
 void TopLevelWindow::SetSoftKeys(Menu menu, bool showInputPanelButton) { m_softKeys->SetMenu(std::move(menu), showInputPanelButton); }
 
-void TopLevelWindow::Move(const Rect& onScreen) { Window::Move(onScreen); }
+void TopLevelWindow::Move(const gdi::Rect& onScreen) { Window::Move(onScreen); }
 
 void TopLevelWindow::FitScreen() {
   if (!m_screen) return;

@@ -33,7 +33,7 @@ class TopLevelWindow : public Window {
   SoftKeyBar& SoftKeys() { return *m_softKeys; }
 
   // Moves the window's own area, in the screen's coordinates (the screen window's client area).
-  void Move(const Rect& onScreen) override;
+  void Move(const gdi::Rect& onScreen) override;
   // Shows the window and brings it to the front.
   void Show(bool visible) override;
   // The screen changed: the window takes the size of the profile now in force and lays out its

@@ -62,7 +62,7 @@ bool ScrollView::Create(FrameWindow& frame) {
   return true;
 }
 
-void ScrollView::SetScrollSizes(Size total, Size page, Size line) {
+void ScrollView::SetScrollSizes(gdi::Size total, gdi::Size page, gdi::Size line) {
   m_total = total;
   m_page = {page.width > 0 ? page.width : std::max(1, total.width / 10), page.height > 0 ? page.height : std::max(1, total.height / 10)};
   m_line = {line.width > 0 ? line.width : std::max(1, total.width / 100), line.height > 0 ? line.height : std::max(1, total.height / 100)};
@@ -70,20 +70,20 @@ void ScrollView::SetScrollSizes(Size total, Size page, Size line) {
   Invalidate();
 }
 
-Point ScrollView::GetScrollPosition() const { return m_position; }
+gdi::Point ScrollView::GetScrollPosition() const { return m_position; }
 
-void ScrollView::ScrollToPosition(Point position) {
+void ScrollView::ScrollToPosition(gdi::Point position) {
   m_position = position;
   UpdateScrollBars();
   Invalidate();
 }
 
-void ScrollView::OnSize(Size) { UpdateScrollBars(); }
+void ScrollView::OnSize(gdi::Size) { UpdateScrollBars(); }
 
 void ScrollView::UpdateScrollBars() {
   wxWindow* native = Native();
   if (!native) return;
-  Size client = ClientSize();
+  gdi::Size client = ClientSize();
   auto axis = [&](int orient, int total, int visible, int& position) {
     if (total <= visible || visible <= 0) {
       position = 0;

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "Window.h"
 
 namespace ui {
@@ -48,22 +49,22 @@ class ScrollView : public View {
   bool Create(FrameWindow& frame) override;
   // The document's size; a zero size turns scrolling off. A zero page or line takes a tenth or a
   // hundredth of the total.
-  void SetScrollSizes(Size total, Size page = {}, Size line = {});
-  Size TotalSize() const { return m_total; }
+  void SetScrollSizes(gdi::Size total, gdi::Size page = {}, gdi::Size line = {});
+  gdi::Size TotalSize() const { return m_total; }
   // The document point at the window's top-left corner.
-  Point GetScrollPosition() const;
-  void ScrollToPosition(Point position);
+  gdi::Point GetScrollPosition() const;
+  void ScrollToPosition(gdi::Point position);
   void OnPaint(Painter& painter) override;
-  void OnSize(Size client) override;
+  void OnSize(gdi::Size client) override;
 
  private:
   void UpdateScrollBars();
   void ScrollBy(bool vertical, ScrollCode code, int thumb);
 
-  Size m_total;
-  Size m_page;
-  Size m_line;
-  Point m_position;
+  gdi::Size m_total;
+  gdi::Size m_page;
+  gdi::Size m_line;
+  gdi::Point m_position;
   std::unique_ptr<detail::EventSink> m_sink;
 };
 

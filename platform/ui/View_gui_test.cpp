@@ -25,13 +25,13 @@ TEST(ScrollViewTest, AScrolledViewIsNotRepaintedAtEveryFrameWhileThePenMovesOver
   frame.Show(true);
   auto* view = static_cast<CountingView*>(frame.SwapToView(std::make_unique<CountingView>()));
   ASSERT_NE(view, nullptr);
-  const Size client = view->ClientSize();
+  const gdi::Size client = view->ClientSize();
   view->SetScrollSizes({client.width * 2, client.height * 2});
   testing::Flush();
 
   // The view draws nothing in answer to the pen: every paint is one the toolkit asked for, each
   // one a repaint of the view (a large note's whole drawing) that the ink would wait behind.
-  const Point origin = view->ClientToScreen({0, 0});
+  const gdi::Point origin = view->ClientToScreen({0, 0});
   testing::PenDown({origin.x + 40, origin.y + 40});
   view->paints = 0;
   for (int i = 1; i <= 10; ++i) testing::PenMove({origin.x + 40 + 10 * i, origin.y + 40});

@@ -262,7 +262,7 @@ void WindowBridge::DeliverPendingMove() {
     g_source_remove(m_moveSource);
     m_moveSource = 0;
   }
-  Point ignored;
+  gdi::Point ignored;
   if (!m_owner || !Stylus().TakeMove(ignored)) return;
   m_owner->OnPenMove(m_lastMoveClient);
 }
@@ -355,7 +355,7 @@ void Window::DestroyWindow() {
   if (native) native->Destroy();
 }
 
-bool Window::CreateChild(Window& parent, const Rect& rect, bool visible) {
+bool Window::CreateChild(Window& parent, const gdi::Rect& rect, bool visible) {
   wxWindow* host = parent.ChildParent();
   if (!host || Exists()) return false;
   auto* native = new wxWindow(host, wxID_ANY, detail::ToWx(rect.TopLeft()), detail::ToWx(rect.GetSize()),
@@ -365,19 +365,19 @@ bool Window::CreateChild(Window& parent, const Rect& rect, bool visible) {
   return true;
 }
 
-Size Window::ClientSize() const { return m_native ? detail::FromWx(m_native->GetClientSize()) : Size{}; }
+gdi::Size Window::ClientSize() const { return m_native ? detail::FromWx(m_native->GetClientSize()) : gdi::Size{}; }
 
-Rect Window::ScreenRect() const { return m_native ? detail::FromWx(m_native->GetScreenRect()) : Rect{}; }
+gdi::Rect Window::ScreenRect() const { return m_native ? detail::FromWx(m_native->GetScreenRect()) : gdi::Rect{}; }
 
-Rect Window::RectInParent() const { return m_native ? detail::FromWx(m_native->GetRect()) : Rect{}; }
+gdi::Rect Window::RectInParent() const { return m_native ? detail::FromWx(m_native->GetRect()) : gdi::Rect{}; }
 
-void Window::Move(const Rect& inParent) {
+void Window::Move(const gdi::Rect& inParent) {
   if (m_native) m_native->SetSize(detail::ToWx(inParent));
 }
 
-Point Window::ClientToScreen(Point p) const { return m_native ? detail::FromWx(m_native->ClientToScreen(detail::ToWx(p))) : p; }
+gdi::Point Window::ClientToScreen(gdi::Point p) const { return m_native ? detail::FromWx(m_native->ClientToScreen(detail::ToWx(p))) : p; }
 
-Point Window::ScreenToClient(Point p) const { return m_native ? detail::FromWx(m_native->ScreenToClient(detail::ToWx(p))) : p; }
+gdi::Point Window::ScreenToClient(gdi::Point p) const { return m_native ? detail::FromWx(m_native->ScreenToClient(detail::ToWx(p))) : p; }
 
 void Window::Show(bool visible) {
   if (m_native) m_native->Show(visible);
@@ -401,7 +401,7 @@ void Window::Invalidate() {
   if (m_native) m_native->Refresh(false);
 }
 
-void Window::Invalidate(const Rect& part) {
+void Window::Invalidate(const gdi::Rect& part) {
   if (m_native && !part.IsEmpty()) m_native->RefreshRect(detail::ToWx(part), false);
 }
 
@@ -477,6 +477,6 @@ void Window::OnNotify(int controlId, Notification what) {
   if (what == Notification::Clicked) OnCommand(controlId);
 }
 
-void Window::OnPaint(Painter& painter) { painter.FillRect(painter.ClipBox(), Colour{255, 255, 255}); }
+void Window::OnPaint(Painter& painter) { painter.FillRect(painter.ClipBox(), gdi::Colour{255, 255, 255}); }
 
 }  // namespace ui

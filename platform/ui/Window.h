@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "MessageQueue.h"
 #include "Messages.h"
 
@@ -73,13 +74,13 @@ class Window : public CommandTarget {
   static Window* FromHandle(WindowHandle handle);
 
   // Geometry: client coordinates unless said otherwise.
-  Size ClientSize() const;
-  Rect ClientRect() const { return Rect::FromSize({}, ClientSize()); }
-  Rect ScreenRect() const;          // the whole window, in screen coordinates
-  Rect RectInParent() const;        // the whole window, in its parent's client coordinates
-  virtual void Move(const Rect& inParent);
-  Point ClientToScreen(Point p) const;
-  Point ScreenToClient(Point p) const;
+  gdi::Size ClientSize() const;
+  gdi::Rect ClientRect() const { return gdi::Rect::FromSize({}, ClientSize()); }
+  gdi::Rect ScreenRect() const;          // the whole window, in screen coordinates
+  gdi::Rect RectInParent() const;        // the whole window, in its parent's client coordinates
+  virtual void Move(const gdi::Rect& inParent);
+  gdi::Point ClientToScreen(gdi::Point p) const;
+  gdi::Point ScreenToClient(gdi::Point p) const;
   virtual void Show(bool visible);
   bool IsVisible() const;
   void Enable(bool enabled);
@@ -87,7 +88,7 @@ class Window : public CommandTarget {
   void SetFocus();
   bool HasFocus() const;
   void Invalidate();
-  void Invalidate(const Rect& part);
+  void Invalidate(const gdi::Rect& part);
   // Paints what is invalid now instead of at the next pass of the event loop.
   void UpdateNow();
   void CapturePen();
@@ -109,15 +110,15 @@ class Window : public CommandTarget {
 
   // Input and events, for derived classes. Key handlers return true when they used the key.
   virtual void OnPaint(Painter& painter);
-  virtual void OnPenDown(Point) {}
+  virtual void OnPenDown(gdi::Point) {}
   // A second tap in quick succession; by default the same as any pen-down.
-  virtual void OnPenDoubleTap(Point p) { OnPenDown(p); }
-  virtual void OnPenMove(Point) {}
-  virtual void OnPenUp(Point) {}
+  virtual void OnPenDoubleTap(gdi::Point p) { OnPenDown(p); }
+  virtual void OnPenMove(gdi::Point) {}
+  virtual void OnPenUp(gdi::Point) {}
   virtual void OnPenCaptureLost() {}
   virtual bool OnKeyDown(Key, int /*code*/) { return false; }
   virtual bool OnKeyUp(Key, int /*code*/) { return false; }
-  virtual void OnSize(Size) {}
+  virtual void OnSize(gdi::Size) {}
   virtual void OnTimer(int /*id*/) {}
   virtual void OnFocusChange(bool /*gained*/) {}
 
@@ -128,8 +129,8 @@ class Window : public CommandTarget {
 
   // Pop-up menus owned by this window: pictures are measured and drawn by the owner; a menu (or
   // sub-menu, at position in its parent) is shown to the owner before it opens.
-  virtual std::optional<Size> OnMeasureMenuItem(const MenuItem&) { return std::nullopt; }
-  virtual bool OnDrawMenuItem(Painter&, const MenuItem&, const Rect&, bool /*selected*/) { return false; }
+  virtual std::optional<gdi::Size> OnMeasureMenuItem(const MenuItem&) { return std::nullopt; }
+  virtual bool OnDrawMenuItem(Painter&, const MenuItem&, const gdi::Rect&, bool /*selected*/) { return false; }
   virtual void OnMenuPopup(Menu&, int /*position*/) {}
 
  protected:
@@ -137,7 +138,7 @@ class Window : public CommandTarget {
   void MapNotification(int controlId, Notification what, std::function<void()> handler);
 
   // Makes a plain child window in parent's client area, drawn by OnPaint; false when parent has none.
-  bool CreateChild(Window& parent, const Rect& rect, bool visible);
+  bool CreateChild(Window& parent, const gdi::Rect& rect, bool visible);
   // Ties a toolkit window made by a derived class to this object. With `canvas`, painting, pen and
   // key input come to the virtual handlers; a toolkit control keeps its own.
   void Attach(wxWindow* native, bool canvas);

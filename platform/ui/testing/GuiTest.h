@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Geometry.h"
+#include "gdi/Colour.h"
+#include "gdi/Geometry.h"
 #include "ui/Window.h"
 
 namespace ui::testing {
@@ -18,14 +19,14 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Processes every event that is waiting now (and the idle passes after them).
 void Flush();
 // Pen input through the display server, as a user's stylus would give it (screen coordinates).
-void PenDown(Point at);
-void PenMove(Point to);
+void PenDown(gdi::Point at);
+void PenMove(gdi::Point to);
 void PenUp();
-void Tap(Point at);
+void Tap(gdi::Point at);
 // A whole stroke through the display server in one burst: the pen goes down at the first point,
 // passes every other one before the program looks at any of them, and comes up at the last, so the
 // moves arrive batched as a fast stylus gives them (screen coordinates).
-void PenStroke(const std::vector<Point>& path);
+void PenStroke(const std::vector<gdi::Point>& path);
 // A key press and release through the display server.
 void PressKey(int toolkitKeyCode);
 void PressKey(Key key);
@@ -47,10 +48,10 @@ class Script {
 };
 
 // Centre of a rectangle.
-inline Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+inline gdi::Point Centre(const gdi::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // The colour the screen shows at a point (screen coordinates), once what waits has been painted.
-Colour ScreenPixel(Point at);
+gdi::Colour ScreenPixel(gdi::Point at);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);

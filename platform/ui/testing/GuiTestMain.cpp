@@ -62,14 +62,14 @@ wxUIActionSimulator& Simulator() {
 }
 }  // namespace
 
-void PenDown(Point at) {
+void PenDown(gdi::Point at) {
   Simulator().MouseMove(at.x, at.y);
   Flush();
   Simulator().MouseDown();
   Flush();
 }
 
-void PenMove(Point to) {
+void PenMove(gdi::Point to) {
   Simulator().MouseMove(to.x, to.y);
   Flush();
 }
@@ -79,12 +79,12 @@ void PenUp() {
   Flush();
 }
 
-void Tap(Point at) {
+void Tap(gdi::Point at) {
   PenDown(at);
   PenUp();
 }
 
-void PenStroke(const std::vector<Point>& path) {
+void PenStroke(const std::vector<gdi::Point>& path) {
   if (path.empty()) return;
   Display* display = gdk_x11_get_default_xdisplay();
   XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
@@ -159,7 +159,7 @@ void Script::Start() { m_impl->timer.Start(20); }
 
 bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
 
-Colour ScreenPixel(Point at) {
+gdi::Colour ScreenPixel(gdi::Point at) {
   Flush();
   Display* display = gdk_x11_get_default_xdisplay();
   XSync(display, False);

@@ -446,6 +446,9 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
         doc->UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
         return;
     }
+    // The shell's own settings change nothing of the program's.
+    if (change != device::SettingChange::InputPanel)
+        return;
     if (m_handlingPanelChange)
         return;
     m_handlingPanelChange = true;

@@ -47,3 +47,20 @@ function(jexto_fuzz name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# jexto_plugin(<target> OUTPUT <file name> EXPORTS <names...>): a shared library that a host of the
+# device loads (a Today item, a New-menu server, a setup library). Only the named entry points are
+# exported, so a plug-in's own copy of the platform never meets the host's or another plug-in's.
+# It lands beside the programs, under the file name its package installs it with.
+function(jexto_plugin target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "EXPORTS" ${ARGN})
+  jexto_warnings(${target})
+  list(JOIN ARG_EXPORTS "; " exported)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}.exports")
+  file(CONFIGURE OUTPUT "${script}" CONTENT "{ global: ${exported}; local: *; };\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined")
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
+    PREFIX "" SUFFIX "" OUTPUT_NAME "${ARG_OUTPUT}"
+    LINK_DEPENDS "${script}")
+endfunction()

@@ -75,6 +75,23 @@ std::optional<DeviceRoot> DeviceRoot::FromEnvironment(SystemError* error) {
   return std::nullopt;
 }
 
+std::optional<std::u16string> DeviceRoot::ToDevicePath(const std::filesystem::path& hostPath) const {
+  std::error_code ec;
+  const auto file = std::filesystem::weakly_canonical(hostPath, ec);
+  if (ec) return std::nullopt;
+  const auto root = std::filesystem::weakly_canonical(m_hostFolder, ec);
+  if (ec) return std::nullopt;
+  const auto relative = file.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::u16string devicePath;
+  for (const auto& name : relative) {
+    if (name == ".") continue;
+    devicePath += u'\\';
+    devicePath += ToUtf16(name.string());
+  }
+  return devicePath.empty() ? std::nullopt : std::optional<std::u16string>(devicePath);
+}
+
 std::optional<std::filesystem::path> DeviceRoot::ToHostPath(std::u16string_view devicePath) const {
   const std::string path = ToUtf8(devicePath);
   if (!path.empty() && path.front() == '/') {

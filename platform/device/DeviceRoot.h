@@ -29,6 +29,9 @@ class DeviceRoot {
   // the root, as the device has no current folder. Existing names match case-insensitively (the
   // device's file system ignores case); names not yet there are kept as written.
   std::optional<std::filesystem::path> ToHostPath(std::u16string_view devicePath) const;
+  // The device path of a host file below the root ("\Program Files\Jexto\a.dll"); nullopt
+  // for a file outside the device.
+  std::optional<std::u16string> ToDevicePath(const std::filesystem::path& hostPath) const;
 
   // Whether the folder holds a device: its system folder is there. A device's programs and
   // services make it when they first keep state; a folder without it is no device.

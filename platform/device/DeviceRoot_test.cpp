@@ -46,6 +46,17 @@ TEST(DeviceRootTest, MapsDevicePathsBelowTheRootAndRefusesEscapes) {
   }
 }
 
+TEST(DeviceRootTest, HostFilesBelowTheRootHaveDevicePathsAndOthersNone) {
+  TestFolder folder;
+  const DeviceRoot root(folder.Path());
+  EXPECT_EQ(root.ToDevicePath(folder.Path() / "Program Files" / "Jexto" / "JextoToday.dll"),
+            u"\\Program Files\\Jexto\\JextoToday.dll");
+  EXPECT_EQ(root.ToDevicePath(folder.Path() / "Windows" / ".." / "Temp" / "a.jpg"), u"\\Temp\\a.jpg");
+  EXPECT_EQ(root.ToDevicePath(folder.Path()), std::nullopt);
+  EXPECT_EQ(root.ToDevicePath(folder.Path().parent_path() / "elsewhere.dll"), std::nullopt);
+  EXPECT_EQ(root.ToDevicePath("relative.dll"), std::nullopt);
+}
+
 TEST(DeviceRootTest, ExistingNamesMatchIgnoringCase) {
   TestFolder folder;
   testsupport::WriteFileText(folder.Path() / "Windows" / "Default.wav", "x");

@@ -31,6 +31,8 @@ std::optional<SettingChange> SettingChangeOfCode(std::int64_t code) {
   switch (code) {
     case static_cast<std::int64_t>(SettingChange::InputPanel):
       return SettingChange::InputPanel;
+    case static_cast<std::int64_t>(SettingChange::ShellSettings):
+      return SettingChange::ShellSettings;
     case static_cast<std::int64_t>(SettingChange::ScreenSize):
       return SettingChange::ScreenSize;
     default:
@@ -47,7 +49,7 @@ std::optional<SettingAnnouncement> AnnouncementOf(const ChannelRequest& request)
   if (request.name != kRequestName) return std::nullopt;
   const auto change = SettingChangeOfCode(request.wParam);
   if (!change) return std::nullopt;
-  if (*change == SettingChange::InputPanel) {
+  if (*change != SettingChange::ScreenSize) {
     if (request.lParam != 0) return std::nullopt;
     return SettingAnnouncement{*change, {}};
   }

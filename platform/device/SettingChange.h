@@ -1,8 +1,9 @@
 #pragma once
 // The device tells its top-level windows when a setting that every program follows has changed:
-// the input panel raised or lowered, or the screen's profile. The announcement travels on each
-// window's channel as a request of its own name, with the new screen packed into it, so a window
-// needs nothing else to follow the change.
+// the input panel raised or lowered, the screen's profile, or the shell's own settings (an
+// installer added or retired a shell item). The announcement travels on each window's channel as a
+// request of its own name, with the new screen packed into it, so a window needs nothing else to
+// follow the change.
 
 #include "DeviceRoot.h"
 #include "ProcessChannel.h"
@@ -14,7 +15,7 @@
 namespace device {
 
 // The codes a window receives them by.
-enum class SettingChange : std::int64_t { InputPanel = 224, ScreenSize = 250 };
+enum class SettingChange : std::int64_t { InputPanel = 224, ShellSettings = 242, ScreenSize = 250 };
 
 // The change a code stands for; none for any other code.
 std::optional<SettingChange> SettingChangeOfCode(std::int64_t code);

@@ -40,6 +40,22 @@ std::unique_ptr<Note> NoteList::LoadNote(uint16_t n)
     return note;
 }
 
+std::optional<Note::Header> NoteList::ReadNoteHeader(uint16_t n)
+{
+    Note::Header header{};
+    const std::optional<size_t> got = ReadRecordStart(n, header);
+    if (got == header.size())
+        return header;
+    if (got != 0)
+        return std::nullopt;
+    // An empty record is given the default header when it is loaded.
+    auto note = LoadNote(n);
+    if (!note || !note->GetHeader(header))
+        return std::nullopt;
+    note->DiscardChanges();
+    return header;
+}
+
 // Brings the settings block to the record's size; the records behind it move along.
 bool NoteList::ResizeSettingsBlock(uint32_t storedSize)
 {

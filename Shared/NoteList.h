@@ -8,6 +8,7 @@
 #include "RecordStore.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class NoteList : public RecordStore {
@@ -19,6 +20,9 @@ public:
     // its record number.
     std::unique_ptr<Note> CreateNote(uint16_t& index);
     std::unique_ptr<Note> LoadNote(uint16_t n);
+    // Note n's header alone, as LoadNote would give it, without reading the rest of the note: what
+    // a search over every note needs. None when the record cannot be read or is too short.
+    std::optional<Note::Header> ReadNoteHeader(uint16_t n);
 
     // Refreshes the in-memory record from the file, converting an older settings block first;
     // changes made through the reference are lost unless SaveSettings runs before the next call.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 Bytes DefaultSettings()
@@ -124,6 +126,30 @@ TEST_F(NoteListTest, CreateAppendsAndLoadFindsOnlyExistingNotes)
     auto loaded = list.LoadNote(5);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsChanged()) << "loading ensures a header, which counts as a change";
+}
+
+TEST_F(NoteListTest, ANoteHeaderIsReadAsLoadingWouldGiveItAndNothingIsWritten)
+{
+    const Bytes header = Pattern(18, 4);
+    const Bytes file = NoteFileBytes(4, DefaultSettings(),
+                                     {{Cat({header, Pattern(5000, 1)}), 5100}, {{}, 100}, {Pattern(5, 2), 105}});
+    WriteFileBytes(path, file);
+    NoteList list(path);
+    struct Case {
+        uint16_t note;
+        std::optional<Bytes> header;
+    } const cases[] = {
+        {0, header},               // a note with a large body
+        {1, DefaultNoteHeader()},  // an empty record
+        {2, std::nullopt},         // too short for a header
+        {3, std::nullopt},         // not there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const auto read = list.ReadNoteHeader(c.note);
+        EXPECT_EQ(read ? std::optional<Bytes>(Bytes(read->begin(), read->end())) : std::nullopt, c.header);
+    }
+    EXPECT_EQ(ReadFileBytes(path), file);
 }
 
 TEST_F(NoteListTest, EmptyRecordLoadsWithTheDefaultHeader)

@@ -522,6 +522,24 @@ bool RecordStore::ReadRecord(uint16_t n, StoreRecord& record)
     return ok;
 }
 
+std::optional<size_t> RecordStore::ReadRecordStart(uint16_t n, std::span<uint8_t> destination)
+{
+    if (!Start())
+        return std::nullopt;
+    std::optional<size_t> got;
+    if (SeekRecord(n)) {
+        const uint64_t contents = static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize;
+        if (m_current.length <= m_current.capacity && contents <= m_fileSize &&
+            m_current.length <= m_fileSize - contents) {
+            const size_t size = std::min<size_t>(destination.size(), m_current.length);
+            if (ReadBytes(contents, destination.first(size)))
+                got = size;
+        }
+    }
+    Stop();
+    return got;
+}
+
 bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data)
 {
     if (data.size() > UINT32_MAX)

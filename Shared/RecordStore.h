@@ -61,6 +61,9 @@ public:
     // kept as they are. Bracketed; 0 when there are none or the file cannot be opened.
     uint64_t BytesBehindRecords();
     bool ReadRecord(uint16_t n, StoreRecord& record);
+    // The first bytes of record n, up to destination.size() (fewer when it is shorter): for readers
+    // that need only the start of every record. The number of bytes read; none when it cannot be read.
+    std::optional<size_t> ReadRecordStart(uint16_t n, std::span<uint8_t> destination);
     bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data);
     bool InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record);
     bool DeleteRecord(uint16_t n);

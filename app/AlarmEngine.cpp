@@ -52,14 +52,23 @@ uint32_t AlarmFields::DueTime() const
     return snoozeTime != 0 && snoozeTime < alarmTime ? snoozeTime : alarmTime;
 }
 
+namespace {
+
+AlarmFields AlarmFieldsOf(const Note::Header& header)
+{
+    return AlarmFields{LoadU32(header.data() + NoteFormat::kAlarmTimeOffset),
+                       LoadU16(header.data() + NoteFormat::kAlarmRepeatOffset),
+                       LoadU32(header.data() + NoteFormat::kSnoozeTimeOffset)};
+}
+
+} // namespace
+
 std::optional<AlarmFields> ReadAlarmFields(Note& note)
 {
     Note::Header header{};
     if (!note.GetHeader(header))
         return std::nullopt;
-    return AlarmFields{LoadU32(header.data() + NoteFormat::kAlarmTimeOffset),
-                       LoadU16(header.data() + NoteFormat::kAlarmRepeatOffset),
-                       LoadU32(header.data() + NoteFormat::kSnoozeTimeOffset)};
+    return AlarmFieldsOf(header);
 }
 
 bool WriteAlarmFields(Note& note, const AlarmFields& fields)
@@ -84,11 +93,12 @@ AlarmSource NoteFileAlarms(NoteList& notes)
 {
     AlarmSource source;
     source.count = notes.CountRecords();
+    // Only the headers: a search must not read every drawing and recording of the file.
     source.read = [&notes](uint16_t i) -> std::optional<AlarmFields> {
-        std::unique_ptr<Note> note = notes.LoadNote(i);
-        if (!note)
+        const std::optional<Note::Header> header = notes.ReadNoteHeader(i);
+        if (!header)
             return std::nullopt;
-        return ReadAlarmFields(*note);
+        return AlarmFieldsOf(*header);
     };
     return source;
 }

@@ -1,7 +1,9 @@
-// What a person waits for at a start: from starting Jexto on a device to its current note on the
-// screen, on a note file of 3 notes and on one of 3000 notes (about 96 MB), in one run, so the two
-// can be compared. A start reads the record headers and the note it shows, so both should take the
-// same time. Needs a display: tools/with-xvfb build/main/bench/start_bench
+// What a person waits for at a start, on a note file of 3 notes and on one of 3000 notes (about
+// 96 MB), in one run, so the two can be compared: from starting Jexto on a device to its first note
+// on the screen, and to an elapsed alarm of the last note in the alarm view, which comes only after
+// the start has looked through every note. A start reads the record headers, the note headers and
+// the note it shows, so both files should take the same time.
+// Needs a display: tools/with-xvfb build/main/bench/start_bench
 #include "BenchStatistics.h"
 #include "DeviceRoot.h"
 #include "NoteList.h"
@@ -15,10 +17,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -32,10 +36,13 @@ constexpr uint16_t kDrawingWidth = 480;
 constexpr uint16_t kDrawingHeight = 464;
 constexpr size_t kNoteBytes = 32000; // a recording on every note: 3000 notes make about 96 MB
 
-// A device of its own with `count` notes, laid out once and kept for the whole run.
+enum class Shown { FirstNote, ElapsedAlarm };
+
+// A device of its own with `count` notes, laid out once and kept for the whole run. The note that
+// the start is to show is the only purple one.
 class StartDevice {
 public:
-    explicit StartDevice(int count) : m_root(m_folder.Path() / "device")
+    StartDevice(int count, Shown shown) : m_root(m_folder.Path() / "device"), m_count(count)
     {
         const auto run = testsupport::RunProgram(
             JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
@@ -51,8 +58,9 @@ public:
             auto note = list.CreateNote(index);
             if (!note)
                 return;
-            note->SetColour(i == 0 ? kPurple : static_cast<uint16_t>(i % 4));
-            if (i == 0) {
+            const int purple = shown == Shown::FirstNote ? 0 : count - 1;
+            note->SetColour(i == purple ? kPurple : static_cast<uint16_t>(i % 4));
+            if (i == purple) {
                 // A drawing as an earlier session stored it, a little smaller than the view.
                 std::vector<uint8_t> pixels(size_t(kDrawingWidth) * 2 * kDrawingHeight);
                 for (size_t p = 0; p + 1 < pixels.size(); p += 2) {
@@ -70,6 +78,13 @@ public:
     }
 
     bool Ready() const { return m_ready; }
+    // The last note's one-off alarm, a minute ago: the start shows it (and moves it on).
+    bool ArmElapsedAlarm()
+    {
+        NoteList list(Host(kNotes));
+        auto note = list.LoadNote(static_cast<uint16_t>(m_count - 1));
+        return note && note->SetAlarmTime(static_cast<uint32_t>(std::time(nullptr) - 60)) && note->SaveRecord();
+    }
     std::string Host(std::u16string_view devicePath) const { return m_root.ToHostPath(devicePath)->string(); }
     double FileMegabytes() const { return double(std::filesystem::file_size(Host(kNotes))) / (1 << 20); }
     testsupport::Environment Environment() const
@@ -81,15 +96,16 @@ public:
 private:
     testsupport::TestFolder m_folder;
     device::DeviceRoot m_root;
+    int m_count;
     bool m_ready = false;
 };
 
-StartDevice& DeviceWith(int count)
+StartDevice& DeviceWith(int count, Shown shown)
 {
-    static std::map<int, std::unique_ptr<StartDevice>> devices;
-    auto& device = devices[count];
+    static std::map<std::pair<int, Shown>, std::unique_ptr<StartDevice>> devices;
+    auto& device = devices[{count, shown}];
     if (!device)
-        device = std::make_unique<StartDevice>(count);
+        device = std::make_unique<StartDevice>(count, shown);
     return *device;
 }
 
@@ -106,9 +122,9 @@ bool NoteShown(Display* display)
     return std::abs(red - 156) <= 8 && green <= 8 && std::abs(blue - 100) <= 8;
 }
 
-void StartToNoteOnScreen(benchmark::State& state)
+void StartUntilShown(benchmark::State& state, Shown shown)
 {
-    StartDevice& device = DeviceWith(int(state.range(0)));
+    StartDevice& device = DeviceWith(int(state.range(0)), shown);
     Display* display = XOpenDisplay(nullptr);
     if (!display || !device.Ready()) {
         state.SkipWithError(display ? "the device could not be laid out" : "no display (run under tools/with-xvfb)");
@@ -117,6 +133,10 @@ void StartToNoteOnScreen(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        if (shown == Shown::ElapsedAlarm && !device.ArmElapsedAlarm()) {
+            state.SkipWithError("the alarm could not be set");
+            break;
+        }
         const auto started = Clock::now();
         testsupport::BackgroundProgram jexto(device.Host(kJexto), {}, device.Environment());
         bool shown = false;
@@ -135,7 +155,19 @@ void StartToNoteOnScreen(benchmark::State& state)
     state.counters["file_MB"] = device.FileMegabytes();
     XCloseDisplay(display);
 }
-BENCHMARK(StartToNoteOnScreen)->Arg(3)->Arg(3000)->Apply([](auto* b) {
+void StartToFirstNoteOnScreen(benchmark::State& state)
+{
+    StartUntilShown(state, Shown::FirstNote);
+}
+BENCHMARK(StartToFirstNoteOnScreen)->Arg(3)->Arg(3000)->Apply([](auto* b) {
+    PerRunStatistics(b, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
+});
+
+void StartToElapsedAlarmOnScreen(benchmark::State& state)
+{
+    StartUntilShown(state, Shown::ElapsedAlarm);
+}
+BENCHMARK(StartToElapsedAlarmOnScreen)->Arg(3)->Arg(3000)->Apply([](auto* b) {
     PerRunStatistics(b, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
 });
 

@@ -40,11 +40,6 @@ constexpr int kViewHeight = 468;
 // The two notes a view shows: one of the view's own size, and a large one scrolled to its end.
 enum NoteKind { kSmallNote, kLargeScrolledNote };
 
-void ForEachNoteKind(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("large_scrolled")->Arg(kSmallNote)->Arg(kLargeScrolledNote);
-}
-
 // The window's own pixels, which each changed box is copied into.
 class BufferWindow : public CanvasWindow {
 public:
@@ -95,7 +90,7 @@ private:
     double m_t = 0;
 };
 
-void InkBatchThickPen(benchmark::State& state)
+void InkBatchThickPen(benchmark::State& state, NoteKind kind)
 {
     NoteBaseSize base;
     NoteCanvas canvas(kDisplay, base);
@@ -106,7 +101,7 @@ void InkBatchThickPen(benchmark::State& state)
     preferences.PenTool = kPenThick; // 10 pixels at 192 dpi
     canvas.SelectBackground(2);
     canvas.ApplyInkPens(preferences, 2);
-    const bool large = state.range(0) == kLargeScrolledNote;
+    const bool large = kind == kLargeScrolledNote;
     canvas.ResizeNoteBitmap(kWidth, large ? kHeight : kViewHeight);
     const InkViewport view{{0, large ? kHeight - kViewHeight : 0}, kWidth, kViewHeight, {0, 0}};
     HandwritingStylus stylus(kViewHeight);
@@ -118,8 +113,11 @@ void InkBatchThickPen(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(InkBatchThickPen)->Apply([](auto* b) {
-    ForEachNoteKind(PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond));
+BENCHMARK_CAPTURE(InkBatchThickPen, small_note, kSmallNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond);
+});
+BENCHMARK_CAPTURE(InkBatchThickPen, large_scrolled_note, kLargeScrolledNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond);
 });
 
 // ---- The note view on the display ----
@@ -245,13 +243,12 @@ private:
 // One screen of each kind for the whole run: each repetition times one pen move or one repaint.
 std::unique_ptr<NoteOnScreen> g_screens[2];
 
-NoteOnScreen* ScreenFor(benchmark::State& state)
+NoteOnScreen* ScreenFor(benchmark::State& state, NoteKind kind)
 {
     if (!g_screen) {
         state.SkipWithError("needs a display: run it under tools/with-xvfb");
         return nullptr;
     }
-    const auto kind = NoteKind(state.range(0));
     auto& screen = g_screens[kind];
     if (!screen)
         screen = std::make_unique<NoteOnScreen>(kind);
@@ -264,29 +261,35 @@ NoteOnScreen* ScreenFor(benchmark::State& state)
 
 // One pen move of a stroke going on, from the view's handler until the window has painted the
 // ink's box.
-void InkEchoInTheView(benchmark::State& state)
+void InkEchoInTheView(benchmark::State& state, NoteKind kind)
 {
-    NoteOnScreen* screen = ScreenFor(state);
+    NoteOnScreen* screen = ScreenFor(state, kind);
     if (!screen)
         return;
     for (auto _ : state)
         screen->MovePen();
 }
-BENCHMARK(InkEchoInTheView)->Apply([](auto* b) {
-    ForEachNoteKind(PerRunStatistics(b, 2000)->UseRealTime()->Unit(benchmark::kMicrosecond));
+BENCHMARK_CAPTURE(InkEchoInTheView, small_note, kSmallNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+});
+BENCHMARK_CAPTURE(InkEchoInTheView, large_scrolled_note, kLargeScrolledNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 });
 
 // The whole view painted again, as the toolkit asks when the view scrolls or its scroll bars show.
-void RepaintWholeView(benchmark::State& state)
+void RepaintWholeView(benchmark::State& state, NoteKind kind)
 {
-    NoteOnScreen* screen = ScreenFor(state);
+    NoteOnScreen* screen = ScreenFor(state, kind);
     if (!screen)
         return;
     for (auto _ : state)
         screen->Repaint();
 }
-BENCHMARK(RepaintWholeView)->Apply([](auto* b) {
-    ForEachNoteKind(PerRunStatistics(b, 500)->UseRealTime()->Unit(benchmark::kMicrosecond));
+BENCHMARK_CAPTURE(RepaintWholeView, small_note, kSmallNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 500)->UseRealTime()->Unit(benchmark::kMicrosecond);
+});
+BENCHMARK_CAPTURE(RepaintWholeView, large_scrolled_note, kLargeScrolledNote)->Apply([](auto* b) {
+    PerRunStatistics(b, 500)->UseRealTime()->Unit(benchmark::kMicrosecond);
 });
 
 // ---- From the note file to the drawing ----

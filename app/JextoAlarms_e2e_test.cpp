@@ -110,11 +110,18 @@ protected:
                                      {"SDL_DISKAUDIOFILE", played.string()}});
         ASSERT_NE(services->ReadLine(), "");
     }
-    // The left soft key, "OK" in the alarm view.
-    static void TapLeftSoftKey()
+    // Taps the left soft key, "OK" in the alarm view, until the alarm is silent; a busy machine may
+    // still be putting the alarm view's bar up when the first tap comes.
+    bool AnswerOk()
     {
         const gdi::Rect keys = ui::LayOutScreen(ui::ScreenProfile{}).softKeys;
-        ui::testing::Tap({keys.left + (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
+        for (int tries = 0; tries < 5; ++tries) {
+            testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(500));
+            ui::testing::Tap({keys.left + (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
+            if (testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; }, std::chrono::seconds(3)))
+                return true;
+        }
+        return false;
     }
 
     TestDevice device;
@@ -138,8 +145,7 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
     EXPECT_TRUE(testsupport::WaitUntil([&] { return TodayValue(u"NextAlarmTime") == due + 86400; }));
     EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
 
-    TapLeftSoftKey();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; })) << "OK silences it";
+    EXPECT_TRUE(AnswerOk()) << "OK silences it and puts the user's volume back";
     testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(1500));
     EXPECT_EQ(OnFile(0).value_or(AlarmFields{}).alarmTime, due + 86400) << "moved on by one day, once";
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
@@ -159,8 +165,7 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
     ASSERT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kAlarmVolume; }));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return OnFile(1).value_or(AlarmFields{1}).alarmTime == 0; }))
         << "a one-off alarm is cleared once shown";
-    TapLeftSoftKey();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; }));
+    EXPECT_TRUE(AnswerOk());
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
     EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});

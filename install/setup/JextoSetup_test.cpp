@@ -5,6 +5,7 @@
 #include "PluginLibrary.h"
 #include "Registry.h"
 #include "TestFolder.h"
+#include "TestProgram.h"
 #include "TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,44 @@ TEST_F(SetupLibraryTest, RemovalWithoutInstallFolderRenamesNothing) {
   m_registry->CreateKey(RegistryHive::CurrentUser, kFilePaths)->SetDword(u"InstallDir", 7);
   EXPECT_EQ(m_uninstallInit(nullptr, u"\\Program Files\\Jexto"), 0);
   EXPECT_TRUE(std::filesystem::exists(Host(u"\\Program Files\\Jexto\\JextoToday.dll")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackageInstallerTest, InstallRegistersAndCallsTheSetupLibraryAndUninstallLeavesNoEmptyKeys) {
+  testsupport::TestFolder folder;
+  const device::DeviceRoot root(folder.Path());
+  {
+    // The device shell's own task-switch list, with a free entry.
+    auto registry = device::Registry::Open(root.RegistryFile());
+    registry->CreateKey(device::RegistryHive::CurrentUser, kTaskSwitch)->SetString(u"0", u"");
+  }
+  const auto tool = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--root", folder.Path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return testsupport::RunProgram(JEXTO_DEVICE_TOOL, all);
+  };
+  const auto install = tool({"install", "--from", JEXTO_PROGRAM_FOLDER});
+  ASSERT_EQ(install.exitCode, 0) << install.errors;
+  auto registry = device::Registry::Open(root.RegistryFile());
+  const auto menu = registry->OpenKey(
+      device::RegistryHive::LocalMachine,
+      u"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\{6D1F3A52-8C47-4E0B-9A3D-2F5B7C1E4A90}");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(device::DwordFromBytes(menu->QueryValue(u"Enabled", 4).data), 1u);
+  const auto task = registry->OpenKey(device::RegistryHive::CurrentUser, kTaskSwitch)->QueryValue(u"0", 128);
+  EXPECT_EQ(device::StringFromUtf16Bytes(task.data), kTovik);
+
+  testsupport::WriteFileText(*root.ToHostPath(u"\\Program Files\\Jexto\\JextoToday.dll"), "today");
+  const auto uninstall = tool({"uninstall"});
+  ASSERT_EQ(uninstall.exitCode, 0) << uninstall.errors;
+  EXPECT_TRUE(std::filesystem::exists(*root.ToHostPath(u"\\Program Files\\Jexto\\Null.dll")));
+  EXPECT_FALSE(registry->OpenKey(device::RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions"));
+  EXPECT_FALSE(registry->OpenKey(device::RegistryHive::ClassesRoot, u"CLSID"));
+  // The task-switch entry stays: the list is the shell's.
+  EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kTaskSwitch));
 }
 
 }  // namespace

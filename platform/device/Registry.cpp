@@ -147,6 +147,26 @@ RegistryStatus Registry::DeleteKey(RegistryHive hive, std::u16string_view subkey
   return m_db->ChangedRows() > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
 }
 
+RegistryStatus Registry::DeleteKeyIfEmpty(RegistryHive hive, std::u16string_view subkey) {
+  auto path = KeyPath(subkey);
+  if (!path || path->empty()) {
+    return RegistryStatus::InvalidArgument;
+  }
+  auto statement = m_db->Prepare(
+      "DELETE FROM registry_keys WHERE hive = ?1 AND path = ?2 "
+      "AND NOT EXISTS (SELECT 1 FROM registry_values v WHERE v.key_id = registry_keys.id) "
+      "AND NOT EXISTS (SELECT 1 FROM registry_keys k WHERE k.hive = ?1 AND "
+      "substr(k.path, 1, length(?3)) = ?3 COLLATE NOCASE)");
+  if (!statement) {
+    return RegistryStatus::StorageFailed;
+  }
+  statement->Bind(1, static_cast<int64_t>(hive)).Bind(2, *path).Bind(3, *path + "\\");
+  if (!statement->Run()) {
+    return RegistryStatus::StorageFailed;
+  }
+  return m_db->ChangedRows() > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
+}
+
 std::optional<int64_t> RegistryKey::KeyId(RegistryStatus& status) const {
   return m_registry->FindKeyId(m_hive, m_path, status);
 }

@@ -100,6 +100,9 @@ class Registry {
                                        RegistryStatus* status = nullptr);
   // Removes the key with all its subkeys and values. A hive itself cannot be removed.
   RegistryStatus DeleteKey(RegistryHive hive, std::u16string_view subkey);
+  // Removes the key only when it holds no values and no subkeys; NotFound when it is missing or
+  // still holds something.
+  RegistryStatus DeleteKeyIfEmpty(RegistryHive hive, std::u16string_view subkey);
 
   SystemError LastError() const;
 

@@ -89,6 +89,20 @@ TEST_F(RegistryTest, KeysAreFoundIgnoringCaseAndOpenDoesNotCreate) {
   }
 }
 
+TEST_F(RegistryTest, AKeyIsDeletedIfEmptyOnlyWithoutValuesAndSubkeys) {
+  auto registry = OpenRegistry();
+  ASSERT_TRUE(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\Extensions\\NewMenu"));
+  ASSERT_TRUE(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\Extensionsmore"));
+  ASSERT_EQ(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\Held")->SetDword(u"A", 1), RegistryStatus::Ok);
+  EXPECT_EQ(registry->DeleteKeyIfEmpty(RegistryHive::LocalMachine, u"Shell\\Extensions"), RegistryStatus::NotFound);
+  EXPECT_EQ(registry->DeleteKeyIfEmpty(RegistryHive::LocalMachine, u"Shell\\Held"), RegistryStatus::NotFound);
+  EXPECT_EQ(registry->DeleteKeyIfEmpty(RegistryHive::LocalMachine, u"shell\\extensions\\newmenu"), RegistryStatus::Ok);
+  EXPECT_EQ(registry->DeleteKeyIfEmpty(RegistryHive::LocalMachine, u"Shell\\Extensions"), RegistryStatus::Ok);
+  EXPECT_TRUE(registry->OpenKey(RegistryHive::LocalMachine, u"Shell\\Extensionsmore"));
+  EXPECT_TRUE(registry->OpenKey(RegistryHive::LocalMachine, u"Shell\\Held"));
+  EXPECT_EQ(registry->DeleteKeyIfEmpty(RegistryHive::LocalMachine, u"Shell\\Extensions"), RegistryStatus::NotFound);
+}
+
 TEST_F(RegistryTest, DeletesValuesAndKeysWithTheirSubkeys) {
   auto registry = OpenRegistry();
   auto app = registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Maker\\App");

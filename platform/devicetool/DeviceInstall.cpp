@@ -1,6 +1,7 @@
 #include "DeviceInstall.h"
 
 #include "Package.h"
+#include "PackageHooks.h"
 #include "Registry.h"
 #include "TextEncoding.h"
 #include "TimedStart.h"
@@ -221,12 +222,18 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
     return false;
   }
 
+  SetupHooks setup(root, builtFolder / kPackageSetupBuilt, log);
+  if (!setup.InstallInit()) {
+    errors << "jexto-device: the setup library stopped the installation; nothing was installed\n";
+    return false;
+  }
   bool ok = staging.Commit(log);
   if (WriteRegistry(*registry, errors)) {
     log << "wrote the registry values\n";
   } else {
     ok = false;
   }
+  ok = RegisterComServers(root, true, log, errors) && ok;
   for (const char16_t* folder : kPackageFolders) {
     std::error_code ec;
     std::filesystem::create_directories(HostPath(root, folder), ec);
@@ -235,10 +242,18 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
       ok = false;
     }
   }
+  setup.InstallExit();
   return ok;
 }
 
 bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors) {
+  // The device's own copy of the setup library stays loaded while its file goes.
+  SetupHooks setup(root, HostPath(root, kPackageSetupLibrary), log);
+  if (!setup.UninstallInit()) {
+    errors << "jexto-device: the setup library stopped the removal; nothing was removed\n";
+    return false;
+  }
+  bool unregistered = RegisterComServers(root, false, log, errors);
   for (const PackageFile& file : kPackageFiles) {
     RemoveFile(root, file.devicePath, log);
   }
@@ -277,7 +292,8 @@ bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::os
     return false;
   }
   log << "removed the registry entries\n";
-  return true;
+  setup.UninstallExit();
+  return unregistered;
 }
 
 }  // namespace devicetool

@@ -20,6 +20,26 @@ inline constexpr PackageFile kPackageFiles[] = {
     {"Tovik", u"\\Program Files\\Jexto\\Tovik.exe"},
     {"JextoNotifier", u"\\Program Files\\Jexto\\JextoNotifier.exe"},
     {"Jexto", u"\\Program Files\\Jexto\\Jexto.exe"},
+    {"JextoNewItem.dll", u"\\Program Files\\Jexto\\JextoNewItem.dll"},
+    {"JextoSetup.dll", u"\\Program Files\\Jexto\\JextoSetup.dll"},
+};
+
+// The setup library the installer calls around its work, and the in-process servers it registers
+// after copying the files and unregisters before removing them.
+inline constexpr char kPackageSetupBuilt[] = "JextoSetup.dll";
+inline constexpr char16_t kPackageSetupLibrary[] = u"\\Program Files\\Jexto\\JextoSetup.dll";
+inline constexpr char16_t kPackageInstallFolder[] = u"\\Program Files\\Jexto";
+inline constexpr const char16_t* kPackageComServers[] = {u"\\Program Files\\Jexto\\JextoNewItem.dll"};
+
+// Keys of the system that registrations leave behind; removed on uninstall when nothing is left in
+// them, deepest first.
+inline constexpr struct {
+  device::RegistryHive hive;
+  const char16_t* path;
+} kRegistrationParents[] = {
+    {device::RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions\\NewMenu"},
+    {device::RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions"},
+    {device::RegistryHive::ClassesRoot, u"CLSID"},
 };
 
 struct PackageValue {

@@ -14,6 +14,11 @@ public:
     virtual NoteBaseSize& GetNoteBaseSize() = 0;
     virtual DisplayInfo GetDisplayInfo() const = 0;
     virtual bool IsInputPanelUp() = 0;
+    // The input panel for typing; a host without one does nothing. A device with a keyboard of its
+    // own ("HasKeyboard" 1) needs none.
+    virtual void RaiseInputPanel() {}
+    virtual void LowerInputPanel() {}
+    virtual bool DeviceHasKeyboard() { return false; }
     // Posts a registered message to the program's main frame, to run after the current handler.
     virtual void PostToMainFrame(ui::Message message);
 };

@@ -70,14 +70,14 @@ public:
     const device::DeviceRoot* Root() const { return m_root ? &*m_root : nullptr; }
     // The input panel; nothing happens when its state cannot be read. The device announces a change
     // the program makes to the main frame too, after the current handler.
-    void RaiseInputPanel();
-    void LowerInputPanel();
+    void RaiseInputPanel() override;
+    void LowerInputPanel() override;
     // The program's one answer to whether the panel is up (also the views' as their host); down
     // when its state cannot be read.
     bool IsInputPanelUp() override;
     // The panel's state: up (true), down (false), or none when it cannot be read.
     std::optional<bool> ReadInputPanel();
-    bool DeviceHasKeyboard();
+    bool DeviceHasKeyboard() override;
     // The device's sound player and wave volume, made when first asked for; null without a device.
     device::SoundPlayer* GetSoundPlayer();
     // "NextAlarmId" under the Today key; 0 when the key or the value is missing.

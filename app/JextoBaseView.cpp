@@ -5,12 +5,13 @@
 #include "UpdateHints.h"
 #include "VoiceScratchFile.h"
 
-#include "Note.h"
 #include "NoteList.h"
+#include "device/TextEncoding.h"
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 #include "ui/Painter.h"
 #include "ui/Screen.h"
+#include "ui/TextEdit.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void CJextoBaseView::OnInitialUpdate()
 {
     WaitCursor wait;
     SetScrollSizes({});
-    // The text tool takes its default font from here once it comes.
+    CaptureDefaultFont();
 
     CanvasHost& host = GetCanvasHost();
     const gdi::Size client = ClientSize();
@@ -100,6 +101,7 @@ void CJextoBaseView::MakeCanvas()
     CanvasHost& host = GetCanvasHost();
     m_canvas = std::make_unique<NoteCanvas>(host.GetDisplayInfo(), host.GetNoteBaseSize());
     m_canvas->SetWindow(this);
+    m_canvas->SetTextFont(gdi::Font::Open(m_defaultFont).font);
 }
 
 void CJextoBaseView::StartWithoutNote()
@@ -121,7 +123,8 @@ void CJextoBaseView::StartWithoutNote()
     ApplyBackgroundColour();
     SetNoteScrollSizes({base.Width(), base.Height()});
     ResizeNoteBitmap(base.Width(), base.Height());
-    // The date-and-time text for time-stamped new notes comes with the text tool.
+    if (doc.GetNoteList().LoadSettings().TimestampNew)
+        WriteTimestampText();
     SaveNoteBitmap();
 }
 
@@ -269,7 +272,8 @@ void CJextoBaseView::NewNote(int kind)
         ResizeNoteBitmap(width, height);
     SaveVoiceToTempFile();
     LoadNoteBitmap();
-    // The date-and-time text for time-stamped new notes comes with the text tool.
+    if (Current()->preferences.TimestampNew)
+        WriteTimestampText();
     SaveNoteBitmap();
 }
 
@@ -287,6 +291,103 @@ void CJextoBaseView::OnScreenSizeChanged()
 std::optional<NoteBitmapData> CJextoBaseView::GetNoteBitmapData()
 {
     return m_canvas ? m_canvas->GetNoteBitmapData() : std::nullopt;
+}
+
+// ---- The text tool ----
+
+void CJextoBaseView::CaptureDefaultFont()
+{
+    m_defaultFont = ui::TextEdit::DefaultFont();
+}
+
+void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
+{
+    if (m_textEdit)
+        EndTextEdit();
+    auto current = Current();
+    if (!m_canvas || !current || !m_canvas->TextFont())
+        return;
+    m_editedLabel = current->note.FindTextLabel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+    const gdi::Point at = m_editedLabel ? gdi::Point{m_editedLabel->header.x, m_editedLabel->header.y}
+                                        : gdi::Point{x, y};
+    m_editBox = {at.x, at.y, GetNoteBitmapWidth(), GetNoteBitmapHeight()};
+    auto edit = std::make_unique<ui::TextEdit>();
+    // A hidden edit only gathers text: it needs no window.
+    if (show) {
+        const gdi::Point scroll = GetScrollPosition();
+        const gdi::Rect inWindow{m_editBox.left - scroll.x, m_editBox.top - scroll.y, m_editBox.right - scroll.x,
+                                 m_editBox.bottom - scroll.y};
+        if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont(), true)) {
+            m_editedLabel.reset();
+            return;
+        }
+        edit->SetColours(GetInkColour(), GetBackgroundColour());
+    } else {
+        edit->UseFont(*m_canvas->TextFont(), m_editBox.GetSize());
+    }
+    if (m_editedLabel) {
+        edit->SetText(m_editedLabel->text);
+        edit->SetCaretAtPoint({x - at.x, y - at.y});
+    }
+    m_textEdit = std::move(edit);
+    if (!show)
+        return;
+    m_textEdit->TakeFocus();
+    CanvasHost& host = GetCanvasHost();
+    if (!host.DeviceHasKeyboard())
+        host.RaiseInputPanel();
+    ScrollToPosition(at);
+    const gdi::Point scroll = GetScrollPosition();
+    m_textEdit->Move({m_editBox.left - scroll.x, m_editBox.top - scroll.y, m_editBox.right - scroll.x,
+                      m_editBox.bottom - scroll.y});
+    Invalidate();
+    UpdateNow();
+}
+
+void CJextoBaseView::InsertTextAtCaret(std::u16string_view text)
+{
+    if (m_textEdit)
+        m_textEdit->ReplaceSelection(text);
+}
+
+void CJextoBaseView::EndTextEdit()
+{
+    if (!m_textEdit)
+        return;
+    // Closed before anything else runs, so that whatever the commit sets off finds no edit open.
+    std::unique_ptr<ui::TextEdit> edit = std::move(m_textEdit);
+    edit->Show(false);
+    CommitTextEdit(*edit);
+    edit.reset();
+    GetCanvasHost().LowerInputPanel();
+}
+
+void CJextoBaseView::CommitTextEdit(ui::TextEdit& edit)
+{
+    auto current = Current();
+    const gdi::Font* font = m_canvas ? m_canvas->TextFont() : nullptr;
+    if (!current || !font) {
+        m_editedLabel.reset();
+        return;
+    }
+    const FontFace face(*font);
+    const TextEntry entry{m_editBox, edit.Text(), m_editedLabel ? &*m_editedLabel : nullptr};
+    const TextCommit result = m_canvas->CommitText(current->note, face, entry, GetScrollPosition());
+    m_editedLabel.reset();
+    if (result.cut)
+        ShowMessage("This text is longer than one piece of text on a note can be. Only its first " +
+                    std::to_string(NoteFormat::kMaxLabelChars) +
+                    " characters were kept; type the rest in a new piece of text.");
+    if (result.failed)
+        ShowMessage("The text is drawn on the note but could not be kept as text, so it cannot be "
+                    "edited again. Save the note, then try once more.");
+}
+
+void CJextoBaseView::WriteTimestampText()
+{
+    BeginTextEdit(0, 0, false);
+    InsertTextAtCaret(device::ToUtf16(FormatTimestamp()));
+    EndTextEdit();
 }
 
 // ---- CanvasWindow ----

@@ -10,6 +10,8 @@
 #include "InkStroke.h"
 #include "NoteCanvas.h"
 
+#include "Note.h"
+#include "gdi/Font.h"
 #include "gdi/Geometry.h"
 #include "ui/PixelCache.h"
 #include "ui/View.h"
@@ -19,8 +21,11 @@
 #include <string>
 
 class CJextoDoc;
-class Note;
 class VoiceScratchFile;
+
+namespace ui {
+class TextEdit;
+}
 
 class CJextoBaseView : public ui::ScrollView, private CanvasWindow {
 public:
@@ -60,10 +65,23 @@ public:
     std::optional<NoteBitmapData> GetNoteBitmapData();
 
     // ---- The text tool ----
-    // A text being typed onto the note; the tool that opens one is yet to come, so none is ever open.
-    bool IsTextEditOpen() const { return false; }
-    // Commits the open text into the drawing and closes it.
-    void EndTextEdit() {}
+    // The font the note's typed text is drawn in: the text edit's.
+    void CaptureDefaultFont();
+    // Opens a text edit at a point in note coordinates: over the label there (its text, the caret
+    // at the character tapped) or empty at the point, reaching to the note's right and bottom
+    // edges. Shown, it takes the keyboard and the input panel; hidden, it only gathers text the
+    // program writes. An edit already open is closed first.
+    void BeginTextEdit(int x, int y, bool show);
+    bool IsTextEditOpen() const { return m_textEdit != nullptr; }
+    // Replaces the open edit's selection.
+    void InsertTextAtCaret(std::u16string_view text);
+    // Commits the open edit's text into the drawing and the note, closes it and lowers the input
+    // panel. Every close commits.
+    void EndTextEdit();
+    // The open edit, for its tests; none when closed.
+    ui::TextEdit* TextEditWindow() const { return m_textEdit.get(); }
+    // The date-and-time text at the top left of the note, through an edit never shown.
+    void WriteTimestampText();
 
 protected:
     // The current note with the document's preferences and mode word; none without a document or
@@ -80,6 +98,7 @@ private:
     void ShowMessage(const std::string& text) override;
 
     void StartWithoutNote();
+    void CommitTextEdit(ui::TextEdit& edit);
     void MakeCanvas();
     void ScrollToBitmapSize();
 
@@ -87,4 +106,10 @@ private:
     // The note bitmap as the window last showed it: a repaint of the whole window (scrolling, the
     // scroll bars showing over a large note) sends only what changed.
     ui::PixelCache m_screenCopy;
+
+    gdi::FontRequest m_defaultFont;
+    std::unique_ptr<ui::TextEdit> m_textEdit;
+    // The edit's box in note coordinates.
+    gdi::Rect m_editBox;
+    std::optional<TextLabel> m_editedLabel;
 };

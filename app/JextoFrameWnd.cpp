@@ -60,8 +60,10 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
     MapCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
     MapCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
-    for (int id : {ID_EDIT_INSERTTIMESTAMP, ID_NOTE_EDITTEXT,
-                   ID_NOTE_EDITTITLE, ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
+    MapCommand(ID_EDIT_INSERTTIMESTAMP, [this] { OnEditInserttimestamp(); });
+    MapCommand(ID_NOTE_EDITTEXT, [this] { OnNoteEdittext(); });
+    MapCommand(ID_NOTE_EDITTITLE, [this] { OnNoteEdittitle(); });
+    for (int id : {ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
         MapCommand(id, [this] { OnNotYetThere(); });
     MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
     MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });

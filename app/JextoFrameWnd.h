@@ -87,6 +87,10 @@ public:
     void OnHelpJextoscreengrab();
     void OnHelpAboutjexto();
     void OnHelpExplainicons();
+    // The note's texts (JextoFrameText.cpp).
+    void OnEditInserttimestamp();
+    void OnNoteEdittext();
+    void OnNoteEdittitle();
     // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
     void OnNotYetThere() {}
 

@@ -85,7 +85,13 @@ void CNoteView::OnPenDown(gdi::Point point)
         return;
     }
     if (current->preferences.PenTool == kPenText) {
-        // The text tool opens and closes its text edits here once it comes.
+        // A tap beside an open edit only closes it.
+        if (IsTextEditOpen()) {
+            EndTextEdit();
+        } else {
+            const gdi::Point scroll = GetScrollPosition();
+            BeginTextEdit(point.x + scroll.x, point.y + scroll.y, true);
+        }
         return;
     }
     CapturePen();

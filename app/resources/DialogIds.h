@@ -7,6 +7,13 @@ inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PREFERENCES = 162;
 inline constexpr int IDD_EXPLAIN_ICONS = 163;
 inline constexpr int IDD_HELP = 165;
+inline constexpr int IDD_BODY_TEXT = 169;
+inline constexpr int IDD_NOTE_TITLE = 170;
+
+// ---- The title and body-text dialogs' controls ----
+inline constexpr int IDC_TEXT_CANCEL = 1008;
+inline constexpr int IDC_TEXT_DELETE = 1009;
+inline constexpr int IDC_TEXT_EDIT = 1033;
 
 // ---- The preferences dialog's controls ----
 inline constexpr int IDC_PREF_CANCEL = 2;

@@ -71,6 +71,21 @@ ui::DialogTemplate HelpTemplate()
     return t;
 }
 
+ui::DialogTemplate TextTemplate(const char* caption, const char* label, int labelWidth)
+{
+    ui::DialogTemplate t;
+    t.units = {136, 151};
+    t.caption = caption;
+    t.controls = {
+        {IDC_TEXT_EDIT, ControlKind::Edit, "", Units(1, 16, 134, 69),
+         style::Multiline | style::WantReturn | style::VerticalScroll | style::Border | style::TabStop},
+        {IDC_TEXT_CANCEL, ControlKind::Button, "Cancel", Units(96, 90, 39, 14), style::Hidden},
+        {IDC_TEXT_DELETE, ControlKind::Button, "Delete", Units(50, 90, 39, 14), style::Hidden},
+        {IDC_STATIC, ControlKind::Static, label, Units(4, 4, labelWidth, 8), 0},
+    };
+    return t;
+}
+
 ui::DialogTemplate ExplainTemplate()
 {
     struct Row {
@@ -184,6 +199,8 @@ void RegisterJextoDialogs()
     for (int kind = 0; kind < 5; ++kind)
         ui::Resources::AddString(IDS_REPEAT_NONE + kind, repeats[kind]);
     ui::Resources::AddDialog(IDD_HELP, HelpTemplate());
+    ui::Resources::AddDialog(IDD_BODY_TEXT, TextTemplate("Note Text", "Note Text:", 36));
+    ui::Resources::AddDialog(IDD_NOTE_TITLE, TextTemplate("Note Title", "Note Title:", 52));
     ui::Resources::AddDialog(IDD_EXPLAIN_ICONS, ExplainTemplate());
     ui::Resources::AddDialog(IDD_ABOUTBOX, AboutTemplate());
     RegisterStrings();

@@ -30,6 +30,8 @@ void PenStroke(const std::vector<gdi::Point>& path);
 // A key press and release through the display server.
 void PressKey(int toolkitKeyCode);
 void PressKey(Key key);
+// Text typed on the keyboard through the display server, one key after the other.
+void TypeText(const std::string& text);
 // Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
 // the test itself is blocked in: each step runs once its condition holds.
 class Script {

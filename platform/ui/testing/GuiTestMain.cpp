@@ -104,6 +104,11 @@ void PressKey(int toolkitKeyCode) {
   Flush();
 }
 
+void TypeText(const std::string& text) {
+  Simulator().Text(text.c_str());
+  Flush();
+}
+
 void PressKey(Key key) {
   switch (key) {
     case Key::Up: PressKey(WXK_UP); break;

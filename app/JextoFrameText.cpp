@@ -1,0 +1,60 @@
+// The frame's commands on the note's texts: the date and time typed into the note, and the title
+// and body text edited in their dialogs.
+#include "JextoDoc.h"
+#include "JextoFrameWnd.h"
+#include "NoteCommands.h"
+#include "NoteView.h"
+#include "TextDialogs.h"
+
+#include "Note.h"
+#include "TextEncoding.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// Runs the dialog over the note's text of the tag and stores what OK gives; a text the note
+// cannot take is said, and the note keeps the text it had.
+void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag, const char* failure)
+{
+    if (!note)
+        return;
+    dialog.SetText(device::ToUtf8(note->GetNoteString(tag).value_or(u"")));
+    if (dialog.DoModal() != ui::kDialogOk)
+        return;
+    const std::u16string text = device::ToUtf16(dialog.GetText());
+    if (!note->SetNoteString(tag, std::u16string_view(text)))
+        ui::ShowMessage(failure);
+}
+
+} // namespace
+
+void CJextoFrameWnd::OnEditInserttimestamp()
+{
+    auto* view = dynamic_cast<CNoteView*>(GetActiveView());
+    if (!view)
+        return;
+    if (view->IsTextEditOpen()) {
+        view->InsertTextAtCaret(device::ToUtf16(FormatTimestamp()));
+        return;
+    }
+    view->WriteTimestampText();
+}
+
+// Neither finishes a text entry nor asks about the lock: a locked note's texts can be edited.
+void CJextoFrameWnd::OnNoteEdittext()
+{
+    CBodyTextDialog dialog;
+    CJextoDoc* doc = GetJextoDocument();
+    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText,
+                   "The note's text could not be stored, so the note keeps the text it had. Save the note "
+                   "and try again.");
+}
+
+void CJextoFrameWnd::OnNoteEdittitle()
+{
+    CNoteTitleDialog dialog;
+    CJextoDoc* doc = GetJextoDocument();
+    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
+                   "The note's title could not be stored, so the note keeps the title it had. Save the note "
+                   "and try again.");
+}

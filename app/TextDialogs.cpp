@@ -1,0 +1,84 @@
+#include "TextDialogs.h"
+
+#include "JextoApp.h"
+#include "PreferencesDialog.h"
+#include "resources/DialogIds.h"
+#include "resources/ResourceIds.h"
+
+CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT) {}
+
+CBodyTextDialog::CBodyTextDialog(int templateId) : ui::Dialog(templateId)
+{
+    MapCommand(IDC_TEXT_CANCEL, [this] { OnBnClickedCancel(); });
+    MapCommand(IDC_TEXT_DELETE, [this] { OnBnClickedDelete(); });
+    MapCommand(ID_SOFTKEY_ACCEPT, [this] { CPreferencesDialog::OnSoftkeyAccept(*this); });
+    MapCommand(ID_MENU_CANCEL, [this] { OnBnClickedCancel(); });
+    MapCommand(ID_MENU_DELETE, [this] { OnMenuDelete(); });
+    MapNotification(IDC_TEXT_EDIT, ui::Notification::FocusGained, [] {});
+    MapNotification(IDC_TEXT_EDIT, ui::Notification::FocusLost, [this] { OnEnKillfocusEdit(); });
+}
+
+CBodyTextDialog::~CBodyTextDialog()
+{
+    // The dialog's window goes with it: the input panel goes down with it.
+    if (m_shown)
+        if (CJextoApp* app = JextoApp())
+            app->LowerInputPanel();
+}
+
+CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE) {}
+
+void CBodyTextDialog::CreateMenuBar()
+{
+    TopLevelWindow::CreateMenuBar(IDR_TEXT_DIALOG_MENUBAR);
+}
+
+bool CBodyTextDialog::OnInitDialog()
+{
+    m_shown = true;
+    auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT);
+    if (edit) {
+        edit->SetText(m_text);
+        edit->SetFocus();
+    }
+    // The buttons stay reachable through the soft-key menu only.
+    for (int id : {IDC_TEXT_DELETE, IDC_TEXT_CANCEL}) {
+        if (ui::Control* button = GetControl(id)) {
+            const gdi::Rect rect = button->RectInParent();
+            button->Move(gdi::Rect::FromSize({0, 0}, rect.GetSize()));
+            button->Show(false);
+        }
+    }
+    CreateMenuBar();
+    OnSize(ClientSize());
+    // The focus is set already; the framework's dialogs run on a true answer.
+    return true;
+}
+
+void CBodyTextDialog::OnOK()
+{
+    if (auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT))
+        m_text = edit->GetText();
+    ui::Dialog::OnOK();
+}
+
+void CBodyTextDialog::OnSize(gdi::Size size)
+{
+    auto* edit = GetControl(IDC_TEXT_EDIT);
+    if (!edit)
+        return;
+    const gdi::Rect rect = edit->RectInParent();
+    edit->Move({rect.left, rect.top, size.width - 1, size.height - 5});
+}
+
+void CBodyTextDialog::OnBnClickedDelete()
+{
+    if (auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT))
+        edit->SetText("");
+}
+
+void CBodyTextDialog::OnEnKillfocusEdit()
+{
+    if (CJextoApp* app = JextoApp())
+        app->LowerInputPanel();
+}

@@ -1,0 +1,42 @@
+// The two dialogs that edit a note's texts: CBodyTextDialog the body text ("Note Text") and
+// CNoteTitleDialog the title ("Note Title"). Each is one multi-line edit filling the screen, the
+// soft key "Set" that accepts and a "Menu" with Cancel and Delete, where Delete empties the edit.
+// The caller sets the text, runs the dialog and takes the text back only after OK.
+#pragma once
+
+#include "ui/Dialog.h"
+
+#include <string>
+
+class CBodyTextDialog : public ui::Dialog {
+public:
+    explicit CBodyTextDialog(ui::Window* parent = nullptr);
+    ~CBodyTextDialog() override;
+
+    void SetText(const std::string& text) { m_text = text; }
+    std::string GetText() const { return m_text; }
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnSize(gdi::Size size) override;
+
+    void OnBnClickedCancel() { OnCancel(); }
+    void OnBnClickedDelete();
+    void OnMenuDelete() { OnBnClickedDelete(); }
+    void OnEnKillfocusEdit();
+
+protected:
+    explicit CBodyTextDialog(int templateId);
+
+private:
+    void CreateMenuBar();
+
+    std::string m_text;
+    bool m_shown = false;
+};
+
+// The same dialog with the title's template.
+class CNoteTitleDialog : public CBodyTextDialog {
+public:
+    explicit CNoteTitleDialog(ui::Window* parent = nullptr);
+};

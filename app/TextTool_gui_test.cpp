@@ -1,0 +1,354 @@
+// The text tool in the program on a display: text typed through the display server onto a note,
+// committed into the drawing and the note file, reopened and emptied, and the date and time the
+// program writes itself.
+#include "InkPen.h"
+#include "JextoApp.h"
+#include "JextoDoc.h"
+#include "JextoFrameWnd.h"
+#include "JextoTesting.h"
+#include "NoteView.h"
+#include "TextDialogs.h"
+#include "resources/DialogIds.h"
+#include "resources/ResourceIds.h"
+
+#include "DateTimeText.h"
+#include "MessageBox.h"
+#include "Note.h"
+#include "NoteList.h"
+#include "ProgramMessagePresenter.h"
+#include "Registry.h"
+#include "gdi/Font.h"
+#include "gdi/Painter.h"
+#include "testing/GuiTest.h"
+#include "ui/Screen.h"
+#include "ui/TextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+using ui::testing::RunUntil;
+
+// 21:05:59 on 7 March 2026 in a locale of day-first dates.
+class FixedClock : public device::Clock {
+public:
+    int64_t Now() const override { return 1772917559; }
+    device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
+    std::optional<int64_t> ToUtc(const device::LocalTime&) const override { return Now(); }
+    std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
+    std::string TimePattern() const override { return "%H:%M:%S"; }
+};
+constexpr char16_t kTimestamp[] = u"07/03/2026 - 21:05";
+
+class TextToolWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+        device::UseClock(&clock);
+        device.WriteNotes(ColouredNotes(1));
+        NoteList list(device.NoteFile().string());
+        NoteSettings& settings = list.LoadSettings();
+        settings.PenTool = kPenText;
+        settings.InkColour = 1;
+        ASSERT_TRUE(list.SaveSettings());
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+        device::UseClock(nullptr);
+        unsetenv(device::kMessageLogVariable);
+    }
+
+    CJextoFrameWnd& Start()
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), "");
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        // Taps reach the view once it is on the screen.
+        EXPECT_TRUE(RunUntil([&] {
+            return ui::testing::ScreenPixel(View().ClientToScreen({300, 300})) == gdi::White;
+        }));
+        return *app->GetMainFrame();
+    }
+    CNoteView& View() { return *dynamic_cast<CNoteView*>(app->GetMainFrame()->GetActiveView()); }
+    Note& CurrentNote() { return *app->GetDocument()->GetCurrentNote(); }
+
+    // A tap on the note view at a point of the note (it is not scrolled).
+    void TapNote(gdi::Point at) { ui::testing::Tap(View().ClientToScreen(at)); }
+    bool EditOpen() { return View().IsTextEditOpen(); }
+
+    // The labels as the note file holds them once the frame has stored and saved the note.
+    std::vector<TextLabel> StoredLabels()
+    {
+        app->GetDocument()->UpdateViewsSaveNote();
+        app->GetDocument()->SaveCurrentNote();
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        return note ? note->TextLabels() : std::vector<TextLabel>{};
+    }
+
+    // The lines of text as the edit's font draws them at `at` in a note of the view's size.
+    gdi::Dib Expected(std::u16string_view text, gdi::Point at)
+    {
+        const gdi::Dib& note = View().Canvas()->NoteBitmap();
+        gdi::Dib expected = *gdi::Dib::Create(note.Width(), note.Height(), note.BitsPerPixel());
+        gdi::Painter painter(expected);
+        const gdi::Colour background = View().GetBackgroundColour();
+        painter.FillRect(painter.Bounds(), background);
+        auto font = gdi::Font::Open(ui::TextEdit::DefaultFont()).font;
+        font->DrawWrapped(painter, {at.x, at.y, note.Width(), note.Height()}, text, {gdi::Black, background});
+        return expected;
+    }
+    static int DifferentPixels(const gdi::Dib& a, const gdi::Dib& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                count += a.PixelValue(x, y) != b.PixelValue(x, y);
+        return count;
+    }
+
+    FixedClock clock;
+    TestDevice device;
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(TextToolWindowsTest, TypedTextIsDrawnAsTheEditShowedItAndKeptAsALabel)
+{
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    EXPECT_TRUE(app->IsInputPanelUp()) << "a device without a keyboard gets the input panel";
+    // Long enough to wrap at the note's right edge.
+    const std::string typed = "the quick brown fox jumps over the lazy dog and runs on";
+    ui::testing::TypeText(typed);
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text().size() == typed.size(); }));
+    const size_t shownLines = View().TextEditWindow()->Lines().size();
+    ASSERT_GE(shownLines, 2u);
+
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+    EXPECT_FALSE(app->IsInputPanelUp()) << "every close lowers the panel";
+    const std::u16string text(typed.begin(), typed.end());
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(text, {40, 50})), 0)
+        << "the drawing holds the lines the edit showed";
+
+    const auto labels = StoredLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, text);
+    EXPECT_EQ(labels[0].header.x, 40);
+    EXPECT_EQ(labels[0].header.y, 50);
+    const int lineHeight = gdi::Font::Open(ui::TextEdit::DefaultFont()).font->LineHeight();
+    EXPECT_EQ(labels[0].header.height, static_cast<int>(shownLines) * lineHeight);
+    EXPECT_LE(labels[0].header.x + labels[0].header.width, View().GetNoteBitmapWidth());
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(TextToolWindowsTest, ATapOnALabelReopensItAtTheTappedCharacter)
+{
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    ui::testing::TypeText("hello world");
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text() == u"hello world"; }));
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+
+    // Just after "hello".
+    auto font = gdi::Font::Open(ui::TextEdit::DefaultFont()).font;
+    const int afterHello = font->Measure(u"hello").width;
+    TapNote({40 + afterHello, 55});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    EXPECT_EQ(View().TextEditWindow()->Text(), u"hello world");
+    EXPECT_EQ(View().TextEditWindow()->Caret(), 5u);
+    ui::testing::TypeText(",");
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text() == u"hello, world"; }));
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+
+    const auto labels = StoredLabels();
+    ASSERT_EQ(labels.size(), 1u) << "the reopened label is retired";
+    EXPECT_EQ(labels[0].text, u"hello, world");
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"hello, world", {40, 50})), 0);
+}
+
+TEST_F(TextToolWindowsTest, AnEmptiedEditRemovesItsLabelFromTheNoteAndTheDrawing)
+{
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    ui::testing::TypeText("abc");
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text() == u"abc"; }));
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+
+    TapNote({42, 55});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    View().TextEditWindow()->SetSelection(0, 3);
+    ui::testing::PressKey(ui::Key::Back);
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text().empty(); }));
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+
+    EXPECT_TRUE(StoredLabels().empty());
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"", {0, 0})), 0) << "nothing is left drawn";
+}
+
+TEST_F(TextToolWindowsTest, InsertTimestampGoesIntoAnOpenEditOrOntoTheNotesTopLeft)
+{
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_EDIT_INSERTTIMESTAMP);
+    ASSERT_FALSE(EditOpen()) << "the hidden edit is closed at once";
+    auto labels = CurrentNote().TextLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, kTimestamp);
+    EXPECT_EQ(labels[0].header.x, 0);
+    EXPECT_EQ(labels[0].header.y, 0);
+
+    TapNote({40, 200});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    ui::testing::TypeText("at ");
+    ASSERT_TRUE(RunUntil([&] { return View().TextEditWindow()->Text() == u"at "; }));
+    frame.OnCommand(ID_EDIT_INSERTTIMESTAMP);
+    EXPECT_TRUE(EditOpen());
+    EXPECT_EQ(View().TextEditWindow()->Text(), std::u16string(u"at ") + kTimestamp);
+    EXPECT_EQ(View().TextEditWindow()->Caret(), View().TextEditWindow()->Text().size());
+}
+
+TEST_F(TextToolWindowsTest, ATimeStampedNewNoteGetsTheDateAndTimeAtItsTopLeft)
+{
+    {
+        NoteList list(device.NoteFile().string());
+        list.LoadSettings().TimestampNew = 1;
+        ASSERT_TRUE(list.SaveSettings());
+    }
+    CJextoFrameWnd& frame = Start();
+    frame.OnCommand(ID_NOTE_NEWSMALL);
+    EXPECT_FALSE(EditOpen());
+    NoteList list(device.NoteFile().string());
+    auto note = list.LoadNote(1);
+    ASSERT_TRUE(note);
+    auto labels = note->TextLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, kTimestamp);
+    EXPECT_EQ(labels[0].header.x, 0);
+    EXPECT_EQ(labels[0].header.y, 0);
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(kTimestamp, {0, 0})), 0);
+}
+
+TEST_F(TextToolWindowsTest, ADeviceWithAKeyboardGetsNoInputPanelButItIsStillLoweredOnClose)
+{
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Microsoft\\Shell");
+        ASSERT_EQ(key->SetDword(u"HasKeyboard", 1), device::RegistryStatus::Ok);
+    }
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    ui::testing::Flush();
+    EXPECT_FALSE(app->IsInputPanelUp());
+    app->RaiseInputPanel();
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+    EXPECT_FALSE(app->IsInputPanelUp());
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The title and body-text dialogs through their soft keys; each case starts on a note whose title
+// is "old title" and whose text is "old text".
+TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCancel)
+{
+    struct Case {
+        const char* what;
+        int command;
+        NoteElementTag tag;
+        const char* caption;
+        std::function<void(CBodyTextDialog&)> steps;
+        std::optional<std::u16string> stored; // none: the note file is byte for byte as before
+    } const cases[] = {
+        {"title, typed and Set", ID_NOTE_EDITTITLE, NoteElementTag::NoteTitle, "Note Title",
+         [](CBodyTextDialog& d) {
+             d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT)->SetText("new\ntitle");
+             d.OnCommand(ID_SOFTKEY_ACCEPT);
+         },
+         u"new\ntitle"},
+        {"text unchanged and Set", ID_NOTE_EDITTEXT, NoteElementTag::BodyText, "Note Text",
+         [](CBodyTextDialog& d) { d.OnCommand(ID_SOFTKEY_ACCEPT); }, u"old text"},
+        {"text deleted and Set", ID_NOTE_EDITTEXT, NoteElementTag::BodyText, "Note Text",
+         [](CBodyTextDialog& d) {
+             d.OnCommand(ID_MENU_DELETE);
+             EXPECT_EQ(ui::Dialog::Running(), &d) << "Delete leaves the dialog open";
+             d.OnCommand(ID_SOFTKEY_ACCEPT);
+         },
+         u""},
+        {"title deleted and cancelled", ID_NOTE_EDITTITLE, NoteElementTag::NoteTitle, "Note Title",
+         [](CBodyTextDialog& d) {
+             d.OnCommand(ID_MENU_DELETE);
+             d.OnCommand(ID_MENU_CANCEL);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            ASSERT_TRUE(note);
+            note->SetNoteString(NoteElementTag::NoteTitle, std::u16string_view(u"old title"));
+            note->SetNoteString(NoteElementTag::BodyText, std::u16string_view(u"old text"));
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        CJextoFrameWnd& frame = Start();
+        // Locked: the dialogs edit a locked note's texts all the same.
+        CurrentNote().SetUnlocked(0);
+        app->GetDocument()->SaveCurrentNote();
+        const std::vector<char> before = FileBytes(device.NoteFile());
+
+        ui::testing::Script script;
+        script.When([] { return dynamic_cast<CBodyTextDialog*>(ui::Dialog::Running()) != nullptr; },
+                    [&] {
+                        auto& dialog = *dynamic_cast<CBodyTextDialog*>(ui::Dialog::Running());
+                        EXPECT_EQ(dialog.Caption(), c.caption);
+                        EXPECT_EQ(dialog.SoftKeys().KeyLabel(0), "Set");
+                        EXPECT_EQ(dialog.SoftKeys().KeyLabel(1), "Menu");
+                        EXPECT_FALSE(dialog.GetControl(IDC_TEXT_DELETE)->IsVisible());
+                        c.steps(dialog);
+                    });
+        script.Start();
+        frame.OnCommand(c.command);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(ui::Dialog::Running(), nullptr);
+
+        if (c.stored) {
+            EXPECT_EQ(CurrentNote().GetNoteString(c.tag), c.stored);
+        } else {
+            app->GetDocument()->SaveCurrentNote();
+            EXPECT_EQ(FileBytes(device.NoteFile()), before);
+        }
+        app->ExitInstance();
+        app.reset();
+        ui::testing::Flush();
+    }
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace

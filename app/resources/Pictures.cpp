@@ -13,6 +13,7 @@
 void RegisterJextoMenus();
 void RegisterJextoDialogs();
 void RegisterJextoHelpPictures();
+void RegisterJextoSummaryForms();
 
 namespace {
 
@@ -378,4 +379,5 @@ void RegisterJextoResources()
     RegisterPictures();
     RegisterJextoHelpPictures();
     RegisterJextoDialogs();
+    RegisterJextoSummaryForms();
 }

@@ -1,0 +1,81 @@
+#include "NoteThumbnail.h"
+
+#include "Note.h"
+#include "gdi/Painter.h"
+
+namespace {
+
+std::optional<gdi::Dib> ReadCachedThumbnail(Note& note, const DisplayInfo& display)
+{
+    BitmapHeader stored;
+    if (!note.GetThumbnailHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel || stored.width == 0 ||
+        stored.height == 0)
+        return std::nullopt;
+    auto picture = CreateScreenDIBSection(display, stored.height, stored.width);
+    BitmapHeader header;
+    if (!picture || !note.ReadThumbnail(header, picture->Bytes(), stored.height, stored.width,
+                                        static_cast<uint32_t>(picture->Stride())))
+        return std::nullopt;
+    return picture;
+}
+
+std::optional<gdi::Dib> ReadDrawing(Note& note, const DisplayInfo& display, uint32_t& mode)
+{
+    BitmapHeader stored;
+    // The reader compares only sizes and row lengths; pixels of another depth would be read as if
+    // they were ours.
+    if (!note.GetBitmapHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel || stored.width == 0 ||
+        stored.height == 0)
+        return std::nullopt;
+    auto drawing = CreateScreenDIBSection(display, stored.height, stored.width);
+    BitmapHeader header;
+    if (!drawing || !note.ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
+                                     static_cast<uint32_t>(drawing->Stride()),
+                                     static_cast<uint16_t>(drawing->BitsPerPixel()), mode))
+        return std::nullopt;
+    return drawing;
+}
+
+} // namespace
+
+ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo& display)
+{
+    ThumbnailFace face;
+    if (note.HasThumbnail()) {
+        if (auto cached = ReadCachedThumbnail(note, display)) {
+            face.kind = ThumbnailFace::Kind::Cached;
+            face.picture = std::move(cached);
+            return face;
+        }
+        // A thumbnail that cannot be read is made again from the drawing below.
+    }
+    uint32_t mode = 0;
+    if (note.GetBitmapMode(mode)) {
+        auto drawing = ReadDrawing(note, display, mode);
+        auto thumbnail = drawing && button.width > 0 && button.height > 0
+                             ? CreateScreenDIBSection(display, button.height, button.width)
+                             : std::nullopt;
+        if (!thumbnail) {
+            // A drawing that cannot be read is never cached as a picture of nothing.
+            face.kind = ThumbnailFace::Kind::NoDrawing;
+            return face;
+        }
+        gdi::Painter painter(*thumbnail);
+        // Averaging keeps thin strokes that picking single pixels would drop.
+        painter.StretchCopy({0, 0, button.width, button.height}, *drawing, {0, 0, drawing->Width(), drawing->Height()},
+                            gdi::StretchMode::Average);
+        BitmapHeader header;
+        face.saved = note.WriteThumbnail(header, thumbnail->Bytes(), static_cast<uint16_t>(button.height),
+                                         static_cast<uint16_t>(button.width),
+                                         static_cast<uint32_t>(thumbnail->Stride()),
+                                         static_cast<uint16_t>(thumbnail->BitsPerPixel()),
+                                         static_cast<uint16_t>(mode)) &&
+                     note.SaveRecord();
+        face.kind = ThumbnailFace::Kind::Made;
+        face.picture = std::move(thumbnail);
+        return face;
+    }
+    const uint16_t kind = note.GetRecordKind();
+    face.kind = kind == 0 || kind == 2 ? ThumbnailFace::Kind::NoDrawing : ThumbnailFace::Kind::FrameOnly;
+    return face;
+}

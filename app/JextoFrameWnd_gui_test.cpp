@@ -4,10 +4,12 @@
 #include "JextoMessages.h"
 #include "JextoTesting.h"
 #include "MainFrame.h"
+#include "NoteButtons.h"
 #include "NoteView.h"
 #include "ThumbnailListView.h"
 #include "ThumbnailMatrixView.h"
 #include "resources/ResourceIds.h"
+#include "resources/SummaryIds.h"
 
 #include "DateTimeText.h"
 #include "DeviceState.h"
@@ -91,6 +93,8 @@ protected:
         app->GetMainFrame()->Post({id, wParam, 0, nullptr});
         ui::testing::Flush();
     }
+
+    void ShowMatrixAndTapACell(const std::string& name);
 
     // The size of a small note, learned from a first start.
     gdi::Size SmallNoteSize()
@@ -994,6 +998,64 @@ TEST_F(JextoWindowsTest, EraseVoiceNoteTakesTheRecordingOutOfTheNote)
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     NoteList list(device.NoteFile().string());
     EXPECT_FALSE(list.LoadNote(0)->HasVoice());
+}
+
+TEST_F(JextoWindowsTest, TheMatrixShowsTheNotesFromTheCurrentOneWithTheirDrawingsScrollsByRowsAndOpensATappedNote)
+{
+    std::vector<TestNote> notes = ColouredNotes(20);
+    for (TestNote& note : notes) {
+        note.drawingWidth = 240;
+        note.drawingHeight = 200;
+    }
+    for (const auto& [screen, name] : {std::pair{device::ScreenProfile{240, 320, 96}, "qvga"},
+                                       std::pair{device::ScreenProfile{480, 640, 192}, "vga"}}) {
+        SCOPED_TRACE(name);
+        Stop();
+        ui::SetScreenProfile(screen);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes(notes);
+        ShowMatrixAndTapACell(name);
+    }
+}
+
+void JextoWindowsTest::ShowMatrixAndTapACell(const std::string& name)
+{
+    CJextoFrameWnd& frame = Start();
+    frame.ShowThumbnailMatrix();
+    auto* matrix = dynamic_cast<CThumbnailMatrixView*>(frame.GetActiveView());
+    ASSERT_NE(matrix, nullptr);
+    const int columns = matrix->Layout().columns;
+    ASSERT_GT(columns, 0);
+    EXPECT_EQ(matrix->FirstCell(), 0);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(matrix->GetCell(i)->IsVisible()) << i;
+        EXPECT_EQ(matrix->GetCell(i)->GetNoteIndex(), i);
+    }
+    // The first paint makes each shown note's thumbnail at the cell's size and stores it.
+    const gdi::Size cell = matrix->GetCell(0)->ClientSize();
+    ASSERT_TRUE(RunUntil([&] {
+        auto note = Doc().GetNoteList().LoadNote(8);
+        return note && note->HasThumbnail();
+    }));
+    auto eighth = Doc().GetNoteList().LoadNote(8);
+    EXPECT_EQ(eighth->GetThumbnailWidth(), cell.width);
+    EXPECT_EQ(eighth->GetThumbnailHeight(), cell.height);
+    EXPECT_FALSE(Doc().GetNoteList().LoadNote(9)->HasThumbnail());
+
+    ui::testing::Flush();
+    ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-matrix-" + name + ".png");
+
+    auto* bar = matrix->GetControlAs<ui::ScrollBarControl>(IDC_MATRIX_SCROLLBAR);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVisible());
+    matrix->OnScroll(ui::ScrollCode::LineDown, 0, *bar);
+    EXPECT_EQ(matrix->FirstCell(), columns);
+    EXPECT_EQ(matrix->GetCell(0)->GetNoteIndex(), columns);
+
+    EXPECT_TRUE(matrix->OnCommand(IDC_MATRIX_CELL0 + 2));
+    ui::testing::Flush();
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), columns + 2);
 }
 
 } // namespace

@@ -1,11 +1,42 @@
-// The thumbnail matrix: the notes in a grid of square cells, a tap on a cell shows that note in the
-// note view.
+// The thumbnail matrix: up to nine thumbnails of the notes in record order, as many columns and
+// rows as fit beside the scroll bar, which moves the grid one row of notes at a time. A tap on a
+// cell shows that note in the note view.
 #pragma once
 
-#include "SummaryView.h"
+#include "SummaryLayout.h"
 
-class CThumbnailMatrixView : public CSummaryView {
+#include "ui/FormView.h"
+
+#include <array>
+
+class CJextoDoc;
+class CThumbnailButton;
+
+class CThumbnailMatrixView : public ui::FormView {
 public:
     CThumbnailMatrixView();
     ~CThumbnailMatrixView() override;
+
+    // Cell i (0-8), or null.
+    CThumbnailButton* GetCell(int i) const;
+    int FirstCell() const { return m_nFirstCell; }
+    const MatrixLayout& Layout() const { return m_layout; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
+    void OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar) override;
+
+private:
+    CJextoDoc* GetJextoDocument() const;
+    int NoteCount() const;
+    void LayoutCells();
+    void UpdateMatrixScrollBar();
+    void FillCells();
+    void OnCell(int i);
+
+    std::array<CThumbnailButton*, kMatrixCells> m_cells{};
+    ui::ScrollBarControl* m_scrollBar = nullptr;
+    MatrixLayout m_layout;
+    ScrollState m_bar;
+    int m_nFirstCell = 0;
 };

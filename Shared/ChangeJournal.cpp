@@ -1,6 +1,6 @@
-#include "ChangeJournal.h"
+#include "Shared/ChangeJournal.h"
 
-#include "ByteOrder.h"
+#include "Shared/ByteOrder.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 // exclusive lock ever creates, replays or removes the side file, so the lock guards both files.
 #pragma once
 
-#include "StoreFile.h"
+#include "Shared/StoreFile.h"
 
 #include <cstdint>
 #include <map>

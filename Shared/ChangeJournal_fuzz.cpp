@@ -1,9 +1,9 @@
 // Arbitrary bytes as the journal beside a small sound note file: the next open replays what checks
 // out and removes the rest, and must never read or write outside its buffers or the file.
-#include "ChangeJournal.h"
-#include "FaultyFileSystem.h"
-#include "NoteList.h"
-#include "StoreTesting.h"
+#include "Shared/ChangeJournal.h"
+#include "Shared/FaultyFileSystem.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // power cut that loses, garbles or keeps at random what was not synced, and by one failed call.
 // After the crash the files are put on disk and opened with the real file layer; the note file
 // must hold exactly the state before the change or the state after it, and no side file may stay.
-#include "ChangeJournal.h"
-#include "FaultyFileSystem.h"
-#include "NoteList.h"
-#include "StoreTesting.h"
+#include "Shared/ChangeJournal.h"
+#include "Shared/FaultyFileSystem.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

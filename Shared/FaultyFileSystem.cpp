@@ -1,4 +1,4 @@
-#include "FaultyFileSystem.h"
+#include "Shared/FaultyFileSystem.h"
 
 #include <algorithm>
 #include <random>

@@ -6,7 +6,7 @@
 // at random, and unsynced folder changes kept only up to some point. All paths lie in one folder.
 #pragma once
 
-#include "StoreFile.h"
+#include "Shared/StoreFile.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
 #include <algorithm>
 #include <cstring>

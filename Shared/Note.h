@@ -5,9 +5,9 @@
 // as they are sound: nothing is read or written outside the buffer.
 #pragma once
 
-#include "NoteFormat.h"
-#include "StoreFile.h"
-#include "StoreRecord.h"
+#include "Shared/NoteFormat.h"
+#include "Shared/StoreFile.h"
+#include "Shared/StoreRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The note's drawing and its thumbnail: stored rows, coded or as they are.
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "RunLengthCodec.h"
+#include "Shared/RunLengthCodec.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "RunLengthCodec.h"
-#include "StoreTesting.h"
+#include "Shared/RunLengthCodec.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Titles, body texts, text labels, the voice recording, and clearing a note.
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
 #include <algorithm>
 #include <new>

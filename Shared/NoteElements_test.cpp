@@ -1,7 +1,7 @@
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "RecordStore.h"
-#include "StoreTesting.h"
+#include "Shared/RecordStore.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

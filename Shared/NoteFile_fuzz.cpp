@@ -2,8 +2,8 @@
 // (converted when it is old), every note with its header fields, texts, labels, voice recording,
 // drawing and thumbnail (decoded), then a few edits saved back and the file closed. The file
 // layer is in memory, so the journal and every move run too.
-#include "FaultyFileSystem.h"
-#include "NoteList.h"
+#include "Shared/FaultyFileSystem.h"
+#include "Shared/NoteList.h"
 
 #include <cstddef>
 #include <cstdint>

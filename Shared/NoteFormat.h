@@ -2,7 +2,7 @@
 // of text labels and bitmaps. Reader and writer share these; the layout is fixed.
 #pragma once
 
-#include "ByteOrder.h"
+#include "Shared/ByteOrder.h"
 
 #include <array>
 #include <cstdint>

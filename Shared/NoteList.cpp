@@ -1,6 +1,6 @@
-#include "NoteList.h"
+#include "Shared/NoteList.h"
 
-#include "StoreFormat.h"
+#include "Shared/StoreFormat.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // keeps an in-memory copy of the preferences that every LoadSettings refreshes from the file.
 #pragma once
 
-#include "Note.h"
-#include "NoteSettings.h"
-#include "RecordStore.h"
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "Shared/RecordStore.h"
 
 #include <memory>
 #include <optional>

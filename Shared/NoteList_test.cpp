@@ -1,6 +1,6 @@
-#include "NoteList.h"
+#include "Shared/NoteList.h"
 
-#include "StoreTesting.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "NoteSettings.h"
+#include "Shared/NoteSettings.h"
 
-#include "ByteOrder.h"
+#include "Shared/ByteOrder.h"
 
 #include <algorithm>
 

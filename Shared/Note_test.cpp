@@ -1,7 +1,7 @@
-#include "Note.h"
+#include "Shared/Note.h"
 
-#include "NoteList.h"
-#include "StoreTesting.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
-#include "ByteOrder.h"
-#include "StoreFormat.h"
-#include "StoreRecord.h"
+#include "Shared/ByteOrder.h"
+#include "Shared/StoreFormat.h"
+#include "Shared/StoreRecord.h"
 
 #include <algorithm>
 #include <new>

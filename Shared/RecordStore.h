@@ -6,8 +6,8 @@
 // change or as the change left it (see ChangeJournal), and a change that fails half-way is undone.
 #pragma once
 
-#include "ChangeJournal.h"
-#include "StoreFile.h"
+#include "Shared/ChangeJournal.h"
+#include "Shared/StoreFile.h"
 
 #include <array>
 #include <cstdint>

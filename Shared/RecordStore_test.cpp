@@ -1,8 +1,8 @@
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
-#include "FaultyFileSystem.h"
-#include "Note.h"
-#include "StoreTesting.h"
+#include "Shared/FaultyFileSystem.h"
+#include "Shared/Note.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

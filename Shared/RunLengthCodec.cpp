@@ -1,6 +1,6 @@
-#include "RunLengthCodec.h"
+#include "Shared/RunLengthCodec.h"
 
-#include "ByteOrder.h"
+#include "Shared/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The run-length decoder over arbitrary units into a buffer of arbitrary size, and the coder's
 // round trip: whatever it codes must decode to the very pixels it was given.
-#include "RunLengthCodec.h"
+#include "Shared/RunLengthCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "RunLengthCodec.h"
+#include "Shared/RunLengthCodec.h"
 
-#include "StoreTesting.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

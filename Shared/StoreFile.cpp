@@ -1,4 +1,4 @@
-#include "StoreFile.h"
+#include "Shared/StoreFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

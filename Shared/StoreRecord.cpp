@@ -1,6 +1,6 @@
-#include "StoreRecord.h"
+#include "Shared/StoreRecord.h"
 
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
-#include "StoreTesting.h"
+#include "Shared/StoreTesting.h"
 
-#include "Note.h"
+#include "Shared/Note.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // and builders for hand-made note files and note buffers.
 #pragma once
 
-#include "Note.h"
-#include "RecordStore.h"
+#include "Shared/Note.h"
+#include "Shared/RecordStore.h"
 
 #include <cstdint>
 #include <initializer_list>

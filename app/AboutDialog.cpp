@@ -1,13 +1,13 @@
-#include "AboutDialog.h"
+#include "app/AboutDialog.h"
 
-#include "PictureStatic.h"
-#include "PreferencesDialog.h"
-#include "resources/DialogIds.h"
-#include "resources/ResourceIds.h"
+#include "app/PictureStatic.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "Process.h"
-#include "ui/MessageBox.h"
-#include "ui/Painter.h"
+#include "platform/device/Process.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Painter.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // product's web page, which a tap opens in the desktop's web browser.
 #pragma once
 
-#include "ui/Controls.h"
-#include "ui/Dialog.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "AlarmDevice.h"
+#include "app/AlarmDevice.h"
 
-#include "Registry.h"
-#include "TimedStart.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TimedStart.h"
 
 AlarmDevice::AlarmDevice(const device::DeviceRoot& root)
     : m_registry(device::Registry::Open(root.RegistryFile())), m_starts(device::TimedStarts::Open(root))

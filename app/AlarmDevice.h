@@ -3,9 +3,9 @@
 // registration that fails is to be told to the user once, not at every scheduling, until one succeeds.
 #pragma once
 
-#include "AlarmEngine.h"
+#include "app/AlarmEngine.h"
 
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
 #include <memory>
 #include <optional>

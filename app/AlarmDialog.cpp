@@ -1,14 +1,14 @@
-#include "AlarmDialog.h"
+#include "app/AlarmDialog.h"
 
-#include "AlarmEngine.h"
-#include "JextoApp.h"
-#include "PreferencesDialog.h"
-#include "resources/AlarmDialogIds.h"
-#include "resources/ResourceIds.h"
+#include "app/AlarmEngine.h"
+#include "app/JextoApp.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/AlarmDialogIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "DateTimeText.h"
-#include "ui/MessageBox.h"
-#include "ui/Resources.h"
+#include "platform/device/DateTimeText.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
 
 CAlarmDialog::CAlarmDialog(ui::Window*) : ui::Dialog(IDD_ALARM)
 {

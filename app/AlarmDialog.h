@@ -3,7 +3,7 @@
 // kind, and stays open with the user's choices until the time can be set or the dialog is cancelled.
 #pragma once
 
-#include "ui/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <cstdint>
 

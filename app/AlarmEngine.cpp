@@ -1,12 +1,12 @@
-#include "AlarmEngine.h"
+#include "app/AlarmEngine.h"
 
-#include "ByteOrder.h"
-#include "Note.h"
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "Registry.h"
-#include "TimedStart.h"
-#include "resources/ResourceIds.h"
+#include "Shared/ByteOrder.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TimedStart.h"
+#include "app/resources/ResourceIds.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // unsigned 32-bit seconds since 1970 UTC; now is a 64-bit count, so alarms after January 2038 work.
 #pragma once
 
-#include "DateTimeText.h"
+#include "platform/device/DateTimeText.h"
 
 #include <cstdint>
 #include <functional>

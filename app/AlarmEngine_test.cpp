@@ -1,12 +1,12 @@
-#include "AlarmEngine.h"
+#include "app/AlarmEngine.h"
 
-#include "AlarmDevice.h"
+#include "app/AlarmDevice.h"
 
-#include "NoteSettings.h"
-#include "Registry.h"
-#include "TestFolder.h"
-#include "TimedStart.h"
-#include "resources/ResourceIds.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/Registry.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/device/TimedStart.h"
+#include "app/resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AlarmView.h"
+#include "app/AlarmView.h"
 
-#include "JextoApp.h"
-#include "JextoFrameWnd.h"
+#include "app/JextoApp.h"
+#include "app/JextoFrameWnd.h"
 
 CAlarmView::CAlarmView() = default;
 

@@ -3,7 +3,7 @@
 // does nothing else; the answers are the frame's commands.
 #pragma once
 
-#include "JextoBaseView.h"
+#include "app/JextoBaseView.h"
 
 class CAlarmView : public CJextoBaseView {
 public:

@@ -4,11 +4,11 @@
 // own operations; the program's frame (CJextoFrameWnd) gives each its body.
 #pragma once
 
-#include "CommandBars.h"
-#include "ViewSwitching.h"
+#include "app/CommandBars.h"
+#include "app/ViewSwitching.h"
 
-#include "ui/FrameWindow.h"
-#include "gdi/Dib.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/gdi/Dib.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "BrowseKeys.h"
+#include "app/BrowseKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "CanvasHost.h"
+#include "app/CanvasHost.h"
 
-#include "ui/Application.h"
-#include "ui/FrameWindow.h"
-#include "ui/Screen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 

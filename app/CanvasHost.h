@@ -3,10 +3,10 @@
 // application object is the host; a test puts its own in place.
 #pragma once
 
-#include "NoteBaseSize.h"
-#include "ScreenBitmap.h"
+#include "app/NoteBaseSize.h"
+#include "app/ScreenBitmap.h"
 
-#include "ui/Messages.h"
+#include "platform/ui/Messages.h"
 
 class CanvasHost {
 public:

@@ -1,6 +1,6 @@
-#include "CanvasTesting.h"
+#include "app/CanvasTesting.h"
 
-#include "StoreTesting.h"
+#include "Shared/StoreTesting.h"
 
 RecordingWindow::RecordingWindow(int width, int height) : pixels(*gdi::Dib::Create(width, height, 16)) {}
 

@@ -2,10 +2,10 @@
 // keeps its own pixels, notes in memory, and pixel checks.
 #pragma once
 
-#include "NoteCanvas.h"
+#include "app/NoteCanvas.h"
 
-#include "Note.h"
-#include "NoteSettings.h"
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
 
 #include <memory>
 #include <string>

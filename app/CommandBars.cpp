@@ -1,8 +1,8 @@
-#include "CommandBars.h"
+#include "app/CommandBars.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "CommandBars.h"
+#include "app/CommandBars.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

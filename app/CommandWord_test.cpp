@@ -1,4 +1,4 @@
-#include "CommandWord.h"
+#include "app/CommandWord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "HelpDialog.h"
+#include "app/HelpDialog.h"
 
-#include "BaseFrameWnd.h"
-#include "PictureStatic.h"
-#include "PreferenceRules.h"
-#include "PreferencesDialog.h"
-#include "resources/DialogIds.h"
-#include "resources/ResourceIds.h"
+#include "app/BaseFrameWnd.h"
+#include "app/PictureStatic.h"
+#include "app/PreferenceRules.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
 #include <array>
 #include <vector>

@@ -3,8 +3,8 @@
 // they stand for, laid out and scrolled as the preferences rows are. Both close with "Done".
 #pragma once
 
-#include "ui/Controls.h"
-#include "ui/Dialog.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "InkPen.h"
+#include "app/InkPen.h"
 
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ScreenScale.h"
 
 int GetPenWidth(uint16_t penTool, int dpi)
 {

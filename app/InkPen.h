@@ -3,9 +3,9 @@
 // erases ink and text alike.
 #pragma once
 
-#include "ScreenBitmap.h"
+#include "app/ScreenBitmap.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <cstdint>
 

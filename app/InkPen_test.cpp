@@ -1,6 +1,6 @@
-#include "InkPen.h"
+#include "app/InkPen.h"
 
-#include "gdi/ColourTable.h"
+#include "platform/gdi/ColourTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "InkStroke.h"
+#include "app/InkStroke.h"
 
 #include <algorithm>
 #include <climits>

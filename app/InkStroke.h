@@ -7,9 +7,9 @@
 // stroke with a round dot.
 #pragma once
 
-#include "NoteCanvas.h"
+#include "app/NoteCanvas.h"
 
-#include "gdi/Geometry.h"
+#include "platform/gdi/Geometry.h"
 
 #include <array>
 #include <optional>

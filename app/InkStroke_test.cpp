@@ -1,6 +1,6 @@
-#include "InkStroke.h"
+#include "app/InkStroke.h"
 
-#include "CanvasTesting.h"
+#include "app/CanvasTesting.h"
 
 #include <gtest/gtest.h>
 

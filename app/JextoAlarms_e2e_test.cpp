@@ -1,18 +1,18 @@
 // Alarms on a device laid out by jexto-device with the real programs: the device's services start
 // the notifier at the registered moment, the notifier wakes or starts Jexto with "Notified", and the
 // alarm view sounds the note's alarm, answered on the screen as a user's stylus answers it.
-#include "AlarmEngine.h"
-#include "JextoTesting.h"
+#include "app/AlarmEngine.h"
+#include "app/JextoTesting.h"
 
-#include "DeviceState.h"
-#include "InstanceLock.h"
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "Registry.h"
-#include "TestProgram.h"
-#include "TimedStart.h"
-#include "testing/GuiTest.h"
-#include "ui/Screen.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/InstanceLock.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/Registry.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TimedStart.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 

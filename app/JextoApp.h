@@ -5,15 +5,15 @@
 // hands its word to the running copy, recognised by its instance, and ends.
 #pragma once
 
-#include "CanvasHost.h"
-#include "CommandWord.h"
-#include "JextoDoc.h"
-#include "NoteBaseSize.h"
-#include "ScreenBitmap.h"
-#include "VoiceScratchFile.h"
+#include "app/CanvasHost.h"
+#include "app/CommandWord.h"
+#include "app/JextoDoc.h"
+#include "app/NoteBaseSize.h"
+#include "app/ScreenBitmap.h"
+#include "app/VoiceScratchFile.h"
 
-#include "DeviceRoot.h"
-#include "ui/Application.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/ui/Application.h"
 
 #include <cstdint>
 #include <memory>

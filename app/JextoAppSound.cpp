@@ -1,6 +1,6 @@
-#include "JextoApp.h"
+#include "app/JextoApp.h"
 
-#include "SoundPlayer.h"
+#include "platform/device/SoundPlayer.h"
 
 device::SoundPlayer* CJextoApp::GetSoundPlayer()
 {

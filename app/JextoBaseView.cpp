@@ -1,17 +1,17 @@
-#include "JextoBaseView.h"
+#include "app/JextoBaseView.h"
 
-#include "JextoDoc.h"
-#include "NoteCommands.h"
-#include "UpdateHints.h"
-#include "VoiceScratchFile.h"
+#include "app/JextoDoc.h"
+#include "app/NoteCommands.h"
+#include "app/UpdateHints.h"
+#include "app/VoiceScratchFile.h"
 
-#include "NoteList.h"
-#include "device/TextEncoding.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
-#include "ui/Painter.h"
-#include "ui/Screen.h"
-#include "ui/TextEdit.h"
+#include "Shared/NoteList.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextEdit.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 // nothing. The note view and the alarm view derive from it.
 #pragma once
 
-#include "CanvasHost.h"
-#include "InkStroke.h"
-#include "NoteCanvas.h"
+#include "app/CanvasHost.h"
+#include "app/InkStroke.h"
+#include "app/NoteCanvas.h"
 
-#include "Note.h"
-#include "gdi/Font.h"
-#include "gdi/Geometry.h"
-#include "ui/PixelCache.h"
-#include "ui/View.h"
+#include "Shared/Note.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/PixelCache.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 #include <optional>

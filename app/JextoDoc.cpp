@@ -1,11 +1,11 @@
-#include "JextoDoc.h"
+#include "app/JextoDoc.h"
 
-#include "InkPen.h"
-#include "NoteFileMessages.h"
-#include "VoiceScratchFile.h"
+#include "app/InkPen.h"
+#include "app/NoteFileMessages.h"
+#include "app/VoiceScratchFile.h"
 
-#include "Note.h"
-#include "ui/MessageBox.h"
+#include "Shared/Note.h"
+#include "platform/ui/MessageBox.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 // current note stays in memory and the user is told once, until the file works again.
 #pragma once
 
-#include "UpdateHints.h"
+#include "app/UpdateHints.h"
 
-#include "NoteList.h"
-#include "ui/Document.h"
+#include "Shared/NoteList.h"
+#include "platform/ui/Document.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "JextoDoc.h"
+#include "app/JextoDoc.h"
 
-#include "VoiceScratchFile.h"
+#include "app/VoiceScratchFile.h"
 
-#include "Note.h"
-#include "NoteFileMessages.h"
-#include "StoreTesting.h"
-#include "TextEncoding.h"
-#include "ui/MessageBox.h"
+#include "Shared/Note.h"
+#include "app/NoteFileMessages.h"
+#include "Shared/StoreTesting.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,24 +1,24 @@
 // The frame's alarm work: scheduling the notifier and the Today values, showing the latest elapsed
 // alarm with its sound and moving it on, the alarm pop-up with its presets and again mode, the alarm
 // dialog, the caption, and the alarm view's answers. The rules themselves are in AlarmEngine.
-#include "AlarmDevice.h"
-#include "AlarmDialog.h"
-#include "AlarmView.h"
-#include "JextoApp.h"
-#include "JextoDoc.h"
-#include "JextoFrameWnd.h"
-#include "JextoMessages.h"
-#include "PreferenceRules.h"
-#include "resources/ResourceIds.h"
+#include "app/AlarmDevice.h"
+#include "app/AlarmDialog.h"
+#include "app/AlarmView.h"
+#include "app/JextoApp.h"
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/JextoMessages.h"
+#include "app/PreferenceRules.h"
+#include "app/resources/ResourceIds.h"
 
-#include "DateTimeText.h"
-#include "Note.h"
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "SoundPlayer.h"
-#include "ui/Menu.h"
-#include "ui/MessageBox.h"
-#include "ui/PopupMenu.h"
+#include "platform/device/DateTimeText.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/SoundPlayer.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PopupMenu.h"
 
 #include <algorithm>
 

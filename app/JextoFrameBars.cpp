@@ -1,16 +1,16 @@
 // The frame's command bars: the note, list and matrix tool bars with their menu bars, the
 // pictures they carry (scaled away from 96 dpi), the note bar's changing buttons, and taking the
 // bars of the current view kind down again.
-#include "JextoFrameWnd.h"
+#include "app/JextoFrameWnd.h"
 
-#include "JextoDoc.h"
-#include "resources/ResourceIds.h"
+#include "app/JextoDoc.h"
+#include "app/resources/ResourceIds.h"
 
-#include "Note.h"
-#include "NoteSettings.h"
-#include "gdi/Painter.h"
-#include "ui/MessageBox.h"
-#include "ui/Resources.h"
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "platform/gdi/Painter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,16 +1,16 @@
 // The frame's commands that show a dialog of their own: the preferences, the help pages, the icon
 // page and the about box. Each dialog lives for the length of its command.
-#include "AboutDialog.h"
-#include "HelpDialog.h"
-#include "JextoDoc.h"
-#include "JextoFrameWnd.h"
-#include "PreferencesDialog.h"
-#include "resources/DialogIds.h"
+#include "app/AboutDialog.h"
+#include "app/HelpDialog.h"
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/DialogIds.h"
 
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "TextEncoding.h"
-#include "ui/Resources.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/Resources.h"
 
 void CJextoFrameWnd::OnOptionsPreferences()
 {

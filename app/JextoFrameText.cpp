@@ -1,14 +1,14 @@
 // The frame's commands on the note's texts: the date and time typed into the note, and the title
 // and body text edited in their dialogs.
-#include "JextoDoc.h"
-#include "JextoFrameWnd.h"
-#include "NoteCommands.h"
-#include "NoteView.h"
-#include "TextDialogs.h"
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/NoteCommands.h"
+#include "app/NoteView.h"
+#include "app/TextDialogs.h"
 
-#include "Note.h"
-#include "TextEncoding.h"
-#include "ui/MessageBox.h"
+#include "Shared/Note.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // already and do nothing yet.
 #pragma once
 
-#include "AlarmEngine.h"
-#include "BaseFrameWnd.h"
+#include "app/AlarmEngine.h"
+#include "app/BaseFrameWnd.h"
 
-#include "device/SettingChange.h"
-#include "ui/ToolBar.h"
+#include "platform/device/SettingChange.h"
+#include "platform/ui/ToolBar.h"
 
 #include <cstdint>
 #include <functional>

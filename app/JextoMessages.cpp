@@ -1,4 +1,4 @@
-#include "JextoMessages.h"
+#include "app/JextoMessages.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // the others (the captured picture among them) never leave the process.
 #pragma once
 
-#include "ui/Messages.h"
+#include "platform/ui/Messages.h"
 
 struct JextoMessageIds {
     ui::MessageId showNoteView = 0;                 // MSG_JEXTO_SHOW_NOTE_VIEW

@@ -1,16 +1,16 @@
 // The real program on a device laid out by jexto-device, on the display, as a person starts it.
-#include "JextoTesting.h"
+#include "app/JextoTesting.h"
 
-#include "NoteList.h"
-#include "TestFolder.h"
+#include "Shared/NoteList.h"
+#include "platform/testsupport/TestFolder.h"
 
-#include "InstanceLock.h"
-#include "TestProgram.h"
-#include "TextEncoding.h"
-#include "WindowStation.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/WindowStation.h"
 
-#include "testing/GuiTest.h"
-#include "ui/FrameWindow.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "JextoTesting.h"
+#include "app/JextoTesting.h"
 
-#include "CanvasTesting.h"
+#include "app/CanvasTesting.h"
 
-#include "NoteList.h"
-#include "Registry.h"
-#include "TextEncoding.h"
+#include "Shared/NoteList.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // program reads, a note file with a few notes on it, and the message boxes the program showed.
 #pragma once
 
-#include "DeviceRoot.h"
-#include "MessageBox.h"
-#include "TestFolder.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <cstdint>
 #include <filesystem>

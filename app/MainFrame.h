@@ -1,7 +1,7 @@
 // The frame class the note template makes: the program's frame with nothing added.
 #pragma once
 
-#include "JextoFrameWnd.h"
+#include "app/JextoFrameWnd.h"
 
 class CMainFrame : public CJextoFrameWnd {
 public:

@@ -1,6 +1,6 @@
-#include "NoteBaseSize.h"
+#include "app/NoteBaseSize.h"
 
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ScreenScale.h"
 
 namespace {
 

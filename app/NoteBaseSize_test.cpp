@@ -1,4 +1,4 @@
-#include "NoteBaseSize.h"
+#include "app/NoteBaseSize.h"
 
 #include <gtest/gtest.h>
 

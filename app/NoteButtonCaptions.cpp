@@ -1,7 +1,7 @@
-#include "NoteButtonCaptions.h"
+#include "app/NoteButtonCaptions.h"
 
-#include "TextTool.h"
-#include "device/TextEncoding.h"
+#include "app/TextTool.h"
+#include "platform/device/TextEncoding.h"
 
 std::u16string TitleCaption(const std::optional<std::u16string>& title)
 {

@@ -3,7 +3,7 @@
 // Captions are made when a view refills its rows, never on a paint.
 #pragma once
 
-#include "device/DateTimeText.h"
+#include "platform/device/DateTimeText.h"
 
 #include <cstdint>
 #include <functional>

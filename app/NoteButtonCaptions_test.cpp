@@ -1,4 +1,4 @@
-#include "NoteButtonCaptions.h"
+#include "app/NoteButtonCaptions.h"
 
 #include <gtest/gtest.h>
 

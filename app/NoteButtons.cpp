@@ -1,14 +1,14 @@
-#include "NoteButtons.h"
+#include "app/NoteButtons.h"
 
-#include "JextoDoc.h"
-#include "NoteThumbnail.h"
-#include "resources/ResourceIds.h"
+#include "app/JextoDoc.h"
+#include "app/NoteThumbnail.h"
+#include "app/resources/ResourceIds.h"
 
-#include "Note.h"
-#include "ui/Painter.h"
-#include "ui/Resources.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "Shared/Note.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // afresh; the thumbnail button keeps the reduced drawing as a cache in the note itself.
 #pragma once
 
-#include "ui/Controls.h"
+#include "platform/ui/Controls.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "NoteCanvas.h"
+#include "app/NoteCanvas.h"
 
-#include "Note.h"
-#include "NoteSettings.h"
-#include "VoiceScratchFile.h"
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "app/VoiceScratchFile.h"
 
 #include <algorithm>
 #include <new>

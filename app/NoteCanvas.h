@@ -7,14 +7,14 @@
 // CanvasWindow, which the view supplies.
 #pragma once
 
-#include "InkPen.h"
-#include "NoteBaseSize.h"
-#include "ScreenBitmap.h"
-#include "TextTool.h"
+#include "app/InkPen.h"
+#include "app/NoteBaseSize.h"
+#include "app/ScreenBitmap.h"
+#include "app/TextTool.h"
 
-#include "gdi/Dib.h"
-#include "gdi/Geometry.h"
-#include "gdi/Painter.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Painter.h"
 
 #include <cstdint>
 #include <memory>

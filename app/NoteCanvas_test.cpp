@@ -1,9 +1,9 @@
-#include "NoteCanvas.h"
+#include "app/NoteCanvas.h"
 
-#include "CanvasTesting.h"
-#include "NoteList.h"
-#include "StoreTesting.h"
-#include "VoiceScratchFile.h"
+#include "app/CanvasTesting.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
+#include "app/VoiceScratchFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "NoteCommands.h"
+#include "app/NoteCommands.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "DateTimeText.h"
-#include "Note.h"
-#include "TextEncoding.h"
+#include "platform/device/DateTimeText.h"
+#include "Shared/Note.h"
+#include "platform/device/TextEncoding.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "NoteCommands.h"
+#include "app/NoteCommands.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "DateTimeText.h"
+#include "platform/device/DateTimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "NoteFileMessages.h"
+#include "app/NoteFileMessages.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // what was kept, and what the user can do.
 #pragma once
 
-#include "RecordStore.h"
+#include "Shared/RecordStore.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "NoteMenu.h"
+#include "app/NoteMenu.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
 std::optional<NoteMenuItem> RelabelNoteMenuItem(std::string_view text, int command, bool locked, bool hasVoice)
 {

@@ -1,6 +1,6 @@
-#include "NoteMenu.h"
+#include "app/NoteMenu.h"
 
-#include "resources/ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

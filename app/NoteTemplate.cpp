@@ -1,11 +1,11 @@
-#include "NoteTemplate.h"
+#include "app/NoteTemplate.h"
 
-#include "JextoApp.h"
-#include "JextoDoc.h"
-#include "MainFrame.h"
-#include "NoteFileMessages.h"
+#include "app/JextoApp.h"
+#include "app/JextoDoc.h"
+#include "app/MainFrame.h"
+#include "app/NoteFileMessages.h"
 
-#include "ui/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 CNoteTemplate::CNoteTemplate(CJextoApp& app) : m_app(app)
 {

@@ -1,7 +1,7 @@
-#include "NoteThumbnail.h"
+#include "app/NoteThumbnail.h"
 
-#include "Note.h"
-#include "gdi/Painter.h"
+#include "Shared/Note.h"
+#include "platform/gdi/Painter.h"
 
 namespace {
 

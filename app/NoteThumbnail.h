@@ -4,9 +4,9 @@
 // caches nothing.
 #pragma once
 
-#include "ScreenBitmap.h"
-#include "gdi/Dib.h"
-#include "gdi/Geometry.h"
+#include "app/ScreenBitmap.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Geometry.h"
 
 #include <optional>
 

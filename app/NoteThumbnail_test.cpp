@@ -1,12 +1,12 @@
-#include "NoteThumbnail.h"
+#include "app/NoteThumbnail.h"
 
-#include "CanvasTesting.h"
-#include "NoteBaseSize.h"
-#include "NoteCanvas.h"
-#include "NoteList.h"
-#include "StoreTesting.h"
+#include "app/CanvasTesting.h"
+#include "app/NoteBaseSize.h"
+#include "app/NoteCanvas.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "NoteView.h"
+#include "app/NoteView.h"
 
-#include "InkPen.h"
-#include "JextoDoc.h"
-#include "JextoMessages.h"
-#include "NoteMenu.h"
-#include "UpdateHints.h"
+#include "app/InkPen.h"
+#include "app/JextoDoc.h"
+#include "app/JextoMessages.h"
+#include "app/NoteMenu.h"
+#include "app/UpdateHints.h"
 
-#include "Note.h"
-#include "NoteList.h"
-#include "ui/Menu.h"
-#include "ui/MessageBox.h"
-#include "ui/Stylus.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Stylus.h"
 
 #include <algorithm>
 #include <array>

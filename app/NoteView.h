@@ -5,9 +5,9 @@
 // loses the pen, and a locked note takes no ink.
 #pragma once
 
-#include "BrowseKeys.h"
-#include "InkStroke.h"
-#include "JextoBaseView.h"
+#include "app/BrowseKeys.h"
+#include "app/InkStroke.h"
+#include "app/JextoBaseView.h"
 
 namespace ui {
 class Menu;

@@ -1,16 +1,16 @@
 // Ink in the real program on a device laid out by jexto-device, drawn through the display server as
 // a user's stylus draws it.
-#include "InkPen.h"
-#include "JextoTesting.h"
+#include "app/InkPen.h"
+#include "app/JextoTesting.h"
 
-#include "Note.h"
-#include "NoteList.h"
-#include "TestProgram.h"
-#include "gdi/Dib.h"
-#include "gdi/Geometry.h"
-#include "ui/Screen.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Screen.h"
 
-#include "testing/GuiTest.h"
+#include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 

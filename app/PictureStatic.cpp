@@ -1,7 +1,7 @@
-#include "PictureStatic.h"
+#include "app/PictureStatic.h"
 
-#include "ui/Painter.h"
-#include "ui/Resources.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // leaves it blank.
 #pragma once
 
-#include "ui/Controls.h"
+#include "platform/ui/Controls.h"
 
 class CPictureStatic : public ui::StaticText {
 public:

@@ -1,7 +1,7 @@
-#include "PreferenceRules.h"
+#include "app/PreferenceRules.h"
 
-#include "gdi/ColourTable.h"
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ColourTable.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <algorithm>
 #include <array>

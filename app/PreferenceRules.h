@@ -4,8 +4,8 @@
 // dialogs lay out for the screen's size and resolution.
 #pragma once
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
 
 #include <cstdint>
 #include <optional>

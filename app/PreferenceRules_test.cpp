@@ -1,6 +1,6 @@
-#include "PreferenceRules.h"
+#include "app/PreferenceRules.h"
 
-#include "gdi/ColourTable.h"
+#include "platform/gdi/ColourTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
-#include "PreferencesDialog.h"
+#include "app/PreferencesDialog.h"
 
-#include "BaseFrameWnd.h"
-#include "CommandBars.h"
-#include "JextoApp.h"
-#include "resources/DialogIds.h"
-#include "resources/ResourceIds.h"
+#include "app/BaseFrameWnd.h"
+#include "app/CommandBars.h"
+#include "app/JextoApp.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "SoundPlayer.h"
-#include "TextEncoding.h"
-#include "ui/Menu.h"
-#include "ui/MessageBox.h"
-#include "ui/Painter.h"
-#include "ui/PopupMenu.h"
-#include "ui/Resources.h"
-#include "ui/Screen.h"
+#include "platform/device/SoundPlayer.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <array>

@@ -4,9 +4,9 @@
 // from a pop-up of swatches. It also holds the soft-key handlers every dialog of the program shares.
 #pragma once
 
-#include "PreferenceRules.h"
+#include "app/PreferenceRules.h"
 
-#include "ui/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <cstdint>
 #include <map>

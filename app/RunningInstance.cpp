@@ -1,6 +1,6 @@
-#include "RunningInstance.h"
+#include "app/RunningInstance.h"
 
-#include "ProcessIdentity.h"
+#include "platform/device/ProcessIdentity.h"
 
 #include <thread>
 

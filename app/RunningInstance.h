@@ -4,12 +4,12 @@
 // running copy through the lock's holder, never by a window's title, and posts to that channel.
 #pragma once
 
-#include "DeviceRoot.h"
-#include "InstanceLock.h"
-#include "WindowStation.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/device/WindowStation.h"
 
-#include "ui/Application.h"
-#include "ui/Messages.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Messages.h"
 
 #include <chrono>
 #include <functional>

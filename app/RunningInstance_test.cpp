@@ -1,8 +1,8 @@
-#include "RunningInstance.h"
+#include "app/RunningInstance.h"
 
-#include "JextoMessages.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "app/JextoMessages.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ScreenBitmap.h"
+#include "app/ScreenBitmap.h"
 
-#include "gdi/ColourTable.h"
+#include "platform/gdi/ColourTable.h"
 
 #include <new>
 

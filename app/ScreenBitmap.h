@@ -4,8 +4,8 @@
 // sending uses the standard order (NoteCanvas::GetNoteBitmapData).
 #pragma once
 
-#include "gdi/Colour.h"
-#include "gdi/Dib.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Dib.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ScreenBitmap.h"
+#include "app/ScreenBitmap.h"
 
 #include <gtest/gtest.h>
 

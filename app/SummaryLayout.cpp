@@ -1,4 +1,4 @@
-#include "SummaryLayout.h"
+#include "app/SummaryLayout.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // rectangles and paint the answer.
 #pragma once
 
-#include "gdi/Geometry.h"
-#include "ui/Window.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Window.h"
 
 #include <array>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "SummaryLayout.h"
+#include "app/SummaryLayout.h"
 
-#include "resources/Resources.h"
-#include "resources/SummaryIds.h"
+#include "app/resources/Resources.h"
+#include "app/resources/SummaryIds.h"
 
-#include "ui/DialogTemplate.h"
-#include "ui/Resources.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Resources.h"
 
 #include <gtest/gtest.h>
 

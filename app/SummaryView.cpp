@@ -1,15 +1,15 @@
-#include "SummaryView.h"
+#include "app/SummaryView.h"
 
-#include "JextoDoc.h"
-#include "JextoMessages.h"
-#include "ScreenBitmap.h"
+#include "app/JextoDoc.h"
+#include "app/JextoMessages.h"
+#include "app/ScreenBitmap.h"
 
-#include "Note.h"
-#include "TextEncoding.h"
-#include "ui/Application.h"
-#include "ui/FrameWindow.h"
-#include "ui/Painter.h"
-#include "ui/Screen.h"
+#include "Shared/Note.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <string>

@@ -4,8 +4,8 @@
 // once: only the document keeps a note.
 #pragma once
 
-#include "gdi/Geometry.h"
-#include "ui/View.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/View.h"
 
 class CJextoDoc;
 

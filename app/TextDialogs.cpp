@@ -1,9 +1,9 @@
-#include "TextDialogs.h"
+#include "app/TextDialogs.h"
 
-#include "JextoApp.h"
-#include "PreferencesDialog.h"
-#include "resources/DialogIds.h"
-#include "resources/ResourceIds.h"
+#include "app/JextoApp.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
 CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT) {}
 

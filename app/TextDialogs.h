@@ -4,7 +4,7 @@
 // The caller sets the text, runs the dialog and takes the text back only after OK.
 #pragma once
 
-#include "ui/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "TextTool.h"
+#include "app/TextTool.h"
 
-#include "NoteFormat.h"
+#include "Shared/NoteFormat.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // lines drawn are the lines the edit showed.
 #pragma once
 
-#include "gdi/Font.h"
-#include "gdi/Geometry.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Geometry.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "TextTool.h"
+#include "app/TextTool.h"
 
-#include "CanvasTesting.h"
-#include "NoteCanvas.h"
-#include "NoteFormat.h"
+#include "app/CanvasTesting.h"
+#include "app/NoteCanvas.h"
+#include "Shared/NoteFormat.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ThumbnailListView.h"
+#include "app/ThumbnailListView.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "ThumbnailMatrixView.h"
+#include "app/ThumbnailMatrixView.h"
 
-#include "JextoDoc.h"
-#include "JextoMessages.h"
-#include "NoteButtons.h"
-#include "UpdateHints.h"
-#include "resources/SummaryIds.h"
+#include "app/JextoDoc.h"
+#include "app/JextoMessages.h"
+#include "app/NoteButtons.h"
+#include "app/UpdateHints.h"
+#include "app/resources/SummaryIds.h"
 
-#include "Note.h"
-#include "ui/Application.h"
-#include "ui/FrameWindow.h"
+#include "Shared/Note.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // cell shows that note in the note view.
 #pragma once
 
-#include "SummaryLayout.h"
+#include "app/SummaryLayout.h"
 
-#include "ui/FormView.h"
+#include "platform/ui/FormView.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // note size kinds themselves.
 #pragma once
 
-#include "NoteBaseSize.h"
+#include "app/NoteBaseSize.h"
 
 inline constexpr int HINT_INITIAL_UPDATE = 0;
 inline constexpr int HINT_CLEAR_NOTE = 1;

@@ -1,4 +1,4 @@
-#include "ViewSwitching.h"
+#include "app/ViewSwitching.h"
 
 std::optional<ViewKind> RememberedSummaryView(uint32_t lastSummaryView)
 {

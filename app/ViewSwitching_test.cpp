@@ -1,4 +1,4 @@
-#include "ViewSwitching.h"
+#include "app/ViewSwitching.h"
 
 #include <gtest/gtest.h>
 

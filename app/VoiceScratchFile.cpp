@@ -1,6 +1,6 @@
-#include "VoiceScratchFile.h"
+#include "app/VoiceScratchFile.h"
 
-#include "Note.h"
+#include "Shared/Note.h"
 
 #include <filesystem>
 

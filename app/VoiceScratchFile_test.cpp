@@ -1,7 +1,7 @@
-#include "VoiceScratchFile.h"
+#include "app/VoiceScratchFile.h"
 
-#include "CanvasTesting.h"
-#include "StoreTesting.h"
+#include "app/CanvasTesting.h"
+#include "Shared/StoreTesting.h"
 
 #include <gtest/gtest.h>
 

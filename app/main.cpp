@@ -1,5 +1,5 @@
 // Jexto, the main program ("Jexto.exe" on the device).
-#include "JextoApp.h"
+#include "app/JextoApp.h"
 
 int main(int argc, char** argv)
 {

@@ -2,18 +2,18 @@
 // just before the wave plays), on a device laid out by jexto-device with its services running: with
 // Jexto not running, running in front, and running behind another window. Runs the real programs,
 // so it needs a display: tools/with-xvfb build/main/bench/alarm_wake_bench
-#include "BenchStatistics.h"
+#include "bench/BenchStatistics.h"
 
-#include "DeviceRoot.h"
-#include "DeviceState.h"
-#include "InstanceLock.h"
-#include "Note.h"
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "TimedStart.h"
-#include "WindowStation.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/InstanceLock.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TimedStart.h"
+#include "platform/device/WindowStation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,19 +4,19 @@
 // small note (the view's size) and on a large one (480 x 640 at the 480 x 640 screen profile,
 // taller than the view and scrolled to its end), and the way from opening a large note file to the
 // current note's drawing in the canvas.
-#include "BenchStatistics.h"
-#include "CanvasHost.h"
-#include "InkStroke.h"
-#include "JextoDoc.h"
-#include "NoteCanvas.h"
-#include "NoteList.h"
-#include "NoteSettings.h"
-#include "NoteView.h"
-#include "VoiceScratchFile.h"
+#include "bench/BenchStatistics.h"
+#include "app/CanvasHost.h"
+#include "app/InkStroke.h"
+#include "app/JextoDoc.h"
+#include "app/NoteCanvas.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "app/NoteView.h"
+#include "app/VoiceScratchFile.h"
 
-#include "ui/Application.h"
-#include "ui/FrameWindow.h"
-#include "ui/Screen.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
 

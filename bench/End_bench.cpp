@@ -2,12 +2,12 @@
 // process's end, with the views storing the note's drawing and the note file closed on the way.
 // Runs the real program on a device laid out by jexto-device, so it needs a display:
 // tools/with-xvfb build/main/bench/end_bench
-#include "BenchStatistics.h"
+#include "bench/BenchStatistics.h"
 
-#include "DeviceRoot.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "WindowStation.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/WindowStation.h"
 
 #include <benchmark/benchmark.h>
 

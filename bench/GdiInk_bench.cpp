@@ -1,10 +1,10 @@
 // One full ink batch as the note view draws it: 132 points (3 carried, 128 from the stylus, the
 // new pen position) as one thick polyline into a 480 x 640 16-bit drawing, then the changed box
 // copied to a window buffer of the same size. Each repetition times one batch.
-#include "BenchStatistics.h"
+#include "bench/BenchStatistics.h"
 
-#include "gdi/Painter.h"
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/Painter.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // 240 x 320 screen), beside libjpeg-turbo's own djpeg -scale 1/8 of the same file in the same run
 // (djpeg is started as a program each time, as its users would run it). Each repetition times one
 // decode.
-#include "BenchStatistics.h"
+#include "bench/BenchStatistics.h"
 
-#include "imaging/JpegEncoder.h"
-#include "imaging/PictureDecoder.h"
+#include "platform/imaging/JpegEncoder.h"
+#include "platform/imaging/PictureDecoder.h"
 
 #include <benchmark/benchmark.h>
 

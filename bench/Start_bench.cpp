@@ -4,11 +4,11 @@
 // the start has looked through every note. A start reads the record headers, the note headers and
 // the note it shows, so both files should take the same time.
 // Needs a display: tools/with-xvfb build/main/bench/start_bench
-#include "BenchStatistics.h"
-#include "DeviceRoot.h"
-#include "NoteList.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "bench/BenchStatistics.h"
+#include "platform/device/DeviceRoot.h"
+#include "Shared/NoteList.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <benchmark/benchmark.h>
 

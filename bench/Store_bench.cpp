@@ -1,10 +1,10 @@
 // The note store's costs: moving the rest of a large note file, what making such a change crash-safe
 // adds to it, walking many records, and the run-length coding of a full-screen drawing, each beside
 // a plain copy of the same bytes or the same change without its journal.
-#include "Note.h"
-#include "NoteList.h"
-#include "RecordStore.h"
-#include "RunLengthCodec.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/RecordStore.h"
+#include "Shared/RunLengthCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // have no thumbnail yet (each made, stored, and so grows its record and moves the file's tail),
 // beside the same on a file of only those nine notes (the difference is the tail moves), and the
 // paint of nine cells from cached thumbnails, which is also what one scroll step repaints.
-#include "BenchStatistics.h"
-#include "NoteList.h"
-#include "NoteThumbnail.h"
+#include "bench/BenchStatistics.h"
+#include "Shared/NoteList.h"
+#include "app/NoteThumbnail.h"
 
-#include "Note.h"
-#include "NoteFormat.h"
+#include "Shared/Note.h"
+#include "Shared/NoteFormat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "Resources.h"
+#include "app/resources/Resources.h"
 
-#include "AlarmDialogIds.h"
-#include "DialogIds.h"
-#include "ResourceIds.h"
+#include "app/resources/AlarmDialogIds.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "ui/Resources.h"
+#include "platform/ui/Resources.h"
 
 #include <algorithm>
 #include <string>

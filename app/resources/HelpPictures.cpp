@@ -1,8 +1,8 @@
-#include "Resources.h"
+#include "app/resources/Resources.h"
 
-#include "DialogIds.h"
+#include "app/resources/DialogIds.h"
 
-#include "ui/Resources.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 

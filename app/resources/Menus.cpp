@@ -1,9 +1,9 @@
-#include "Resources.h"
+#include "app/resources/Resources.h"
 
-#include "ResourceIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "ui/Menu.h"
-#include "ui/Resources.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 

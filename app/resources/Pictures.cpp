@@ -1,11 +1,11 @@
-#include "Resources.h"
+#include "app/resources/Resources.h"
 
-#include "DialogIds.h"
-#include "ResourceIds.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
 
-#include "ScreenBitmap.h"
+#include "app/ScreenBitmap.h"
 
-#include "ui/Resources.h"
+#include "platform/ui/Resources.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "SummaryIds.h"
+#include "app/resources/SummaryIds.h"
 
-#include "ui/Resources.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 

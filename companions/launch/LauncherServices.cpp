@@ -1,7 +1,7 @@
-#include "LauncherServices.h"
+#include "companions/launch/LauncherServices.h"
 
-#include "ProgramMessagePresenter.h"
-#include "TextEncoding.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/device/TextEncoding.h"
 
 LauncherServices OpenLauncherServices() {
   LauncherServices services;

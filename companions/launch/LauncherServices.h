@@ -3,9 +3,9 @@
 // and the message box of programs. A launcher whose device or registry cannot be opened still runs:
 // it then finds no registry entries.
 
-#include "DeviceRoot.h"
-#include "MessageBox.h"
-#include "Registry.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/Registry.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "MainProgramLaunch.h"
+#include "companions/launch/MainProgramLaunch.h"
 
-#include "NamedEvent.h"
-#include "Process.h"
+#include "platform/device/NamedEvent.h"
+#include "platform/device/Process.h"
 
 void ShowLauncherMessage(device::MessagePresenter& messages, std::u16string_view text) {
   device::MessageRequest request;

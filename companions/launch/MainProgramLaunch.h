@@ -4,8 +4,8 @@
 // event, then starts the program and waits for the event at most five seconds. Failures are shown
 // in the launchers' message box; a wait that runs out shows nothing.
 
-#include "DeviceRoot.h"
-#include "MessageBox.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
 
 #include <chrono>
 #include <string_view>

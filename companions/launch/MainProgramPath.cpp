@@ -1,6 +1,6 @@
-#include "MainProgramPath.h"
+#include "companions/launch/MainProgramPath.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // each is read within 256 bytes and ends at its byte count, and a path that would not fit the
 // device's 256-character path buffer, or an empty value, means the program cannot be found.
 
-#include "Registry.h"
+#include "platform/device/Registry.h"
 
 #include <cstddef>
 #include <optional>

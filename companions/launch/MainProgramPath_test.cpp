@@ -1,7 +1,7 @@
-#include "MainProgramPath.h"
+#include "companions/launch/MainProgramPath.h"
 
-#include "TestFolder.h"
-#include "TextEncoding.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

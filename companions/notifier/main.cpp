@@ -1,10 +1,10 @@
 // The notifier: the system starts it at the moment of the next alarm. It switches the display on,
 // then wakes the main program with "Notified" and ends. Its command line is not read.
 
-#include "DeviceState.h"
-#include "LauncherServices.h"
-#include "MainProgramLaunch.h"
-#include "MainProgramPath.h"
+#include "platform/device/DeviceState.h"
+#include "companions/launch/LauncherServices.h"
+#include "companions/launch/MainProgramLaunch.h"
+#include "companions/launch/MainProgramPath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "TovikApp.h"
+#include "companions/screengrab/TovikApp.h"
 
-#include "MainProgramLaunch.h"
-#include "MainProgramPath.h"
+#include "companions/launch/MainProgramLaunch.h"
+#include "companions/launch/MainProgramPath.h"
 
 bool CTovikApp::InitInstance() {
   if (m_commandLine == u"NoCapture") {

@@ -2,7 +2,7 @@
 // Tovik's application object: started from its Start-menu shortcut, it asks the main program for a
 // new note made from the screen ("Capture") and ends after one pass, without a window of its own.
 
-#include "LauncherServices.h"
+#include "companions/launch/LauncherServices.h"
 
 #include <string>
 

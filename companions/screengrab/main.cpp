@@ -1,4 +1,4 @@
-#include "TovikApp.h"
+#include "companions/screengrab/TovikApp.h"
 
 int main(int argc, char** argv) {
   LauncherServices services = OpenLauncherServices();

@@ -1,10 +1,10 @@
-#include "DeviceState.h"
-#include "InstanceLock.h"
-#include "MessageBox.h"
-#include "Registry.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "WindowStation.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/Registry.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/WindowStation.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // which holds the folder of the built programs, and installs them onto the device with
 // jexto-device. It appends the line it was given to JEXTO_APPMGR_LOG when that is set.
 
-#include "DesktopMachine.h"
+#include "install/desktop/DesktopMachine.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

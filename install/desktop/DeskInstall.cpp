@@ -1,6 +1,6 @@
-#include "DeskInstall.h"
+#include "install/desktop/DeskInstall.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 #include <filesystem>
 #include <system_error>

@@ -4,8 +4,8 @@
 // file's name as its command line, it moves both into the manager's folder and starts the manager
 // with the description. Its exit code tells the outcome; each failure is said in an "Error" box.
 
-#include "DesktopMachine.h"
-#include "MessageBox.h"
+#include "install/desktop/DesktopMachine.h"
+#include "platform/device/MessageBox.h"
 
 #include <functional>
 #include <string>

@@ -1,13 +1,13 @@
 // The desktop launcher as a person starts it: the real program in the package's folder on a
 // temporary desktop, with the stand-in application manager registered under App Paths.
 
-#include "DeskInstall.h"
-#include "DesktopMachine.h"
-#include "DeviceRoot.h"
-#include "MessageBox.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "TextEncoding.h"
+#include "install/desktop/DeskInstall.h"
+#include "install/desktop/DesktopMachine.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DesktopMachine.h"
+#include "install/desktop/DesktopMachine.h"
 
 #include <cstdlib>
 #include <system_error>

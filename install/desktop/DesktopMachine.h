@@ -4,7 +4,7 @@
 // device's. Desktop paths keep the desktop's form ("C:\Program Files\...\setup.ini"), as the
 // desktop launcher builds them; this is the one place that maps them to host paths and back.
 
-#include "Registry.h"
+#include "platform/device/Registry.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,10 +1,10 @@
 // deskinstall's entry: the desktop named by the environment, the folder it was started in, and
 // the package file's name as its whole command line.
 
-#include "DeskInstall.h"
+#include "install/desktop/DeskInstall.h"
 
-#include "Process.h"
-#include "ProgramMessagePresenter.h"
+#include "platform/device/Process.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 
 #include <filesystem>
 #include <iostream>

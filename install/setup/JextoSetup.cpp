@@ -1,8 +1,8 @@
-#include "JextoSetup.h"
+#include "install/setup/JextoSetup.h"
 
-#include "DeviceRoot.h"
-#include "SettingChange.h"
-#include "TextEncoding.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/SettingChange.h"
+#include "platform/device/TextEncoding.h"
 
 #include <filesystem>
 #include <optional>

@@ -5,8 +5,8 @@
 // does not keep the removal from deleting the package's files. Each step ends by telling every
 // top-level window that the shell's settings changed. It shows nothing and never refuses a step.
 
-#include "PluginLibrary.h"
-#include "Registry.h"
+#include "platform/device/PluginLibrary.h"
+#include "platform/device/Registry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 // The setup library as the package installer meets it: the real library loaded from the build and
 // called through its four entry points on a temporary device.
 
-#include "DeviceRoot.h"
-#include "PluginLibrary.h"
-#include "Registry.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "TextEncoding.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/PluginLibrary.h"
+#include "platform/device/Registry.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Com.h"
+#include "platform/device/Com.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DateTimeText.h"
+#include "platform/device/DateTimeText.h"
 
 #include <gtest/gtest.h>
 

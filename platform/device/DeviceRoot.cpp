@@ -1,6 +1,6 @@
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 #include <pwd.h>
 #include <unistd.h>

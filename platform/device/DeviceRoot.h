@@ -4,7 +4,7 @@
 // (a "..", a drive, a host-absolute path) is refused, so no device program reaches outside its device.
 // The device's own state (registry, events, timed starts, ...) lives in a system folder in the root.
 
-#include "SystemError.h"
+#include "platform/device/SystemError.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
-#include "TestFolder.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DeviceState.h"
+#include "platform/device/DeviceState.h"
 
-#include "SettingChange.h"
-#include "SqliteDatabase.h"
+#include "platform/device/SettingChange.h"
+#include "platform/device/SqliteDatabase.h"
 
 namespace device {
 namespace {

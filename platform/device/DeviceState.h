@@ -5,9 +5,9 @@
 // its input panel down (this machine has a keyboard) and full volume. A change of the input panel or
 // the screen is announced to every top-level window of the device.
 
-#include "DeviceRoot.h"
-#include "ScreenProfile.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/ScreenProfile.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <memory>

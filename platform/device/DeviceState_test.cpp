@@ -1,10 +1,10 @@
-#include "DeviceState.h"
+#include "platform/device/DeviceState.h"
 
-#include "ProcessChannel.h"
-#include "SettingChange.h"
-#include "TestFolder.h"
-#include "WindowStation.h"
-#include "TestProgram.h"
+#include "platform/device/ProcessChannel.h"
+#include "platform/device/SettingChange.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/device/WindowStation.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "InstanceLock.h"
+#include "platform/device/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

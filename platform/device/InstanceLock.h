@@ -3,9 +3,9 @@
 // life, and the system lets it go when the copy ends, however it ends. A copy that cannot take the
 // lock learns which process holds it, so it can find that copy's windows.
 
-#include "DeviceRoot.h"
-#include "ProcessIdentity.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/ProcessIdentity.h"
+#include "platform/device/SystemError.h"
 
 #include <memory>
 #include <optional>

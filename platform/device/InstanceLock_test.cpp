@@ -1,7 +1,7 @@
-#include "InstanceLock.h"
+#include "platform/device/InstanceLock.h"
 
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 

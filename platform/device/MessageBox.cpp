@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "platform/device/MessageBox.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "platform/device/MessageBox.h"
 
-#include "TestFolder.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "NamedEvent.h"
+#include "platform/device/NamedEvent.h"
 
-#include "ProcessIdentity.h"
-#include "SqliteDatabase.h"
-#include "TextEncoding.h"
+#include "platform/device/ProcessIdentity.h"
+#include "platform/device/SqliteDatabase.h"
+#include "platform/device/TextEncoding.h"
 
 #include <algorithm>
 #include <cerrno>

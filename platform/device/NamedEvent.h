@@ -4,8 +4,8 @@
 // counts, so a dead holder never keeps an event alive, signalled or not, for the next user.
 // The state lives in a database of the device root; waits look at it every few milliseconds.
 
-#include "DeviceRoot.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/SystemError.h"
 
 #include <chrono>
 #include <cstdint>

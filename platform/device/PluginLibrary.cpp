@@ -1,4 +1,4 @@
-#include "PluginLibrary.h"
+#include "platform/device/PluginLibrary.h"
 
 #include <dlfcn.h>
 

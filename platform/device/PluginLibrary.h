@@ -5,8 +5,8 @@
 // The host calls the library's DllMain after loading and before unloading, with the loaded
 // library's handle as the library's instance.
 
-#include "Com.h"
-#include "SystemError.h"
+#include "platform/device/Com.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "Process.h"
+#include "platform/device/Process.h"
 
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 #include <signal.h>
 #include <spawn.h>

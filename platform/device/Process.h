@@ -4,8 +4,8 @@
 // A start that cannot happen fails at once with the system's reason. The caller keeps no handle on
 // the new process; a long-lived caller reaps the programs it started with ReapEndedPrograms.
 
-#include "DeviceRoot.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/SystemError.h"
 
 #include <sys/types.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessChannel.h"
+#include "platform/device/ProcessChannel.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

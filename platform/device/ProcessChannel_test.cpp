@@ -1,4 +1,4 @@
-#include "ProcessChannel.h"
+#include "platform/device/ProcessChannel.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "ProcessIdentity.h"
+#include "platform/device/ProcessIdentity.h"
 
 #include <unistd.h>
 

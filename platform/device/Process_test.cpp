@@ -1,9 +1,9 @@
-#include "Process.h"
+#include "platform/device/Process.h"
 
-#include "NamedEvent.h"
-#include "ProcessIdentity.h"
-#include "TestFolder.h"
-#include "TestProgram.h"
+#include "platform/device/NamedEvent.h"
+#include "platform/device/ProcessIdentity.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 

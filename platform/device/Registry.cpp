@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "platform/device/Registry.h"
 
-#include "SqliteDatabase.h"
-#include "TextEncoding.h"
+#include "platform/device/SqliteDatabase.h"
+#include "platform/device/TextEncoding.h"
 
 namespace device {
 namespace {

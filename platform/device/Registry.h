@@ -5,7 +5,7 @@
 // are stored as UTF-16 with their terminator, so byte counts are the device's byte counts.
 // The database is a parameter: the device has one registry, a desktop computer another.
 
-#include "SystemError.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <filesystem>

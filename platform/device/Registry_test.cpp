@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "platform/device/Registry.h"
 
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "TextEncoding.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ScreenProfile.h"
+#include "platform/device/ScreenProfile.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "SettingChange.h"
+#include "platform/device/SettingChange.h"
 
-#include "WindowStation.h"
+#include "platform/device/WindowStation.h"
 
 #include <set>
 #include <string>

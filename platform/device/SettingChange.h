@@ -5,9 +5,9 @@
 // request of its own name, with the new screen packed into it, so a window needs nothing else to
 // follow the change.
 
-#include "DeviceRoot.h"
-#include "ProcessChannel.h"
-#include "ScreenProfile.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/ProcessChannel.h"
+#include "platform/device/ScreenProfile.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "SoundPlayer.h"
+#include "platform/device/SoundPlayer.h"
 
-#include "DeviceState.h"
+#include "platform/device/DeviceState.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,8 @@
 // SDL's silent driver, so a program behaves alike with or without one. One player per process; the
 // end of a one-time play is told to whoever asked through the callback it gave.
 
-#include "DeviceRoot.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "SoundPlayer.h"
+#include "platform/device/SoundPlayer.h"
 
-#include "DeviceState.h"
-#include "TestFolder.h"
+#include "platform/device/DeviceState.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
 

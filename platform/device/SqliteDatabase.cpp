@@ -1,4 +1,4 @@
-#include "SqliteDatabase.h"
+#include "platform/device/SqliteDatabase.h"
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 // for other processes' locks instead of failing at once, and writes run in immediate transactions,
 // so several processes of one device use the same file safely.
 
-#include "SystemError.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <filesystem>

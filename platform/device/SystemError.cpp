@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "platform/device/SystemError.h"
 
 #include <cstring>
 

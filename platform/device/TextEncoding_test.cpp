@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "TimedStart.h"
+#include "platform/device/TimedStart.h"
 
-#include "SqliteDatabase.h"
-#include "TextEncoding.h"
+#include "platform/device/SqliteDatabase.h"
+#include "platform/device/TextEncoding.h"
 
 namespace device {
 namespace {

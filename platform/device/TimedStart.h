@@ -4,9 +4,9 @@
 // already past starts it at the next look. One registration per program: a new one replaces the old.
 // Registrations are kept in the device root as UTC instants, so they survive restarts.
 
-#include "DeviceRoot.h"
-#include "Process.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/Process.h"
+#include "platform/device/SystemError.h"
 
 #include <chrono>
 #include <memory>

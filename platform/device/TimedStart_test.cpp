@@ -1,8 +1,8 @@
-#include "TimedStart.h"
+#include "platform/device/TimedStart.h"
 
-#include "TestFolder.h"
-#include "TestProgram.h"
-#include "TextEncoding.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // never looks as if it were still running. Each window may carry the address on which its process
 // takes messages posted to it; the list only keeps that address.
 
-#include "DeviceRoot.h"
-#include "ProcessIdentity.h"
-#include "SystemError.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/ProcessIdentity.h"
+#include "platform/device/SystemError.h"
 
 #include <cstdint>
 #include <memory>

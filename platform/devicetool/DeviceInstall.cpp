@@ -1,10 +1,10 @@
-#include "DeviceInstall.h"
+#include "platform/devicetool/DeviceInstall.h"
 
-#include "Package.h"
-#include "PackageHooks.h"
-#include "Registry.h"
-#include "TextEncoding.h"
-#include "TimedStart.h"
+#include "platform/devicetool/Package.h"
+#include "platform/devicetool/PackageHooks.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/TimedStart.h"
 
 #include <fstream>
 #include <iterator>

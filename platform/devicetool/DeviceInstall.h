@@ -3,7 +3,7 @@
 // their device paths, the registry values and keys, the Start-menu shortcut, the alarm sounds and
 // the folders the programs expect. Installing again brings a device back to the same state.
 
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "DeviceServices.h"
+#include "platform/devicetool/DeviceServices.h"
 
-#include "DeviceStatus.h"
-#include "InstanceLock.h"
-#include "Process.h"
-#include "TextEncoding.h"
+#include "platform/devicetool/DeviceStatus.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/device/Process.h"
+#include "platform/device/TextEncoding.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // The device's always-on services on this machine: for now the timed starts. One instance runs per
 // device root; a second is refused. Programs started here are reaped as they end.
 
-#include "DeviceRoot.h"
-#include "TimedStart.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/TimedStart.h"
 
 #include <atomic>
 #include <chrono>

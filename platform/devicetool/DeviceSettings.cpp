@@ -1,7 +1,7 @@
-#include "DeviceSettings.h"
+#include "platform/devicetool/DeviceSettings.h"
 
-#include "DeviceState.h"
-#include "ScreenProfile.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/ScreenProfile.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // or lowering the input panel and setting the screen's profile. The device announces each change
 // to its top-level windows. A folder that holds no device is said to be none and left untouched.
 
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
 #include <ostream>
 #include <string>

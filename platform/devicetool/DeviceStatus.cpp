@@ -1,13 +1,13 @@
-#include "DeviceStatus.h"
+#include "platform/devicetool/DeviceStatus.h"
 
-#include "DeviceServices.h"
-#include "DeviceState.h"
-#include "InstanceLock.h"
-#include "Package.h"
-#include "Registry.h"
-#include "TextEncoding.h"
-#include "TimedStart.h"
-#include "WindowStation.h"
+#include "platform/devicetool/DeviceServices.h"
+#include "platform/device/DeviceState.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/devicetool/Package.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/TimedStart.h"
+#include "platform/device/WindowStation.h"
 
 #include <ctime>
 #include <iomanip>

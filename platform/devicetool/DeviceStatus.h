@@ -3,7 +3,7 @@
 // the system uses, the timed starts, the display, input panel and volume, and the top-level
 // windows front to back. A folder that holds no device is said to be none and left untouched.
 
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
 #include <chrono>
 #include <cstdint>

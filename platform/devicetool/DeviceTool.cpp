@@ -1,10 +1,10 @@
-#include "DeviceTool.h"
+#include "platform/devicetool/DeviceTool.h"
 
-#include "DeviceInstall.h"
-#include "DeviceRoot.h"
-#include "DeviceServices.h"
-#include "DeviceSettings.h"
-#include "DeviceStatus.h"
+#include "platform/devicetool/DeviceInstall.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/devicetool/DeviceServices.h"
+#include "platform/devicetool/DeviceSettings.h"
+#include "platform/devicetool/DeviceStatus.h"
 
 #include <algorithm>
 #include <optional>

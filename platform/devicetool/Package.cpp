@@ -1,4 +1,4 @@
-#include "Package.h"
+#include "platform/devicetool/Package.h"
 
 namespace devicetool {
 namespace {

@@ -3,8 +3,8 @@
 // path, the registry values, the keys it creates, the Start-menu shortcut, and the alarm sounds.
 // A new deliverable is one more line in kPackageFiles.
 
-#include "Registry.h"
-#include "WaveTone.h"
+#include "platform/device/Registry.h"
+#include "platform/devicetool/WaveTone.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,9 @@
-#include "PackageHooks.h"
+#include "platform/devicetool/PackageHooks.h"
 
-#include "Package.h"
-#include "PluginLibrary.h"
-#include "Registry.h"
-#include "TextEncoding.h"
+#include "platform/devicetool/Package.h"
+#include "platform/device/PluginLibrary.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
 
 #include <cstdlib>
 

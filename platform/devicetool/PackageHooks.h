@@ -3,7 +3,7 @@
 // around the installer's work, and each in-process server's registration. The libraries reach the
 // device through the device root the installer names in the environment.
 
-#include "DeviceRoot.h"
+#include "platform/device/DeviceRoot.h"
 
 #include <filesystem>
 #include <memory>

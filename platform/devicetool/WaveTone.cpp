@@ -1,4 +1,4 @@
-#include "WaveTone.h"
+#include "platform/devicetool/WaveTone.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DeviceTool.h"
+#include "platform/devicetool/DeviceTool.h"
 
 #include <signal.h>
 

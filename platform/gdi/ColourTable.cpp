@@ -1,6 +1,6 @@
-#include "ColourTable.h"
+#include "platform/gdi/ColourTable.h"
 
-#include "Dib.h"
+#include "platform/gdi/Dib.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // of a given depth shows. An index outside 0-7 gives black.
 #pragma once
 
-#include "Colour.h"
+#include "platform/gdi/Colour.h"
 
 #include <span>
 #include <vector>

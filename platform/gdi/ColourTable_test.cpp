@@ -1,4 +1,4 @@
-#include "gdi/ColourTable.h"
+#include "platform/gdi/ColourTable.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // green, red and an unused byte. A Dib always holds Height() x Stride() bytes, spare bytes included.
 #pragma once
 
-#include "Colour.h"
+#include "platform/gdi/Colour.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gdi/Dib.h"
+#include "platform/gdi/Dib.h"
 
 #include <gtest/gtest.h>
 

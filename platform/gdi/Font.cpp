@@ -1,6 +1,6 @@
-#include "Font.h"
+#include "platform/gdi/Font.h"
 
-#include "Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -5,8 +5,8 @@
 // text gives the same pixels on every run.
 #pragma once
 
-#include "Colour.h"
-#include "Geometry.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
 
 #include <cstddef>
 #include <filesystem>

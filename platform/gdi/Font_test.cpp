@@ -1,6 +1,6 @@
-#include "gdi/Font.h"
+#include "platform/gdi/Font.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 // at the end of each row are never written. Output depends only on the inputs: same calls, same pixels.
 #pragma once
 
-#include "Colour.h"
-#include "Dib.h"
-#include "Geometry.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Geometry.h"
 
 #include <cstdint>
 #include <optional>

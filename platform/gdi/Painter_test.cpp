@@ -1,4 +1,4 @@
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <gtest/gtest.h>
 

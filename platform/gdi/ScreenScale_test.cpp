@@ -1,4 +1,4 @@
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "imaging/JpegEncoder.h"
+#include "platform/imaging/JpegEncoder.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -2,7 +2,7 @@
 // failure gives no bytes.
 #pragma once
 
-#include "gdi/Dib.h"
+#include "platform/gdi/Dib.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "imaging/JpegEncoder.h"
+#include "platform/imaging/JpegEncoder.h"
 
-#include "imaging/PictureDecoder.h"
-#include "imaging/PictureTesting.h"
+#include "platform/imaging/PictureDecoder.h"
+#include "platform/imaging/PictureTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "imaging/PictureDecoder.h"
+#include "platform/imaging/PictureDecoder.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <algorithm>
 #include <csetjmp>

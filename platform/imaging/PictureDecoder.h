@@ -4,8 +4,8 @@
 // never a crash or an end of the process.
 #pragma once
 
-#include "gdi/Dib.h"
-#include "gdi/Geometry.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Geometry.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Hostile picture files of one format (chosen at build time by JEXTO_FUZZ_FORMAT): decoding ends
 // with a picture within the box or a reason, never a crash, a leak or an end of the process.
-#include "imaging/PictureDecoder.h"
+#include "platform/imaging/PictureDecoder.h"
 
 #include <cstdint>
 #include <span>

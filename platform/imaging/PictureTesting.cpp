@@ -1,4 +1,4 @@
-#include "imaging/PictureTesting.h"
+#include "platform/imaging/PictureTesting.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // quadrant, written as BMP (24- and 8-bit), GIF and JPEG, so a test can damage any byte it likes.
 #pragma once
 
-#include "gdi/Dib.h"
+#include "platform/gdi/Dib.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ProcessChannel.h"
+#include "platform/device/ProcessChannel.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

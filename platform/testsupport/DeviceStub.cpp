@@ -3,8 +3,8 @@
 // when JEXTO_STUB_EVENT names an event, it waits JEXTO_STUB_DELAY_MS milliseconds and sets that
 // event on its device as a starting program does (create, set, close); without it, it sets nothing.
 
-#include "NamedEvent.h"
-#include "TextEncoding.h"
+#include "platform/device/NamedEvent.h"
+#include "platform/device/TextEncoding.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "TestProgram.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>

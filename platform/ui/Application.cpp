@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/ui/Application.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 
-#include "EndSignals.h"
-#include "FrameWindow.h"
-#include "Screen.h"
-#include "Toolkit.h"
+#include "platform/ui/EndSignals.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Messages.h"
-#include "device/ProcessChannel.h"
-#include "device/SettingChange.h"
-#include "Window.h"
+#include "platform/ui/Messages.h"
+#include "platform/device/ProcessChannel.h"
+#include "platform/device/SettingChange.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 

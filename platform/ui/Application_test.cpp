@@ -1,4 +1,4 @@
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 
 #include <glib.h>
 
-#include "DialogMessagePresenter.h"
-#include "testing/GuiTest.h"
-#include "ui/Dialog.h"
-#include "ui/FrameWindow.h"
-#include "ui/MessageBox.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "BitmapConversion.h"
+#include "platform/ui/BitmapConversion.h"
 
 namespace ui {
 namespace {

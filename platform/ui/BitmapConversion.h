@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "gdi/Dib.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Dib.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "ui/BitmapConversion.h"
+#include "platform/ui/BitmapConversion.h"
 
-#include "gdi/Painter.h"
+#include "platform/gdi/Painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "platform/ui/Controls.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -17,10 +17,10 @@
 
 #include <algorithm>
 
-#include "Painter.h"
-#include "Resources.h"
-#include "Screen.h"
-#include "Toolkit.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

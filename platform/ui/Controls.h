@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "DialogTemplate.h"
-#include "Painter.h"
-#include "Window.h"
-#include "device/DateTimeText.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Window.h"
+#include "platform/device/DateTimeText.h"
 
 namespace ui {
 

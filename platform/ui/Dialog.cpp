@@ -1,13 +1,13 @@
-#include "Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <wx/dialog.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "Application.h"
-#include "PopupMenu.h"
-#include "Toolkit.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "Controls.h"
-#include "DialogTemplate.h"
-#include "TopLevelWindow.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/TopLevelWindow.h"
 
 namespace ui {
 

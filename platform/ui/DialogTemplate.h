@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/DialogTemplate.h"
+#include "platform/ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

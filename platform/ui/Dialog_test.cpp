@@ -1,4 +1,4 @@
-#include "ui/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "testing/GuiTest.h"
-#include "ui/FormView.h"
-#include "ui/FrameWindow.h"
-#include "ui/Painter.h"
-#include "ui/Resources.h"
-#include "ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FormView.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "Toolkit.h"
+#include "platform/ui/Toolkit.h"
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>

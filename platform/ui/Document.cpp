@@ -1,8 +1,8 @@
-#include "Document.h"
+#include "platform/ui/Document.h"
 
 #include <algorithm>
 
-#include "View.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "EndSignals.h"
+#include "platform/ui/EndSignals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

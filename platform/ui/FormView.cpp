@@ -1,4 +1,4 @@
-#include "FormView.h"
+#include "platform/ui/FormView.h"
 
 namespace ui {
 

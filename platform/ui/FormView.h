@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "Controls.h"
-#include "DialogTemplate.h"
-#include "View.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "FrameWindow.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <algorithm>
 
-#include "Application.h"
-#include "Document.h"
-#include "ToolBar.h"
-#include "View.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 

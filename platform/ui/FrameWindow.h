@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TopLevelWindow.h"
+#include "platform/ui/TopLevelWindow.h"
 
 namespace ui {
 

@@ -1,19 +1,19 @@
-#include "ui/FrameWindow.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "testing/GuiTest.h"
-#include "ui/Application.h"
-#include "ui/Document.h"
-#include "ui/Painter.h"
-#include "ui/PopupMenu.h"
-#include "ui/Resources.h"
-#include "ui/Screen.h"
-#include "ui/ToolBar.h"
-#include "ui/View.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "Menu.h"
+#include "platform/ui/Menu.h"
 
 #include <utility>
 

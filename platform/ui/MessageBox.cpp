@@ -1,10 +1,10 @@
-#include "MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <cstdio>
 
-#include "Application.h"
-#include "Window.h"
-#include "device/TextEncoding.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "platform/device/TextEncoding.h"
 
 namespace ui {
 namespace {

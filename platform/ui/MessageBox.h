@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "device/MessageBox.h"
+#include "platform/device/MessageBox.h"
 
 namespace ui {
 

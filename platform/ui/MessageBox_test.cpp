@@ -1,8 +1,8 @@
-#include "ui/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/Window.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "MessageQueue.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
 #include <utility>

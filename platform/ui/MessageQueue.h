@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "Messages.h"
+#include "platform/ui/Messages.h"
 
 namespace ui {
 

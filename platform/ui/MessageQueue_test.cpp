@@ -1,4 +1,4 @@
-#include "ui/MessageQueue.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Painter.h"
+#include "platform/ui/Painter.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "BitmapConversion.h"
-#include "PixelCache.h"
-#include "Toolkit.h"
-#include "gdi/Painter.h"
+#include "platform/ui/BitmapConversion.h"
+#include "platform/ui/PixelCache.h"
+#include "platform/ui/Toolkit.h"
+#include "platform/gdi/Painter.h"
 
 namespace ui {
 

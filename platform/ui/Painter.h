@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "gdi/Dib.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Dib.h"
 
 class wxDC;
 

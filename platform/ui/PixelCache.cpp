@@ -1,4 +1,4 @@
-#include "PixelCache.h"
+#include "platform/ui/PixelCache.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BitmapConversion.h"
+#include "platform/ui/BitmapConversion.h"
 
 namespace ui {
 namespace {

@@ -1,15 +1,15 @@
-#include "ui/PixelCache.h"
+#include "platform/ui/PixelCache.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "gdi/Painter.h"
-#include "testing/GuiTest.h"
-#include "ui/FrameWindow.h"
-#include "ui/Painter.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "platform/gdi/Painter.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "PopupMenu.h"
+#include "platform/ui/PopupMenu.h"
 
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "Application.h"
-#include "Menu.h"
-#include "Painter.h"
-#include "Resources.h"
-#include "Screen.h"
-#include "Toolkit.h"
-#include "Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {

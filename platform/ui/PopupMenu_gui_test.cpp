@@ -1,16 +1,16 @@
-#include "ui/PopupMenu.h"
+#include "platform/ui/PopupMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "testing/GuiTest.h"
-#include "ui/FrameWindow.h"
-#include "ui/Menu.h"
-#include "ui/Painter.h"
-#include "ui/Resources.h"
-#include "ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "platform/ui/Resources.h"
 
 #include <cstdio>
 #include <map>

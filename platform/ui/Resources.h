@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "DialogTemplate.h"
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "Menu.h"
-#include "gdi/Dib.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Menu.h"
+#include "platform/gdi/Dib.h"
 
 namespace ui {
 

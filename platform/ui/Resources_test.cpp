@@ -1,4 +1,4 @@
-#include "ui/Resources.h"
+#include "platform/ui/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // program's own area lie on it. Everything here is plain arithmetic.
 #pragma once
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "device/ScreenProfile.h"
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/device/ScreenProfile.h"
+#include "platform/gdi/ScreenScale.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Screen.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "SoftKeyBar.h"
+#include "platform/ui/SoftKeyBar.h"
 
 #include <wx/window.h>
 
-#include "Painter.h"
-#include "PopupMenu.h"
-#include "Screen.h"
-#include "Toolkit.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

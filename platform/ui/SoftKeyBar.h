@@ -4,8 +4,8 @@
 // panel's button sits between the keys when the bar shows it.
 #pragma once
 
-#include "Menu.h"
-#include "Window.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 class wxWindow;
 

@@ -1,4 +1,4 @@
-#include "Stylus.h"
+#include "platform/ui/Stylus.h"
 
 #include <algorithm>
 

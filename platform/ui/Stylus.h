@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
 
 namespace ui {
 

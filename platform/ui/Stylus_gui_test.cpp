@@ -1,13 +1,13 @@
-#include "ui/Stylus.h"
+#include "platform/ui/Stylus.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "testing/GuiTest.h"
-#include "ui/FrameWindow.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>

@@ -1,4 +1,4 @@
-#include "ui/Stylus.h"
+#include "platform/ui/Stylus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TextEdit.h"
+#include "platform/ui/TextEdit.h"
 
 #include <wx/event.h>
 #include <wx/window.h>
@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Painter.h"
-#include "Screen.h"
-#include "Toolkit.h"
-#include "gdi/Dib.h"
-#include "gdi/Painter.h"
-#include "gdi/ScreenScale.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/Painter.h"
+#include "platform/gdi/ScreenScale.h"
 
 namespace ui {
 namespace {

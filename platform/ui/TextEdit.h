@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "Window.h"
-#include "gdi/Font.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Window.h"
+#include "platform/gdi/Font.h"
 
 namespace ui {
 

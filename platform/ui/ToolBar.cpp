@@ -1,8 +1,8 @@
-#include "ToolBar.h"
+#include "platform/ui/ToolBar.h"
 
-#include "FrameWindow.h"
-#include "Painter.h"
-#include "Toolkit.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "gdi/Dib.h"
-#include "Window.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Dib.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 

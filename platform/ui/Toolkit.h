@@ -13,9 +13,9 @@
 #include <map>
 #include <memory>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "Window.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Window.h"
 
 namespace ui::detail {
 

@@ -1,12 +1,12 @@
-#include "TopLevelWindow.h"
+#include "platform/ui/TopLevelWindow.h"
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
-#include "Painter.h"
-#include "Resources.h"
-#include "Screen.h"
-#include "Toolkit.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Menu.h"
-#include "SoftKeyBar.h"
-#include "Window.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/Window.h"
 
 class wxTopLevelWindow;
 

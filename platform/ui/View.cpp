@@ -1,13 +1,13 @@
-#include "View.h"
+#include "platform/ui/View.h"
 
 #include <wx/window.h>
 
 #include <algorithm>
 
-#include "Document.h"
-#include "FrameWindow.h"
-#include "Painter.h"
-#include "Toolkit.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "Window.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 

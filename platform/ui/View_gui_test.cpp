@@ -1,13 +1,13 @@
-#include "ui/View.h"
+#include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "testing/GuiTest.h"
-#include "ui/FrameWindow.h"
-#include "ui/Painter.h"
-#include "ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "platform/ui/Window.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -10,11 +10,11 @@
 #include <set>
 #include <unordered_map>
 
-#include "Painter.h"
-#include "Screen.h"
-#include "TopLevelWindow.h"
-#include "Stylus.h"
-#include "Toolkit.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TopLevelWindow.h"
+#include "platform/ui/Stylus.h"
+#include "platform/ui/Toolkit.h"
 
 namespace ui {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "MessageQueue.h"
-#include "Messages.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
 
 class wxWindow;
 

@@ -1,12 +1,12 @@
-#include "NewMenuServer.h"
+#include "shell/newmenu/NewMenuServer.h"
 
-#include "DeviceRoot.h"
-#include "Process.h"
-#include "ProgramMessagePresenter.h"
-#include "Registry.h"
-#include "TextEncoding.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/Process.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
 
-#include "MainProgramPath.h"
+#include "companions/launch/MainProgramPath.h"
 
 #include <dlfcn.h>
 

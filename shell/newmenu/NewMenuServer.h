@@ -4,7 +4,7 @@
 // registration and the class-object lookup use. The library's exports are extern "C" (see
 // PluginLibrary.h for their names and ordinals).
 
-#include "Com.h"
+#include "platform/device/Com.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // The New-menu server as the shell meets it: the real library loaded from a device, its class
 // object asked for through DllGetClassObject, its registration read back from the device registry.
 
-#include "Com.h"
-#include "DeviceRoot.h"
-#include "MessageBox.h"
-#include "PluginLibrary.h"
-#include "Registry.h"
-#include "TestFolder.h"
+#include "platform/device/Com.h"
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/PluginLibrary.h"
+#include "platform/device/Registry.h"
+#include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
 

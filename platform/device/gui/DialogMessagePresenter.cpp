@@ -1,8 +1,8 @@
-#include "DialogMessagePresenter.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
 
-#include "MessageBoxLayout.h"
-#include "ScreenProfile.h"
-#include "TextEncoding.h"
+#include "platform/device/gui/MessageBoxLayout.h"
+#include "platform/device/ScreenProfile.h"
+#include "platform/device/TextEncoding.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>

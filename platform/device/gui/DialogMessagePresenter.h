@@ -7,8 +7,8 @@
 // be opened, the box is written to the standard error stream and answered with its default
 // button, so a program never hangs on a box nobody can see.
 
-#include "MessageBox.h"
-#include "MessageBoxLayout.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/gui/MessageBoxLayout.h"
 
 namespace device {
 

@@ -1,7 +1,7 @@
-#include "DialogMessagePresenter.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
 
-#include "ScreenProfile.h"
-#include "testing/GuiTest.h"
+#include "platform/device/ScreenProfile.h"
+#include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>

@@ -1,6 +1,6 @@
-#include "MessageBoxLayout.h"
+#include "platform/device/gui/MessageBoxLayout.h"
 
-#include "gdi/ScreenScale.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // screen leaves, and the buttons, each as wide as its label needs, in one row centred under the
 // text. Plain arithmetic over a text measure, so it is tested without a display.
 
-#include "MessageBox.h"
-#include "ScreenProfile.h"
-#include "gdi/Geometry.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/ScreenProfile.h"
+#include "platform/gdi/Geometry.h"
 
 #include <functional>
 #include <string>

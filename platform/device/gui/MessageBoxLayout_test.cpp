@@ -1,4 +1,4 @@
-#include "MessageBoxLayout.h"
+#include "platform/device/gui/MessageBoxLayout.h"
 
 #include <gtest/gtest.h>
 

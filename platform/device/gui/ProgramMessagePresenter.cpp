@@ -1,6 +1,6 @@
-#include "ProgramMessagePresenter.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 
-#include "DialogMessagePresenter.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
 
 #include <cstdlib>
 

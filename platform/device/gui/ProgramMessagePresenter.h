@@ -3,7 +3,7 @@
 // message log (JEXTO_MESSAGE_LOG, as tests do), boxes are recorded there and answered at once with
 // their default button; otherwise a person sees the box drawn as the device draws it.
 
-#include "MessageBox.h"
+#include "platform/device/MessageBox.h"
 
 #include <memory>
 

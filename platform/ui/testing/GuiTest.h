@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/Colour.h"
-#include "gdi/Geometry.h"
-#include "ui/Window.h"
+#include "platform/gdi/Colour.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/ui/Window.h"
 
 namespace ui::testing {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <thread>
 
-#include "GuiTest.h"
-#include "ui/Application.h"
+#include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/Application.h"
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>

@@ -66,7 +66,8 @@ uint64_t Check(uint64_t seed, std::span<const uint8_t> bytes)
         for (int i = 0; i < 4; ++i)
             lane[i] = Rotate(lane[i] + LoadU64(p + 8 * i) * kPrime2, 31) * kPrime1;
     }
-    uint64_t h = Rotate(lane[0], 1) + Rotate(lane[1], 7) + Rotate(lane[2], 12) + Rotate(lane[3], 18);
+    uint64_t h =
+        Rotate(lane[0], 1) + Rotate(lane[1], 7) + Rotate(lane[2], 12) + Rotate(lane[3], 18);
     h ^= bytes.size() * kPrime1;
     for (; left >= 8; p += 8, left -= 8)
         h = Rotate(h ^ (LoadU64(p) * kPrime2), 27) * kPrime1;
@@ -77,7 +78,8 @@ uint64_t Check(uint64_t seed, std::span<const uint8_t> bytes)
 
 uint64_t MakeNonce()
 {
-    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     try {
         std::random_device device;
         seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -192,9 +194,8 @@ ChangeJournal::ChangeJournal(StoreFileSystem& files, std::string path,
 
 ChangeJournal::~ChangeJournal() = default;
 
-std::unique_ptr<ChangeJournal> ChangeJournal::Begin(StoreFileSystem& files,
-                                                    const std::string& notePath,
-                                                    uint64_t originalSize)
+std::unique_ptr<ChangeJournal>
+ChangeJournal::Begin(StoreFileSystem& files, const std::string& notePath, uint64_t originalSize)
 {
     std::string path = PathFor(notePath);
     auto file = files.CreateForWriting(path);

@@ -60,9 +60,9 @@ private:
     std::unique_ptr<StoreFile> m_file;
     uint64_t m_nonce;
     uint64_t m_originalSize;
-    uint64_t m_end = 0;          // bytes written to the side file
-    bool m_pending = true;       // written but not yet durable (the header at first)
-    bool m_folderSynced = false; // the side file's folder entry is durable
+    uint64_t m_end = 0;                   // bytes written to the side file
+    bool m_pending = true;                // written but not yet durable (the header at first)
+    bool m_folderSynced = false;          // the side file's folder entry is durable
     std::map<uint64_t, uint64_t> m_saved; // saved ranges: begin -> end, disjoint, never touching
     std::vector<uint8_t> m_buffer;
 };

@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const Bytes note = NoteFileBytes(4, Bytes(200, 7),
-                                            {{Cat({DefaultNoteHeader(), Repeat(1, 40)}), 158},
-                                             {DefaultNoteHeader(), 118}});
+    static const Bytes note = NoteFileBytes(
+        4, Bytes(200, 7),
+        {{Cat({DefaultNoteHeader(), Repeat(1, 40)}), 158}, {DefaultNoteHeader(), 118}});
     FaultyFileSystem files;
     const std::string path = "/fuzz/notes.dat";
     files.PutFile(path, note);

@@ -47,7 +47,8 @@ Bytes SmallNoteFile(const std::string& path)
                 note->SetNoteString(NoteElementTag::NoteTitle, u"Shopping");
                 note->SetAlarmTime(1700000000);
             } else if (i == 1) {
-                note->SetNoteString(NoteElementTag::BodyText, u"Milk, eggs and a long list of other things");
+                note->SetNoteString(NoteElementTag::BodyText,
+                                    u"Milk, eggs and a long list of other things");
                 TextLabelHeader label{0, 10, 20, 30, 40, 0, 0};
                 note->AddTextLabel(label, u"label");
             } else if (i == 2) {
@@ -60,7 +61,15 @@ Bytes SmallNoteFile(const std::string& path)
     return ReadFileBytes(path);
 }
 
-enum class Start { SmallFile, ShortSettings, LongSettings, EmptySettings, CutLastRecord, LargeTail, NoFile };
+enum class Start {
+    SmallFile,
+    ShortSettings,
+    LongSettings,
+    EmptySettings,
+    CutLastRecord,
+    LargeTail,
+    NoFile
+};
 
 constexpr uint32_t kLargeTail = (1u << 20) + (64u << 10);
 
@@ -133,15 +142,18 @@ const Operation kOperations[] = {
      }},
     {"GrowANoteInTheMiddle", Start::SmallFile, [](NoteList& list) { return GrowNote(list, 1); }},
     {"GrowTheLastNote", Start::SmallFile, [](NoteList& list) { return GrowNote(list, 3); }},
-    {"GrowANoteInFrontOfMegabytes", Start::LargeTail, [](NoteList& list) { return GrowNote(list, 0); }},
+    {"GrowANoteInFrontOfMegabytes", Start::LargeTail,
+     [](NoteList& list) { return GrowNote(list, 0); }},
     {"RewriteANoteInPlace", Start::SmallFile,
      [](NoteList& list) {
          auto note = list.LoadNote(2);
          return note && note->SetAlarmTime(12345) && note->SetColour(3) && note->SaveRecord();
      }},
-    {"DeleteANoteInTheMiddle", Start::SmallFile, [](NoteList& list) { return list.DeleteRecord(1); }},
+    {"DeleteANoteInTheMiddle", Start::SmallFile,
+     [](NoteList& list) { return list.DeleteRecord(1); }},
     {"DeleteTheLastNote", Start::SmallFile, [](NoteList& list) { return list.DeleteRecord(3); }},
-    {"DeleteANoteInFrontOfMegabytes", Start::LargeTail, [](NoteList& list) { return list.DeleteRecord(0); }},
+    {"DeleteANoteInFrontOfMegabytes", Start::LargeTail,
+     [](NoteList& list) { return list.DeleteRecord(0); }},
     {"InsertBeforeTheFirstNote", Start::SmallFile,
      [](NoteList& list) {
          Note record;

@@ -23,7 +23,8 @@ struct FaultyFileSystem::Inode {
         }
         if (bytes.size() < change.offset + change.data.size())
             bytes.resize(change.offset + change.data.size());
-        std::copy(change.data.begin(), change.data.end(), bytes.begin() + static_cast<long>(change.offset));
+        std::copy(change.data.begin(), change.data.end(),
+                  bytes.begin() + static_cast<long>(change.offset));
     }
 
     void Record(Change change)
@@ -71,7 +72,8 @@ public:
         // A torn write: the process died half-way through it.
         const size_t n = step == Step::Torn ? data.size() / 2 : data.size();
         if (n > 0 || step == Step::Go)
-            m_inode->Record({false, offset, Bytes(data.begin(), data.begin() + static_cast<long>(n))});
+            m_inode->Record(
+                {false, offset, Bytes(data.begin(), data.begin() + static_cast<long>(n))});
         return step == Step::Go;
     }
 

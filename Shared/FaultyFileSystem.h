@@ -21,10 +21,10 @@ public:
     static constexpr uint64_t kNever = UINT64_MAX;
 
     enum class Aftermath {
-        Kill,              // the process dies, the system keeps running: everything written stays
-        PowerCutLosing,    // every unsynced write and folder change is lost
-        PowerCutGarbling,  // every unsynced write lands with garbage in place of its bytes
-        PowerCutMixed,     // each unsynced write is kept, lost or garbled, by the seed
+        Kill,             // the process dies, the system keeps running: everything written stays
+        PowerCutLosing,   // every unsynced write and folder change is lost
+        PowerCutGarbling, // every unsynced write lands with garbage in place of its bytes
+        PowerCutMixed,    // each unsynced write is kept, lost or garbled, by the seed
     };
 
     FaultyFileSystem();

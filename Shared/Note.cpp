@@ -14,7 +14,17 @@ namespace {
 bool IsRetirable(uint8_t tag)
 {
     switch (tag) {
-    case 5: case 6: case 8: case 9: case 11: case 12: case 14: case 15: case 19: case 22: case 23:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 19:
+    case 22:
+    case 23:
         return true;
     default:
         return false;
@@ -276,15 +286,42 @@ bool Note::SetHeaderField(size_t offset, Field value)
     return true;
 }
 
-uint32_t Note::GetAlarmTime() { return GetHeaderField<uint32_t>(kAlarmTimeOffset); }
-bool Note::SetAlarmTime(uint32_t time) { return SetHeaderField(kAlarmTimeOffset, time); }
-uint16_t Note::GetAlarmRepeat() { return GetHeaderField<uint16_t>(kAlarmRepeatOffset); }
-bool Note::SetAlarmRepeat(uint16_t repeat) { return SetHeaderField(kAlarmRepeatOffset, repeat); }
-uint16_t Note::GetColour() { return GetHeaderField<uint16_t>(kColourOffset); }
-bool Note::SetColour(uint16_t colour) { return SetHeaderField(kColourOffset, colour); }
-uint32_t Note::GetSnoozeTime() { return GetHeaderField<uint32_t>(kSnoozeTimeOffset); }
-bool Note::SetSnoozeTime(uint32_t time) { return SetHeaderField(kSnoozeTimeOffset, time); }
-bool Note::SetUnlocked(uint16_t unlocked) { return SetHeaderField(kUnlockedOffset, unlocked); }
+uint32_t Note::GetAlarmTime()
+{
+    return GetHeaderField<uint32_t>(kAlarmTimeOffset);
+}
+bool Note::SetAlarmTime(uint32_t time)
+{
+    return SetHeaderField(kAlarmTimeOffset, time);
+}
+uint16_t Note::GetAlarmRepeat()
+{
+    return GetHeaderField<uint16_t>(kAlarmRepeatOffset);
+}
+bool Note::SetAlarmRepeat(uint16_t repeat)
+{
+    return SetHeaderField(kAlarmRepeatOffset, repeat);
+}
+uint16_t Note::GetColour()
+{
+    return GetHeaderField<uint16_t>(kColourOffset);
+}
+bool Note::SetColour(uint16_t colour)
+{
+    return SetHeaderField(kColourOffset, colour);
+}
+uint32_t Note::GetSnoozeTime()
+{
+    return GetHeaderField<uint32_t>(kSnoozeTimeOffset);
+}
+bool Note::SetSnoozeTime(uint32_t time)
+{
+    return SetHeaderField(kSnoozeTimeOffset, time);
+}
+bool Note::SetUnlocked(uint16_t unlocked)
+{
+    return SetHeaderField(kUnlockedOffset, unlocked);
+}
 
 int8_t Note::IsUnlocked()
 {

@@ -102,8 +102,8 @@ public:
                         uint16_t width, uint32_t bytesPerRow, uint16_t bitsPerPixel, uint16_t mode);
 
 private:
-    void RetireFirstTextLabel(
-        const std::function<bool(const TextLabelHeader&, const uint8_t* body, size_t size)>& matches);
+    void RetireFirstTextLabel(const std::function<bool(const TextLabelHeader&, const uint8_t* body,
+                                                       size_t size)>& matches);
     std::optional<BitmapHeader> FindBitmapHeader(NoteElementTag tag);
     bool ReadPixels(NoteElementTag tag, BitmapHeader& header, std::span<uint8_t> pixels,
                     uint16_t height, uint16_t width, uint32_t bytesPerRow);

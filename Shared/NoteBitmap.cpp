@@ -91,7 +91,8 @@ bool Note::ReadPixels(NoteElementTag tag, BitmapHeader& header, std::span<uint8_
     if (header.runLength)
         DecodeRle(destination, stored, header.bitsPerPixel);
     else
-        std::copy_n(stored.begin(), std::min(stored.size(), destination.size()), destination.begin());
+        std::copy_n(stored.begin(), std::min(stored.size(), destination.size()),
+                    destination.begin());
     return true;
 }
 
@@ -114,8 +115,8 @@ bool Note::ReadThumbnail(BitmapHeader& header, std::span<uint8_t> pixels, uint16
 }
 
 bool Note::WritePixels(NoteElementTag tag, BitmapHeader& header, std::span<const uint8_t> pixels,
-                       uint16_t height, uint16_t width, uint32_t bytesPerRow,
-                       uint16_t bitsPerPixel, uint16_t mode)
+                       uint16_t height, uint16_t width, uint32_t bytesPerRow, uint16_t bitsPerPixel,
+                       uint16_t mode)
 {
     const uint64_t raw = static_cast<uint64_t>(height) * bytesPerRow;
     if (pixels.size() < raw || raw > UINT32_MAX - kBitmapHeaderSize)
@@ -160,9 +161,9 @@ bool Note::WriteBitmap(BitmapHeader& header, std::span<const uint8_t> pixels, ui
                        bitsPerPixel, mode);
 }
 
-bool Note::WriteThumbnail(BitmapHeader& header, std::span<const uint8_t> pixels,
-                          uint16_t height, uint16_t width, uint32_t bytesPerRow,
-                          uint16_t bitsPerPixel, uint16_t mode)
+bool Note::WriteThumbnail(BitmapHeader& header, std::span<const uint8_t> pixels, uint16_t height,
+                          uint16_t width, uint32_t bytesPerRow, uint16_t bitsPerPixel,
+                          uint16_t mode)
 {
     return WritePixels(NoteElementTag::Thumbnail, header, pixels, height, width, bytesPerRow,
                        bitsPerPixel, mode);

@@ -36,7 +36,8 @@ TEST(NoteBitmapTest, StoresCodedOrUncodedAsTheDepthAndModeDecide)
         const Bytes pixels(height * bytesPerRow, 0x00);
         auto note = NewNote();
         BitmapHeader written;
-        ASSERT_TRUE(note->WriteBitmap(written, pixels, height, width, bytesPerRow, c.depth, c.mode));
+        ASSERT_TRUE(
+            note->WriteBitmap(written, pixels, height, width, bytesPerRow, c.depth, c.mode));
         EXPECT_EQ(written.runLength, c.flag);
         EXPECT_EQ(written.storedLength, c.flag ? written.storedLength : pixels.size());
 

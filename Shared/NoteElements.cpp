@@ -101,8 +101,9 @@ std::vector<TextLabel> Note::TextLabels()
         if (found->size < kTextLabelHeaderSize)
             continue;
         const uint8_t* body = m_buffer.data() + found->body;
-        labels.push_back({TextLabelHeader::Load(body),
-                          TextFrom(body + kTextLabelHeaderSize, found->size - kTextLabelHeaderSize)});
+        labels.push_back(
+            {TextLabelHeader::Load(body),
+             TextFrom(body + kTextLabelHeaderSize, found->size - kTextLabelHeaderSize)});
     }
     return labels;
 }

@@ -236,7 +236,10 @@ public:
     class ShortFile final : public StoreFile {
     public:
         explicit ShortFile(std::unique_ptr<StoreFile> real) : m_real(std::move(real)) {}
-        std::optional<size_t> ReadAt(uint64_t o, std::span<uint8_t> b) override { return m_real->ReadAt(o, b); }
+        std::optional<size_t> ReadAt(uint64_t o, std::span<uint8_t> b) override
+        {
+            return m_real->ReadAt(o, b);
+        }
         bool WriteAt(uint64_t o, std::span<const uint8_t> d) override
         {
             m_real->WriteAt(o, d.first(std::min<size_t>(d.size(), 3)));
@@ -279,9 +282,11 @@ TEST_F(NoteVoiceTest, ImportReplacesResizesOrDropsTheRecording)
 {
     const Bytes twelve = Repeat(0x42, 12);
     WriteFileBytes(wav, twelve);
-    auto note = NoteOf(Cat({DefaultNoteHeader(), VoiceElement(Repeat(1, 5000)), TextElement(6, u"t")}));
+    auto note =
+        NoteOf(Cat({DefaultNoteHeader(), VoiceElement(Repeat(1, 5000)), TextElement(6, u"t")}));
     ASSERT_TRUE(note->ImportVoice(wav));
-    EXPECT_EQ(BytesOf(*note), Cat({DefaultNoteHeader(), VoiceElement(twelve), TextElement(6, u"t")}));
+    EXPECT_EQ(BytesOf(*note),
+              Cat({DefaultNoteHeader(), VoiceElement(twelve), TextElement(6, u"t")}));
 
     auto fresh = NoteOf(DefaultNoteHeader());
     ASSERT_TRUE(fresh->ImportVoice(wav));
@@ -316,9 +321,9 @@ TEST_F(NoteVoiceTest, ImportThatCannotReadKeepsTheRecording)
 
 TEST(NoteClearTest, ClearLeavesOnlyTheDefaultHeader)
 {
-    auto note = NoteOf(Cat({U32(500), U16(3), U16(4), U16(0), U16(0), U16(150), U32(400),
-                            TextElement(6, u"t"), VoiceElement(Bytes{1}),
-                            Element(16, Cat({U32(0), Repeat(0, 14)}))}));
+    auto note = NoteOf(
+        Cat({U32(500), U16(3), U16(4), U16(0), U16(0), U16(150), U32(400), TextElement(6, u"t"),
+             VoiceElement(Bytes{1}), Element(16, Cat({U32(0), Repeat(0, 14)}))}));
     note->ClearNote();
     EXPECT_EQ(BytesOf(*note), DefaultNoteHeader());
     EXPECT_TRUE(note->IsChanged());

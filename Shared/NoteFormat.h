@@ -56,7 +56,7 @@ struct TextLabelHeader {
 
     static TextLabelHeader Load(const uint8_t* p)
     {
-        return {LoadU16(p), LoadU16(p + 2), LoadU16(p + 4), LoadU16(p + 6),
+        return {LoadU16(p),     LoadU16(p + 2),  LoadU16(p + 4), LoadU16(p + 6),
                 LoadU16(p + 8), LoadU16(p + 10), LoadU16(p + 12)};
     }
     std::array<uint8_t, NoteFormat::kTextLabelHeaderSize> Bytes() const
@@ -86,8 +86,8 @@ struct BitmapHeader {
 
     static BitmapHeader Load(const uint8_t* p)
     {
-        return {LoadU32(p), LoadU16(p + 4), LoadU16(p + 6), LoadU32(p + 8), LoadU16(p + 12),
-                p[14], p[15], LoadU16(p + 16)};
+        return {LoadU32(p),      LoadU16(p + 4), LoadU16(p + 6), LoadU32(p + 8),
+                LoadU16(p + 12), p[14],          p[15],          LoadU16(p + 16)};
     }
     std::array<uint8_t, NoteFormat::kBitmapHeaderSize> Bytes() const
     {

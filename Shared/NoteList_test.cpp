@@ -11,8 +11,14 @@ namespace {
 Bytes DefaultSettings()
 {
     Bytes b(200, 0);
-    auto put16 = [&](size_t at, uint16_t v) { b[at] = static_cast<uint8_t>(v); b[at + 1] = static_cast<uint8_t>(v >> 8); };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, static_cast<uint16_t>(v)); put16(at + 2, static_cast<uint16_t>(v >> 16)); };
+    auto put16 = [&](size_t at, uint16_t v) {
+        b[at] = static_cast<uint8_t>(v);
+        b[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, static_cast<uint16_t>(v));
+        put16(at + 2, static_cast<uint16_t>(v >> 16));
+    };
     put16(0, 4);
     put16(6, 0xFFFF);
     put16(8, 4);
@@ -48,8 +54,10 @@ TEST_F(NoteListTest, FirstUseMakesTheDefaultPreferencesRecord)
     NoteSettings& settings = list.LoadSettings();
     EXPECT_EQ(settings, NoteSettings{});
     EXPECT_EQ(settings.AlarmSoundName(), u"Default");
-    EXPECT_EQ(ReadFileBytes(path), Cat({U16(1), Repeat(0, 276), U16(4), U32(200), DefaultSettings()}));
-    EXPECT_EQ(NoteSettings{}.ToBytes(), NoteSettings::FromBytes(NoteSettings{}.ToBytes()).ToBytes());
+    EXPECT_EQ(ReadFileBytes(path),
+              Cat({U16(1), Repeat(0, 276), U16(4), U32(200), DefaultSettings()}));
+    EXPECT_EQ(NoteSettings{}.ToBytes(),
+              NoteSettings::FromBytes(NoteSettings{}.ToBytes()).ToBytes());
 }
 
 TEST_F(NoteListTest, OlderSettingsBlocksAreConvertedKeepingEveryNote)
@@ -85,7 +93,8 @@ TEST_F(NoteListTest, OlderSettingsBlocksAreConvertedKeepingEveryNote)
 
 TEST_F(NoteListTest, ConversionInsideABracketDoesNotLeaveAStaleCurrentRecord)
 {
-    WriteFileBytes(path, NoteFileBytes(4, Pattern(150, 9), {{Pattern(30, 1), 130}, {Pattern(18, 2), 118}}));
+    WriteFileBytes(
+        path, NoteFileBytes(4, Pattern(150, 9), {{Pattern(30, 1), 130}, {Pattern(18, 2), 118}}));
     NoteList list(path);
     ASSERT_TRUE(list.Start());
     EXPECT_EQ(list.CountRecords(), 2);
@@ -131,23 +140,25 @@ TEST_F(NoteListTest, CreateAppendsAndLoadFindsOnlyExistingNotes)
 TEST_F(NoteListTest, ANoteHeaderIsReadAsLoadingWouldGiveItAndNothingIsWritten)
 {
     const Bytes header = Pattern(18, 4);
-    const Bytes file = NoteFileBytes(4, DefaultSettings(),
-                                     {{Cat({header, Pattern(5000, 1)}), 5100}, {{}, 100}, {Pattern(5, 2), 105}});
+    const Bytes file =
+        NoteFileBytes(4, DefaultSettings(),
+                      {{Cat({header, Pattern(5000, 1)}), 5100}, {{}, 100}, {Pattern(5, 2), 105}});
     WriteFileBytes(path, file);
     NoteList list(path);
     struct Case {
         uint16_t note;
         std::optional<Bytes> header;
     } const cases[] = {
-        {0, header},               // a note with a large body
-        {1, DefaultNoteHeader()},  // an empty record
-        {2, std::nullopt},         // too short for a header
-        {3, std::nullopt},         // not there
+        {0, header},              // a note with a large body
+        {1, DefaultNoteHeader()}, // an empty record
+        {2, std::nullopt},        // too short for a header
+        {3, std::nullopt},        // not there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
         const auto read = list.ReadNoteHeader(c.note);
-        EXPECT_EQ(read ? std::optional<Bytes>(Bytes(read->begin(), read->end())) : std::nullopt, c.header);
+        EXPECT_EQ(read ? std::optional<Bytes>(Bytes(read->begin(), read->end())) : std::nullopt,
+                  c.header);
     }
     EXPECT_EQ(ReadFileBytes(path), file);
 }

@@ -17,8 +17,8 @@ TEST(NoteTest, DueTimeIsTheEarlierOfAlarmAndPendingSnooze)
     struct Case {
         uint32_t alarm, snooze, due;
     };
-    const Case cases[] = {{1000, 900, 900}, {1000, 1100, 1000}, {0, 900, 0}, {1000, 0, 1000},
-                          {0x80000000u, 5, 5}};
+    const Case cases[] = {
+        {1000, 900, 900}, {1000, 1100, 1000}, {0, 900, 0}, {1000, 0, 1000}, {0x80000000u, 5, 5}};
     for (const auto& c : cases) {
         auto note = NoteOf(DefaultNoteHeader());
         note->SetAlarmTime(c.alarm);
@@ -47,8 +47,8 @@ TEST(NoteTest, HeaderFieldsLandAtTheirOffsets)
     note->SetAlarmRepeat(3);
     note->SetColour(7);
     note->SetSnoozeTime(0x0D0C0B0A);
-    EXPECT_EQ(BytesOf(*note), Cat({U32(0x04030201), U16(3), U16(7), U16(0), U16(1), U16(150),
-                                   U32(0x0D0C0B0A)}));
+    EXPECT_EQ(BytesOf(*note),
+              Cat({U32(0x04030201), U16(3), U16(7), U16(0), U16(1), U16(150), U32(0x0D0C0B0A)}));
     EXPECT_TRUE(note->IsChanged());
 }
 
@@ -66,7 +66,8 @@ TEST(NoteTest, NoteWithoutHeaderGivesZerosAndIgnoresSetters)
 TEST(NoteTest, FindElementWalksPastRetiredAndUnknownElements)
 {
     const Bytes voice = Element(18, Cat({U32(3), Bytes{1, 2, 3}}));
-    auto note = NoteOf(Cat({DefaultNoteHeader(), TextElement(9, u"old"), TextElement(6, u"new"), voice}));
+    auto note =
+        NoteOf(Cat({DefaultNoteHeader(), TextElement(9, u"old"), TextElement(6, u"new"), voice}));
 
     auto live = note->FindElement(NoteElementTag::NoteTitle);
     ASSERT_TRUE(live);
@@ -143,9 +144,11 @@ TEST(NoteTest, DamagedLengthsEndTheWalkInsideTheBuffer)
 
 TEST(NoteTest, RetireElementsTouchesOnlyRetirableTags)
 {
-    const Bytes before = Cat({DefaultNoteHeader(), TextElement(6, u"a"), Element(10, Cat({U16(14), Repeat(0, 12)})),
-                              Element(18, Cat({U32(1), Bytes{7}})), TextElement(6, u"b")});
-    for (auto tag : {NoteElementTag::TextLabel, NoteElementTag::NoteBitmap, NoteElementTag::Voice}) {
+    const Bytes before =
+        Cat({DefaultNoteHeader(), TextElement(6, u"a"), Element(10, Cat({U16(14), Repeat(0, 12)})),
+             Element(18, Cat({U32(1), Bytes{7}})), TextElement(6, u"b")});
+    for (auto tag :
+         {NoteElementTag::TextLabel, NoteElementTag::NoteBitmap, NoteElementTag::Voice}) {
         auto note = NoteOf(before);
         note->RetireElements(tag);
         EXPECT_EQ(BytesOf(*note), before);
@@ -164,7 +167,8 @@ TEST(NoteTest, RetireElementsTouchesOnlyRetirableTags)
 
 TEST(NoteTest, RemovingElements)
 {
-    const Bytes labels = Cat({Element(10, Cat({U16(14), Repeat(1, 12)})), Element(10, Cat({U16(14), Repeat(2, 12)}))});
+    const Bytes labels = Cat(
+        {Element(10, Cat({U16(14), Repeat(1, 12)})), Element(10, Cat({U16(14), Repeat(2, 12)}))});
     auto note = NoteOf(Cat({DefaultNoteHeader(), labels, TextElement(6, u"t")}));
     EXPECT_TRUE(note->RemoveFirstElement(NoteElementTag::Voice));
     EXPECT_EQ(BytesOf(*note), Cat({DefaultNoteHeader(), labels, TextElement(6, u"t")}));
@@ -179,7 +183,8 @@ TEST(NoteTest, RemovingElements)
 
 TEST(NoteTest, ResizeElementKeepsTheBytesBehindIt)
 {
-    auto note = NoteOf(Cat({DefaultNoteHeader(), Element(18, Cat({U32(2), Bytes{1, 2}})), TextElement(6, u"x")}));
+    auto note = NoteOf(
+        Cat({DefaultNoteHeader(), Element(18, Cat({U32(2), Bytes{1, 2}})), TextElement(6, u"x")}));
     auto voice = note->FindElement(NoteElementTag::Voice);
     ASSERT_TRUE(voice);
     size_t body = voice->body;

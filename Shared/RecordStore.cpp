@@ -185,7 +185,8 @@ bool RecordStore::LeaveChange(bool ok)
     if (!ok && !m_changeFailed) {
         // At the first failure the file still holds the reason; undoing the change comes later.
         m_changeFailed = true;
-        m_problem = {StoreProblem::Kind::CannotWrite, m_file ? m_file->LastError() : std::error_code()};
+        m_problem = {StoreProblem::Kind::CannotWrite,
+                     m_file ? m_file->LastError() : std::error_code()};
     }
     if (--m_changeDepth > 0)
         return ok;
@@ -705,8 +706,7 @@ bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_
         ok = ReadBytes(kSettingsSizeOffset, stored);
         const uint32_t storedSize = ok ? LoadU32(stored.data()) : 0;
         // An empty block is only free to grow when no record lies behind it.
-        if (ok && storedSize != size &&
-            (storedSize != 0 || m_fileSize > kSettingsContentsOffset))
+        if (ok && storedSize != size && (storedSize != 0 || m_fileSize > kSettingsContentsOffset))
             ok = false;
     }
     if (ok) {

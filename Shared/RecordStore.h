@@ -24,7 +24,7 @@ class StoreRecord;
 struct StoreProblem {
     enum class Kind {
         None,
-        CannotOpen,   // it exists but would not open (held, not a file, no permission), or could not be made
+        CannotOpen, // it exists but would not open (held, not a file, no permission), or could not be made
         NotANoteFile, // its version is not 1, or its settings block runs past its end
         CannotWrite,  // a change failed and was undone
     };

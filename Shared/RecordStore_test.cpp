@@ -53,7 +53,8 @@ TEST_F(RecordStoreTest, FirstStartLaysOutAnEmptyFile)
 
 TEST_F(RecordStoreTest, FileOfAnotherVersionIsNeverChanged)
 {
-    const Bytes before = Cat({U16(2), Repeat(0, 282), U16(1), U32(0), U32(100), U16(0), Repeat(0, 100)});
+    const Bytes before =
+        Cat({U16(2), Repeat(0, 282), U16(1), U32(0), U32(100), U16(0), Repeat(0, 100)});
     WriteFileBytes(path, before);
     RecordStore store(path);
     Note record;
@@ -215,7 +216,8 @@ TEST_F(RecordStoreTest, ChainEndsAtTheFirstIncompleteOrUnmarkedHeader)
     const Case cases[] = {
         {"fragment shorter than a header", Repeat(1, 11)},
         {"header whose marker is not 1", Cat({U16(2), U32(1), U32(101), U16(0), Repeat(0, 101)})},
-        {"header whose capacity runs far past the end", Cat({U16(1), U32(1), U32(0xFFFFFFF0), U16(0)})},
+        {"header whose capacity runs far past the end",
+         Cat({U16(1), U32(1), U32(0xFFFFFFF0), U16(0)})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,14 +300,29 @@ TEST_F(RecordStoreTest, AFileThatCannotBeUsedSaysWhyAndStaysAsItIs)
              holder->Start();
          },
          Kind::CannotOpen, std::make_error_code(std::errc::device_or_resource_busy)},
-        {"a folder in its place", path, [&] { std::filesystem::create_directory(path); }, Kind::CannotOpen,
-         std::make_error_code(std::errc::is_a_directory)},
+        {"a folder in its place", path, [&] { std::filesystem::create_directory(path); },
+         Kind::CannotOpen, std::make_error_code(std::errc::is_a_directory)},
         {"in a folder that does not exist", missingFolder, [] {}, Kind::CannotOpen,
          std::make_error_code(std::errc::no_such_file_or_directory)},
-        {"another version", path, [&] { WriteFileBytes(path, Cat({U16(7), Repeat(0, 400)})); }, Kind::NotANoteFile, {}},
-        {"random bytes", path, [&] { WriteFileBytes(path, Repeat(0xC3, 3000)); }, Kind::NotANoteFile, {}},
-        {"a settings block past the end", path,
-         [&] { WriteFileBytes(path, Cat({U16(1), Repeat(0, 276), U16(4), U32(5000)})); }, Kind::NotANoteFile, {}},
+        {"another version",
+         path,
+         [&] {
+             WriteFileBytes(path, Cat({U16(7), Repeat(0, 400)}));
+         },
+         Kind::NotANoteFile,
+         {}},
+        {"random bytes",
+         path,
+         [&] { WriteFileBytes(path, Repeat(0xC3, 3000)); },
+         Kind::NotANoteFile,
+         {}},
+        {"a settings block past the end",
+         path,
+         [&] {
+             WriteFileBytes(path, Cat({U16(1), Repeat(0, 276), U16(4), U32(5000)}));
+         },
+         Kind::NotANoteFile,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

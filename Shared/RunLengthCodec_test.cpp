@@ -29,7 +29,11 @@ TEST(RunLengthCodecTest, CodesRunsIntoUnits)
         {"8 bpp rows", {0, 0, 0, 0, 0, 0, 5, 5}, 2, 4, 8, {6, 0, 2, 5}},
         {"4 bpp codes whole bytes", {0x12, 0x12, 0x34, 0x34}, 1, 4, 4, {2, 0x12, 2, 0x34}},
         {"runs longer than 255", Repeat(9, 300), 1, 300, 8, {255, 9, 45, 9}},
-        {"16 bpp words", {0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0xFF, 0xFF}, 1, 8, 16,
+        {"16 bpp words",
+         {0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0xFF, 0xFF},
+         1,
+         8,
+         16,
          {3, 0x34, 0x12, 1, 0xFF, 0xFF}},
         {"nothing to code", {}, 0, 4, 8, {}},
     };
@@ -81,7 +85,8 @@ TEST(RunLengthCodecTest, DecodeStopsAtTheDestinationEnd)
     EXPECT_EQ(words, (Bytes{0x34, 0x12, 0x34, 0x12, 0xFF}));
 
     Bytes untouched(6, 0xAA);
-    DecodeRle(untouched, Bytes{1, 7, 0, 9, 1}, 8); // a count of 0 writes nothing; half a unit is ignored
+    DecodeRle(untouched, Bytes{1, 7, 0, 9, 1},
+              8); // a count of 0 writes nothing; half a unit is ignored
     EXPECT_EQ(untouched, (Bytes{7, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}));
 }
 
@@ -94,7 +99,8 @@ TEST(RunLengthCodecTest, InkDrawingsRoundTrip)
         Bytes pixels(bytesPerRow * height, 0xFF);
         for (int stroke = 0; stroke < 40; ++stroke) {
             size_t at = random() % (pixels.size() - 64);
-            std::fill_n(pixels.begin() + static_cast<long>(at), random() % 64, static_cast<uint8_t>(random()));
+            std::fill_n(pixels.begin() + static_cast<long>(at), random() % 64,
+                        static_cast<uint8_t>(random()));
         }
         Bytes coded = Encoded(pixels, height, bytesPerRow, depth);
         ASSERT_FALSE(coded.empty());

@@ -113,8 +113,9 @@ public:
         if (!IsRegular(fd)) {
             result.error = std::make_error_code(std::errc::is_a_directory);
         } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            result.error = errno == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy)
-                                                : std::error_code(errno, std::generic_category());
+            result.error = errno == EWOULDBLOCK
+                               ? std::make_error_code(std::errc::device_or_resource_busy)
+                               : std::error_code(errno, std::generic_category());
         } else {
             result.file = std::make_unique<PosixFile>(fd);
             return result;

@@ -31,7 +31,7 @@ enum class RemoveResult { Removed, Missing, Failed };
 
 struct FileOpening {
     std::unique_ptr<StoreFile> file;
-    bool missing = false; // nothing exists at the path
+    bool missing = false;  // nothing exists at the path
     std::error_code error; // why it could not be opened, when the system said
 };
 

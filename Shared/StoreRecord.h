@@ -54,7 +54,10 @@ protected:
 // One access bracket, closed on every path.
 class AccessScope {
 public:
-    AccessScope(StoreRecord& record, bool write) : m_record(record), m_opened(record.BeginAccess(write)) {}
+    AccessScope(StoreRecord& record, bool write)
+        : m_record(record), m_opened(record.BeginAccess(write))
+    {
+    }
     ~AccessScope()
     {
         if (m_opened)

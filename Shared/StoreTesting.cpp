@@ -36,7 +36,8 @@ Bytes ReadFileBytes(const std::string& path)
 void WriteFileBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes U16(uint16_t v)
@@ -63,7 +64,8 @@ Bytes Repeat(uint8_t value, size_t n)
     return Bytes(n, value);
 }
 
-Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vector<RecordSpec>& records)
+Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings,
+                    const std::vector<RecordSpec>& records)
 {
     Bytes file = Cat({U16(1), Repeat(0, 276), U16(settingsKind),
                       U32(static_cast<uint32_t>(settings.size())), settings});

@@ -42,7 +42,8 @@ struct RecordSpec {
     Bytes contents;
     uint32_t capacity;
 };
-Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings, const std::vector<RecordSpec>& records);
+Bytes NoteFileBytes(uint16_t settingsKind, const Bytes& settings,
+                    const std::vector<RecordSpec>& records);
 
 // A note over hand-made bytes, not attached to any file, and the bytes a record holds.
 std::unique_ptr<Note> NoteOf(const Bytes& bytes);

@@ -26,7 +26,9 @@ gdi::Rect LinkTextRect(const gdi::Rect& client, int textLength, int averageCharW
     const int64_t width = client.Width();
     const int64_t left = client.left + width / 2 - estimate / 2;
     const int64_t right = left + width;
-    auto fit = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    auto fit = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     return {fit(left), client.top, fit(right), client.bottom};
 }
 
@@ -47,8 +49,8 @@ void CUrlStatic::OnPaint(ui::Painter& painter)
     // The underline, just below the vertically centred line of text.
     const int textWidth = painter.TextWidth(text, FontHeight());
     const int baseline = (client.top + client.bottom + FontHeight()) / 2;
-    const gdi::Rect underline{rect.left, std::min(baseline, client.bottom - 1), rect.left + textWidth,
-                              std::min(baseline, client.bottom - 1) + 1};
+    const gdi::Rect underline{rect.left, std::min(baseline, client.bottom - 1),
+                              rect.left + textWidth, std::min(baseline, client.bottom - 1) + 1};
     painter.FillRect(underline.Intersect(client), kLinkBlue);
 }
 

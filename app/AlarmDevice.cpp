@@ -4,17 +4,20 @@
 #include "platform/device/TimedStart.h"
 
 AlarmDevice::AlarmDevice(const device::DeviceRoot& root)
-    : m_registry(device::Registry::Open(root.RegistryFile())), m_starts(device::TimedStarts::Open(root))
+    : m_registry(device::Registry::Open(root.RegistryFile())),
+      m_starts(device::TimedStarts::Open(root))
 {
 }
 
 AlarmDevice::~AlarmDevice() = default;
 
-AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath, const std::optional<NextAlarm>& next)
+AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath,
+                                          const std::optional<NextAlarm>& next)
 {
     Outcome outcome;
-    outcome.registered = m_starts
-        && ScheduleWakeup(*m_starts, notifierPath, next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
+    outcome.registered =
+        m_starts && ScheduleWakeup(*m_starts, notifierPath,
+                                   next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
     if (m_registry) {
         const TodayValues today = TodayValuesFor(next);
         WriteTodayValue(*m_registry, u"NextAlarmTime", today.nextAlarmTime);

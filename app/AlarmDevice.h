@@ -14,10 +14,11 @@
 namespace device {
 class Registry;
 class TimedStarts;
-}
+} // namespace device
 
 inline constexpr char kAlarmNotRegistered[] =
-    "Jexto could not ask the device to wake it for the next alarm, so the alarm may not sound when it is "
+    "Jexto could not ask the device to wake it for the next alarm, so the alarm may not sound when "
+    "it is "
     "due while Jexto is closed. Alarms that were missed are shown the next time Jexto starts.";
 
 class AlarmDevice {

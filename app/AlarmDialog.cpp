@@ -63,7 +63,8 @@ void CAlarmDialog::OnOK()
     picked.second = clock.second;
     const device::Clock& deviceClock = device::CurrentClock();
     const int selection = list->Selection();
-    const PickedAlarm checked = CheckPickedAlarm(picked, selection >= 0, deviceClock.Now(), deviceClock);
+    const PickedAlarm checked =
+        CheckPickedAlarm(picked, selection >= 0, deviceClock.Now(), deviceClock);
     if (checked.refusal) {
         ui::ShowMessage(*checked.refusal);
         return;
@@ -96,6 +97,7 @@ void CAlarmDialog::OnSize(gdi::Size size)
                 control->Move({rect.left + dx, rect.top, rect.right + dx, rect.bottom});
             }
     };
-    centre(IDC_ALARM_DATE, IDC_ALARM_TIME, {IDC_ALARM_DATE, IDC_ON_LABEL, IDC_ALARM_TIME, IDC_AT_LABEL});
+    centre(IDC_ALARM_DATE, IDC_ALARM_TIME,
+           {IDC_ALARM_DATE, IDC_ON_LABEL, IDC_ALARM_TIME, IDC_AT_LABEL});
     centre(IDC_REPEAT_LABEL, IDC_REPEAT, {IDC_REPEAT_LABEL, IDC_REPEAT});
 }

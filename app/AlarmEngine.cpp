@@ -73,8 +73,8 @@ std::optional<AlarmFields> ReadAlarmFields(Note& note)
 
 bool WriteAlarmFields(Note& note, const AlarmFields& fields)
 {
-    return note.SetAlarmTime(fields.alarmTime) && note.SetAlarmRepeat(fields.repeat)
-        && note.SetSnoozeTime(fields.snoozeTime);
+    return note.SetAlarmTime(fields.alarmTime) && note.SetAlarmRepeat(fields.repeat) &&
+           note.SetSnoozeTime(fields.snoozeTime);
 }
 
 bool IsPending(uint32_t time, int64_t now)
@@ -201,17 +201,17 @@ TodayValues TodayValuesFor(const std::optional<NextAlarm>& next)
 namespace {
 
 constexpr AlarmMenuItem kAlarmMenu[] = {
-    {ID_ALARM_NONE, "No Alarm", 0},        {ID_ALARM_CUSTOM, "Custom...", 0},
-    {ID_ALARM_1MIN, "1 Min", 60},          {ID_ALARM_1MIN + 1, "2 Mins", 120},
-    {ID_ALARM_1MIN + 2, "3 Mins", 180},    {ID_ALARM_1MIN + 3, "4 Mins", 240},
-    {ID_ALARM_1MIN + 4, "5 Mins", 300},    {ID_ALARM_1MIN + 5, "10 Mins", 600},
-    {ID_ALARM_1MIN + 6, "15 Mins", 900},   {ID_ALARM_1MIN + 7, "20 Mins", 1200},
-    {ID_ALARM_1MIN + 8, "30 Mins", 1800},  {ID_ALARM_1MIN + 9, "45 Mins", 2700},
-    {ID_ALARM_1MIN + 10, "1 Hr", 3600},    {ID_ALARM_1MIN + 11, "1.5 Hr", 5400},
-    {ID_ALARM_1MIN + 12, "2 Hours", 7200}, {ID_ALARM_1MIN + 13, "3 Hrs", 10800},
-    {ID_ALARM_1MIN + 14, "4 Hrs", 14400},  {ID_ALARM_1MIN + 15, "5 Hrs", 18000},
-    {ID_ALARM_1MIN + 16, "8 Hrs", 28800},  {ID_ALARM_1MIN + 17, "10 Hrs", 36000},
-    {ID_ALARM_1MIN + 18, "12 Hrs", 43200}, {ID_ALARM_1MIN + 19, "1 Day", 86400},
+    {ID_ALARM_NONE, "No Alarm", 0},         {ID_ALARM_CUSTOM, "Custom...", 0},
+    {ID_ALARM_1MIN, "1 Min", 60},           {ID_ALARM_1MIN + 1, "2 Mins", 120},
+    {ID_ALARM_1MIN + 2, "3 Mins", 180},     {ID_ALARM_1MIN + 3, "4 Mins", 240},
+    {ID_ALARM_1MIN + 4, "5 Mins", 300},     {ID_ALARM_1MIN + 5, "10 Mins", 600},
+    {ID_ALARM_1MIN + 6, "15 Mins", 900},    {ID_ALARM_1MIN + 7, "20 Mins", 1200},
+    {ID_ALARM_1MIN + 8, "30 Mins", 1800},   {ID_ALARM_1MIN + 9, "45 Mins", 2700},
+    {ID_ALARM_1MIN + 10, "1 Hr", 3600},     {ID_ALARM_1MIN + 11, "1.5 Hr", 5400},
+    {ID_ALARM_1MIN + 12, "2 Hours", 7200},  {ID_ALARM_1MIN + 13, "3 Hrs", 10800},
+    {ID_ALARM_1MIN + 14, "4 Hrs", 14400},   {ID_ALARM_1MIN + 15, "5 Hrs", 18000},
+    {ID_ALARM_1MIN + 16, "8 Hrs", 28800},   {ID_ALARM_1MIN + 17, "10 Hrs", 36000},
+    {ID_ALARM_1MIN + 18, "12 Hrs", 43200},  {ID_ALARM_1MIN + 19, "1 Day", 86400},
     {ID_ALARM_1MIN + 20, "2 Days", 172800}, {ID_ALARM_1MIN + 21, "3 Days", 259200},
     {ID_ALARM_1MIN + 22, "4 Days", 345600}, {ID_ALARM_1MIN + 23, "5 Days", 432000},
     {ID_ALARM_1MIN + 24, "6 Days", 518400}, {ID_ALARM_7DAYS, "7 Days", 604800},
@@ -314,11 +314,13 @@ SoundStep AlarmSoundCourse::Play(const NoteSettings& settings, bool noteHasVoice
         return {SoundStep::Sound::PlayVoice, AlarmTimer::None, 0};
     }
     m_running = AlarmTimer::Play;
-    const uint32_t ms = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{settings.PlayTime} * 1000, UINT32_MAX));
+    const uint32_t ms =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t{settings.PlayTime} * 1000, UINT32_MAX));
     return {SoundStep::Sound::PlayWave, AlarmTimer::Play, std::max<uint32_t>(ms, 1)};
 }
 
-SoundStep AlarmSoundCourse::OnTimer(AlarmTimer expired, const NoteSettings& settings, bool noteHasVoice)
+SoundStep AlarmSoundCourse::OnTimer(AlarmTimer expired, const NoteSettings& settings,
+                                    bool noteHasVoice)
 {
     // A timer that was stopped may still deliver once: only the running one counts.
     if (expired != m_running || expired == AlarmTimer::None)
@@ -332,7 +334,8 @@ SoundStep AlarmSoundCourse::OnTimer(AlarmTimer expired, const NoteSettings& sett
     --m_repeatsLeft;
     if (settings.RepeatInterval > 0) {
         m_running = AlarmTimer::Repeat;
-        const uint32_t ms = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{settings.RepeatInterval} * 1000, UINT32_MAX));
+        const uint32_t ms = static_cast<uint32_t>(
+            std::min<uint64_t>(uint64_t{settings.RepeatInterval} * 1000, UINT32_MAX));
         return {SoundStep::Sound::Stop, AlarmTimer::Repeat, ms};
     }
     return Play(settings, noteHasVoice);

@@ -20,7 +20,7 @@ struct NoteSettings;
 namespace device {
 class Registry;
 class TimedStarts;
-}
+} // namespace device
 
 // ---- The alarm fields of a note ----
 enum AlarmRepeatKind : uint16_t {
@@ -112,10 +112,11 @@ std::optional<int64_t> PresetOffset(int command);
 inline constexpr char kAlarmInPast[] = "Cannot set alarm to a time in the past";
 inline constexpr char kAlarmAfter2106[] = "Cannot set alarm to a time after 2106";
 inline constexpr char kNoRepeatSelected[] = "No Repeat Freq Selected";
-inline constexpr char kSnoozeAfterRepeat[] = "Cannot set to \"Jexto Again\" after next scheduled repeat of alarm";
+inline constexpr char kSnoozeAfterRepeat[] =
+    "Cannot set to \"Jexto Again\" after next scheduled repeat of alarm";
 
 struct AlarmChange {
-    AlarmFields fields;                // what the note holds afterwards
+    AlarmFields fields;                 // what the note holds afterwards
     std::optional<std::string> refusal; // the note is left as it was
 };
 // A preset interval from now: the alarm (the repeat kind stays), or in again mode the snooze of a

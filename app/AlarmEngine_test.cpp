@@ -49,7 +49,10 @@ public:
     explicit TestClock(int64_t now) : m_now(now) {}
     int64_t Now() const override { return m_now; }
     device::LocalTime ToLocal(int64_t seconds) const override { return m_system.ToLocal(seconds); }
-    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override { return m_system.ToUtc(time); }
+    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override
+    {
+        return m_system.ToUtc(time);
+    }
     std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
     std::string TimePattern() const override { return "%H:%M:%S"; }
     void Set(int64_t now) { m_now = now; }
@@ -91,9 +94,15 @@ TEST_F(AlarmEngineTest, TheNextAlarmIsTheEarliestPendingMomentAndTheFirstNoteOnA
         {"no alarms", {Alarm(0), Alarm(0, kRepeatDaily)}, std::nullopt, 0},
         {"the earliest", {Alarm(kNow + 900), Alarm(kNow + 60), Alarm(kNow + 300)}, 1, kNow + 60},
         {"equal moments", {Alarm(kNow + 600), Alarm(kNow + 60), Alarm(kNow + 60)}, 1, kNow + 60},
-        {"a pending snooze counts", {Alarm(kNow + 600), Alarm(kNow + 86400, kRepeatDaily, kNow + 120)}, 1, kNow + 120},
+        {"a pending snooze counts",
+         {Alarm(kNow + 600), Alarm(kNow + 86400, kRepeatDaily, kNow + 120)},
+         1,
+         kNow + 120},
         // The snooze has passed: the note counts by its alarm time but publishes its due time.
-        {"a passed snooze", {Alarm(kNow + 600), Alarm(kNow + 300, kRepeatDaily, kNow - 60)}, 1, kNow - 60},
+        {"a passed snooze",
+         {Alarm(kNow + 600), Alarm(kNow + 300, kRepeatDaily, kNow - 60)},
+         1,
+         kNow - 60},
         {"elapsed alarms are not next", {Alarm(kNow - 1), Alarm(kNow)}, std::nullopt, 0},
         {"a note that cannot be read is passed over", {unreadable, Alarm(kNow + 60)}, 1, kNow + 60},
         {"after January 2038", {Alarm(2147483648u + 100), Alarm(0)}, 0, 2147483648u + 100},
@@ -124,11 +133,20 @@ TEST_F(AlarmEngineTest, TheElapsedAlarmShownIsTheLatestAndNeverTheOneOnShow)
         {"nothing elapsed", {Alarm(kNow + 1), Alarm(0)}, std::nullopt, std::nullopt},
         // Now is whole seconds and the wake-up comes within the due second.
         {"due this very second", {Alarm(kNow)}, std::nullopt, 0},
-        {"the latest first", {Alarm(kNow - 3 * 86400), Alarm(kNow - 60), Alarm(kNow - 3600)}, std::nullopt, 1},
+        {"the latest first",
+         {Alarm(kNow - 3 * 86400), Alarm(kNow - 60), Alarm(kNow - 3600)},
+         std::nullopt,
+         1},
         {"equal times: the first", {Alarm(kNow - 60), Alarm(kNow - 60)}, std::nullopt, 0},
         {"the one on show waits", {Alarm(kNow - 60), Alarm(kNow - 3600)}, 0, 1},
-        {"a snooze counts by itself", {Alarm(kNow + 86400, kRepeatDaily, kNow - 10), Alarm(kNow - 60)}, std::nullopt, 0},
-        {"a note that cannot be read", {Alarm(kNow - 60), unreadable, Alarm(kNow - 5)}, std::nullopt, 2},
+        {"a snooze counts by itself",
+         {Alarm(kNow + 86400, kRepeatDaily, kNow - 10), Alarm(kNow - 60)},
+         std::nullopt,
+         0},
+        {"a note that cannot be read",
+         {Alarm(kNow - 60), unreadable, Alarm(kNow - 5)},
+         std::nullopt,
+         2},
     };
     for (const Case& c : cases) {
         const auto found = FindLatestElapsedAlarm(Notes(c.notes), kNow, c.onShow);
@@ -138,7 +156,8 @@ TEST_F(AlarmEngineTest, TheElapsedAlarmShownIsTheLatestAndNeverTheOneOnShow)
         }
     }
     const int64_t in2040 = 2222157600;
-    const auto late = FindLatestElapsedAlarm(Notes({Alarm(2147483648u), Alarm(in2040 - 5)}), in2040, std::nullopt);
+    const auto late = FindLatestElapsedAlarm(Notes({Alarm(2147483648u), Alarm(in2040 - 5)}), in2040,
+                                             std::nullopt);
     ASSERT_TRUE(late);
     EXPECT_EQ(late->index, 1) << "times past January 2038 compare as unsigned";
 }
@@ -224,8 +243,8 @@ TEST_F(AlarmEngineTest, AnAlarmMissedForDaysIsShownOncePerPeriod)
         file[elapsed->index] = AdvanceAlarm(*file[elapsed->index], clock); // when shown
         file[elapsed->index] = AdvanceAlarm(onShow, clock);                // OK
     }
-    EXPECT_EQ(shown, (std::vector<uint32_t>{threeDaysAgo, threeDaysAgo + 86400, threeDaysAgo + 2 * 86400,
-                                            threeDaysAgo + 3 * 86400}));
+    EXPECT_EQ(shown, (std::vector<uint32_t>{threeDaysAgo, threeDaysAgo + 86400,
+                                            threeDaysAgo + 2 * 86400, threeDaysAgo + 3 * 86400}));
     EXPECT_EQ(file[0]->alarmTime, threeDaysAgo + 4 * 86400);
     EXPECT_EQ(FindNextAlarm(Notes(file), kNow)->index, 0);
 }
@@ -242,16 +261,18 @@ TEST_F(AlarmEngineTest, PresetsSetTheAlarmAndInAgainModeTheSnooze)
         const char* refusal;
     } const cases[] = {
         {"5 Mins on a note without an alarm", Alarm(0), 300, false, Alarm(kNow + 300), nullptr},
-        {"the repeat kind stays", Alarm(0, kRepeatDaily), 300, false, Alarm(kNow + 300, kRepeatDaily), nullptr},
+        {"the repeat kind stays", Alarm(0, kRepeatDaily), 300, false,
+         Alarm(kNow + 300, kRepeatDaily), nullptr},
         {"a pending snooze goes", Alarm(tomorrow, kRepeatDaily, kNow + 60), 600, false,
          Alarm(kNow + 600, kRepeatDaily), nullptr},
         {"again on a daily alarm: a snooze", Alarm(tomorrow, kRepeatDaily), 7200, true,
          Alarm(tomorrow, kRepeatDaily, kNow + 7200), nullptr},
         {"again, at the next repeat: refused", Alarm(tomorrow, kRepeatDaily), 86400, true,
          Alarm(tomorrow, kRepeatDaily), kSnoozeAfterRepeat},
-        {"again, after it: refused", Alarm(tomorrow, kRepeatDaily), 172800, true, Alarm(tomorrow, kRepeatDaily),
-         kSnoozeAfterRepeat},
-        {"again on a cleared one-off alarm: its alarm", Alarm(0), 600, true, Alarm(kNow + 600), nullptr},
+        {"again, after it: refused", Alarm(tomorrow, kRepeatDaily), 172800, true,
+         Alarm(tomorrow, kRepeatDaily), kSnoozeAfterRepeat},
+        {"again on a cleared one-off alarm: its alarm", Alarm(0), 600, true, Alarm(kNow + 600),
+         nullptr},
     };
     for (const Case& c : cases) {
         const AlarmChange change = SetAlarmIn(c.before, kNow, c.offset, c.again);
@@ -397,7 +418,8 @@ TEST_F(AlarmEngineTest, TheWakeUpIsTheDueInstantAndTheTodayKeyIsNeverMade)
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
     ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
     EXPECT_TRUE(WriteTodayValue(*registry, u"NextAlarmId", kNoNextAlarmId));
-    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)->QueryValue(u"NextAlarmId", 4);
+    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)
+                           ->QueryValue(u"NextAlarmId", 4);
     EXPECT_EQ(device::DwordFromBytes(query.data), kNoNextAlarmId);
 }
 

@@ -22,7 +22,8 @@ namespace {
 
 // Deleting or clearing a note: a locked note refuses with its message; the preferences may ask
 // for a Yes first.
-bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText, const char* question)
+bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
+              const char* question)
 {
     if (note.IsUnlocked() == 0) {
         ui::ShowMessage(lockedText);
@@ -49,8 +50,10 @@ CBaseFrameWnd::CBaseFrameWnd()
 
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.switchNote, [this](ui::Message& m) { return OnSwitchNote(m); });
-    MapMessage(messages.newNoteFromNewMenu, [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
-    MapMessage(messages.newNoteFromCapture, [this](ui::Message& m) { return OnNewNoteFromCapture(m); });
+    MapMessage(messages.newNoteFromNewMenu,
+               [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
+    MapMessage(messages.newNoteFromCapture,
+               [this](ui::Message& m) { return OnNewNoteFromCapture(m); });
     MapMessage(messages.capture, [this](ui::Message& m) { return OnCapture(m); });
     MapMessage(messages.showNoteView, [this](ui::Message& m) { return OnShowNoteView(m); });
     MapMessage(messages.resetViewAfterLaunchedWithSip,
@@ -66,7 +69,8 @@ CJextoDoc* CBaseFrameWnd::GetJextoDocument() const
 
 void CBaseFrameWnd::MissingDeclaration(const char* operation)
 {
-    ui::ShowMessage(std::string("Missing declaration of ") + operation + "() in class dervied from CBaseFrameWnd");
+    ui::ShowMessage(std::string("Missing declaration of ") + operation +
+                    "() in class dervied from CBaseFrameWnd");
 }
 
 // ---- The frame's own operations: bodies for a frame that does not give them ----
@@ -283,15 +287,16 @@ std::optional<gdi::Size> CBaseFrameWnd::OnMeasureMenuItem(const ui::MenuItem& it
     return gdi::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
 }
 
-bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect, bool selected)
+bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                   const gdi::Rect& rect, bool selected)
 {
     if (!IsPictureMenuItem(item.command))
         return false;
     return DrawBitmapMenuItem(painter, item, rect, selected);
 }
 
-bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
-                                       bool selected)
+bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                       const gdi::Rect& rect, bool selected)
 {
     painter.FillRect(rect, {255, 255, 255});
     painter.FrameRect(rect, {0, 0, 0});
@@ -301,8 +306,8 @@ bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem&
     const gdi::Dib* picture = ui::Resources::FindPicture(static_cast<int>(item.data & 0xFFFF));
     if (!picture)
         return true;
-    const PicturePlacement place =
-        PlacePicture(rect.left, rect.top, rect.right, rect.bottom, picture->Width(), picture->Height());
+    const PicturePlacement place = PlacePicture(rect.left, rect.top, rect.right, rect.bottom,
+                                                picture->Width(), picture->Height());
     if (place.width <= 0 || place.height <= 0)
         return true;
     if (place.stretched) {
@@ -310,7 +315,8 @@ bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem&
                               gdi::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
     } else {
         painter.DrawPixels(*picture,
-                           {0, 0, std::min(place.width, picture->Width()), std::min(place.height, picture->Height())},
+                           {0, 0, std::min(place.width, picture->Width()),
+                            std::min(place.height, picture->Height())},
                            {place.x, place.y});
     }
     return true;
@@ -350,4 +356,3 @@ bool IsLowColourDisplay(const ui::Window*)
 {
     return ui::kDisplayBitsPerPixel <= 4;
 }
-

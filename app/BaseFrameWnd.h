@@ -67,9 +67,11 @@ public:
 
     // ---- The pen and colour pop-ups ----
     std::optional<gdi::Size> OnMeasureMenuItem(const ui::MenuItem& item) override;
-    bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect, bool selected) override;
+    bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
+                        bool selected) override;
     // Draws a pop-up item's picture (the resource named by the low 16 bits of its data).
-    static bool DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect, bool selected);
+    static bool DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                   const gdi::Rect& rect, bool selected);
 
     void OnDestroy() override;
 

@@ -23,7 +23,8 @@ std::optional<uint16_t> PreviousNote(uint16_t current, uint16_t count)
 
 } // namespace
 
-std::optional<uint16_t> BrowseKeys::KeyDown(BrowseKey key, uint16_t current, uint16_t count, bool& handled)
+std::optional<uint16_t> BrowseKeys::KeyDown(BrowseKey key, uint16_t current, uint16_t count,
+                                            bool& handled)
 {
     handled = true;
     if (key == BrowseKey::Repeat)

@@ -10,9 +10,9 @@ namespace {
 constexpr int kNone = -1;
 
 struct Press {
-    bool down;     // false: the key comes up
+    bool down; // false: the key comes up
     BrowseKey key;
-    int target;    // the note switched to; kNone: no switch
+    int target; // the note switched to; kNone: no switch
     bool handled;
 };
 
@@ -29,12 +29,19 @@ TEST(BrowseKeysTest, UpAndDownStepAndWrapOnlyWithTwoNotesOrMore)
         int target;
     };
     const Case cases[] = {
-        {0, 3, BrowseKey::Up, 1},   {1, 3, BrowseKey::Up, 2},   {2, 3, BrowseKey::Up, 0},
-        {2, 3, BrowseKey::Down, 1}, {0, 3, BrowseKey::Down, 2}, {0, 2, BrowseKey::Down, 1},
-        {0, 1, BrowseKey::Up, kNone}, {0, 1, BrowseKey::Down, kNone},
-        {0, 0, BrowseKey::Up, kNone}, {0, 0, BrowseKey::Down, kNone},
+        {0, 3, BrowseKey::Up, 1},
+        {1, 3, BrowseKey::Up, 2},
+        {2, 3, BrowseKey::Up, 0},
+        {2, 3, BrowseKey::Down, 1},
+        {0, 3, BrowseKey::Down, 2},
+        {0, 2, BrowseKey::Down, 1},
+        {0, 1, BrowseKey::Up, kNone},
+        {0, 1, BrowseKey::Down, kNone},
+        {0, 0, BrowseKey::Up, kNone},
+        {0, 0, BrowseKey::Down, kNone},
         // A note that is not in the file: Up starts at the first note, Down at the last.
-        {0xFFFF, 3, BrowseKey::Up, 0}, {0xFFFF, 3, BrowseKey::Down, 2},
+        {0xFFFF, 3, BrowseKey::Up, 0},
+        {0xFFFF, 3, BrowseKey::Down, 2},
     };
     for (const Case& k : cases) {
         BrowseKeys keys;
@@ -52,18 +59,26 @@ TEST(BrowseKeysTest, RepeatActsAsTheHeldKeyUntilItIsReleased)
         std::vector<Press> presses;
     };
     const Sequence sequences[] = {
-        {"repeat without a held key",
-         {{true, BrowseKey::Repeat, kNone, true}}},
+        {"repeat without a held key", {{true, BrowseKey::Repeat, kNone, true}}},
         {"held Up repeats",
-         {{true, BrowseKey::Up, 2, true}, {true, BrowseKey::Repeat, 2, true}, {false, BrowseKey::Repeat, kNone, true},
-          {false, BrowseKey::Up, kNone, true}, {true, BrowseKey::Repeat, kNone, true}}},
+         {{true, BrowseKey::Up, 2, true},
+          {true, BrowseKey::Repeat, 2, true},
+          {false, BrowseKey::Repeat, kNone, true},
+          {false, BrowseKey::Up, kNone, true},
+          {true, BrowseKey::Repeat, kNone, true}}},
         {"held Down repeats",
-         {{true, BrowseKey::Down, 0, true}, {true, BrowseKey::Repeat, 0, true}, {false, BrowseKey::Down, kNone, true},
+         {{true, BrowseKey::Down, 0, true},
+          {true, BrowseKey::Repeat, 0, true},
+          {false, BrowseKey::Down, kNone, true},
           {true, BrowseKey::Repeat, kNone, true}}},
         {"the last key pressed is the held one",
-         {{true, BrowseKey::Up, 2, true}, {true, BrowseKey::Down, 0, true}, {true, BrowseKey::Repeat, 0, true}}},
+         {{true, BrowseKey::Up, 2, true},
+          {true, BrowseKey::Down, 0, true},
+          {true, BrowseKey::Repeat, 0, true}}},
         {"other keys are not browse keys",
-         {{true, BrowseKey::Up, 2, true}, {true, BrowseKey::Other, kNone, false}, {false, BrowseKey::Other, kNone, false},
+         {{true, BrowseKey::Up, 2, true},
+          {true, BrowseKey::Other, kNone, false},
+          {false, BrowseKey::Other, kNone, false},
           {true, BrowseKey::Repeat, 2, true}}},
     };
     for (const Sequence& s : sequences) {

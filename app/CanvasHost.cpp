@@ -10,7 +10,10 @@ namespace {
 class OwnCanvasHost : public CanvasHost {
 public:
     NoteBaseSize& GetNoteBaseSize() override { return m_baseSize; }
-    DisplayInfo GetDisplayInfo() const override { return {ui::kDisplayBitsPerPixel, ui::LogPixelsX()}; }
+    DisplayInfo GetDisplayInfo() const override
+    {
+        return {ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
+    }
     bool IsInputPanelUp() override { return false; }
 
 private:

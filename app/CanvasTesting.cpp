@@ -2,13 +2,17 @@
 
 #include "Shared/StoreTesting.h"
 
-RecordingWindow::RecordingWindow(int width, int height) : pixels(*gdi::Dib::Create(width, height, 16)) {}
+RecordingWindow::RecordingWindow(int width, int height)
+    : pixels(*gdi::Dib::Create(width, height, 16))
+{
+}
 
 void RecordingWindow::CopyToWindow(const gdi::Dib& noteBitmap, const WindowCopy& copy)
 {
     copies.push_back(copy);
     gdi::Painter(pixels).Copy(copy.windowPos.x, copy.windowPos.y, int(copy.noteBox.Width()),
-                              int(copy.noteBox.Height()), noteBitmap, copy.noteBox.left, copy.noteBox.top);
+                              int(copy.noteBox.Height()), noteBitmap, copy.noteBox.left,
+                              copy.noteBox.top);
 }
 
 std::unique_ptr<Note> BlankNote(uint16_t colour)
@@ -42,6 +46,7 @@ void StoreDrawing(Note& note, const gdi::Dib& drawing, uint32_t mode)
 {
     BitmapHeader header;
     note.WriteBitmap(header, drawing.Bytes(), static_cast<uint16_t>(drawing.Height()),
-                     static_cast<uint16_t>(drawing.Width()), static_cast<uint32_t>(drawing.Stride()),
+                     static_cast<uint16_t>(drawing.Width()),
+                     static_cast<uint32_t>(drawing.Stride()),
                      static_cast<uint16_t>(drawing.BitsPerPixel()), static_cast<uint16_t>(mode));
 }

@@ -9,15 +9,15 @@
 namespace {
 
 constexpr std::array<int, kNotePictureCount> kColourPictures = {
-    ID_PEN_THIN, ID_PEN_MEDIUM, ID_PEN_THICK, ID_PEN_ERASER, ID_PEN_TEXT,
-    ID_INK_WHITE, ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE, ID_INK_PURPLE, ID_INK_BLUE, ID_INK_GREEN, ID_INK_RED,
-    IDB_ALARM_SET, IDB_NO_ALARM, IDB_NEW, IDB_SWAP_VIEW, IDB_DELETE, IDB_HAS_VOICE, IDB_NO_VOICE, IDB_IMPORT,
-    IDB_PREVIOUS, IDB_NEXT,
+    ID_PEN_THIN,   ID_PEN_MEDIUM, ID_PEN_THICK,    ID_PEN_ERASER, ID_PEN_TEXT,   ID_INK_WHITE,
+    ID_INK_BLACK,  ID_INK_YELLOW, ID_INK_PALEBLUE, ID_INK_PURPLE, ID_INK_BLUE,   ID_INK_GREEN,
+    ID_INK_RED,    IDB_ALARM_SET, IDB_NO_ALARM,    IDB_NEW,       IDB_SWAP_VIEW, IDB_DELETE,
+    IDB_HAS_VOICE, IDB_NO_VOICE,  IDB_IMPORT,      IDB_PREVIOUS,  IDB_NEXT,
 };
 
 constexpr std::array<int, 8> kGreySwatches = {
-    IDB_GREY_WHITE, IDB_GREY_BLACK, IDB_GREY_YELLOW, IDB_GREY_PALEBLUE,
-    IDB_GREY_PURPLE, IDB_GREY_BLUE, IDB_GREY_GREEN, IDB_GREY_RED,
+    IDB_GREY_WHITE,  IDB_GREY_BLACK, IDB_GREY_YELLOW, IDB_GREY_PALEBLUE,
+    IDB_GREY_PURPLE, IDB_GREY_BLUE,  IDB_GREY_GREEN,  IDB_GREY_RED,
 };
 
 int ScaledPictureSide(int dpi)
@@ -28,15 +28,18 @@ int ScaledPictureSide(int dpi)
 } // namespace
 
 const std::array<int, kNoteButtonCount> kNoteToolBarCommands = {
-    ID_SWAP_VIEW, ID_NOTE_NEWSMALL, ID_NOTE_IMPORTPHOTO, ID_NOTE_DELETE, ID_PEN_MENU,
-    ID_COLOUR_MENU, ID_NOTE_ADDVOICENOTE, ID_ALARM_MENU, ID_PREVIOUS_NOTE, ID_NEXT_NOTE,
+    ID_SWAP_VIEW,   ID_NOTE_NEWSMALL,     ID_NOTE_IMPORTPHOTO, ID_NOTE_DELETE,   ID_PEN_MENU,
+    ID_COLOUR_MENU, ID_NOTE_ADDVOICENOTE, ID_ALARM_MENU,       ID_PREVIOUS_NOTE, ID_NEXT_NOTE,
 };
-const std::array<int, 3> kSummaryToolBarCommands = {ID_SWAP_VIEW, ID_NOTE_NEWSMALL, ID_NOTE_IMPORTMIROSLIP};
+const std::array<int, 3> kSummaryToolBarCommands = {ID_SWAP_VIEW, ID_NOTE_NEWSMALL,
+                                                    ID_NOTE_IMPORTMIROSLIP};
 const std::array<int, 3> kSummaryToolBarPictures = {IDB_SWAP_VIEW, IDB_NEW, IDB_IMPORT};
 
-const std::array<int, 5> kPenMenuCommands = {ID_PEN_THIN, ID_PEN_MEDIUM, ID_PEN_THICK, ID_PEN_ERASER, ID_PEN_TEXT};
+const std::array<int, 5> kPenMenuCommands = {ID_PEN_THIN, ID_PEN_MEDIUM, ID_PEN_THICK,
+                                             ID_PEN_ERASER, ID_PEN_TEXT};
 const std::array<int, 8> kColourMenuCommands = {
-    ID_INK_WHITE, ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE, ID_INK_PURPLE, ID_INK_BLUE, ID_INK_GREEN, ID_INK_RED,
+    ID_INK_WHITE,  ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE,
+    ID_INK_PURPLE, ID_INK_BLUE,  ID_INK_GREEN,  ID_INK_RED,
 };
 
 int NotePictureResource(int slot, bool greys)
@@ -96,8 +99,10 @@ int GreySwatchFor(int inkCommand)
 
 bool IsPictureMenuItem(int id)
 {
-    return std::find(kPenMenuCommands.begin(), kPenMenuCommands.end(), id) != kPenMenuCommands.end()
-        || std::find(kColourMenuCommands.begin(), kColourMenuCommands.end(), id) != kColourMenuCommands.end();
+    return std::find(kPenMenuCommands.begin(), kPenMenuCommands.end(), id) !=
+               kPenMenuCommands.end() ||
+           std::find(kColourMenuCommands.begin(), kColourMenuCommands.end(), id) !=
+               kColourMenuCommands.end();
 }
 
 int GetToolbarHeight(int dpi)
@@ -132,7 +137,8 @@ ToolBarMetrics ToolBarMetricsFor(ToolBarKind kind, int dpiX, int dpiY)
     return metrics;
 }
 
-PicturePlacement PlacePicture(int left, int top, int right, int bottom, int pictureWidth, int pictureHeight)
+PicturePlacement PlacePicture(int left, int top, int right, int bottom, int pictureWidth,
+                              int pictureHeight)
 {
     PicturePlacement placement;
     if (pictureWidth <= 0 || pictureHeight <= 0)

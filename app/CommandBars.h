@@ -43,8 +43,14 @@ NotePicture PenPicture(uint16_t penTool);
 // The picture of the colour button for NoteSettings::InkColour: black for any unknown colour,
 // the never-chosen 0xFFFF among them.
 NotePicture ColourPicture(uint16_t inkColour);
-inline NotePicture VoicePicture(bool hasVoice) { return hasVoice ? PIC_HAS_VOICE : PIC_NO_VOICE; }
-inline NotePicture AlarmPicture(uint32_t dueTime) { return dueTime != 0 ? PIC_ALARM_SET : PIC_NO_ALARM; }
+inline NotePicture VoicePicture(bool hasVoice)
+{
+    return hasVoice ? PIC_HAS_VOICE : PIC_NO_VOICE;
+}
+inline NotePicture AlarmPicture(uint32_t dueTime)
+{
+    return dueTime != 0 ? PIC_ALARM_SET : PIC_NO_ALARM;
+}
 
 // ---- Tool bar buttons ----
 inline constexpr int kNoteButtonCount = 10;
@@ -71,12 +77,12 @@ int GetToolbarHeight(int dpi);
 int PictureMenuItemSide(int dpi);
 
 struct ToolBarMetrics {
-    bool at96 = true;       // pictures straight from the resources, sizes as given
+    bool at96 = true; // pictures straight from the resources, sizes as given
     int imageWidth = 16;
     int imageHeight = 16;
     int buttonWidth = 23;
     int buttonHeight = 23;
-    int height = 23;        // 0: the bar's own default
+    int height = 23; // 0: the bar's own default
 };
 
 enum class ToolBarKind { Note, List, Matrix };
@@ -87,10 +93,11 @@ struct PicturePlacement {
     bool stretched = false;
     int x = 0;
     int y = 0;
-    int width = 0;  // the area drawn: the item's area unscaled, or the picture times the zoom
+    int width = 0; // the area drawn: the item's area unscaled, or the picture times the zoom
     int height = 0;
 };
 // Unscaled at the top-left corner when the item is no larger than the picture; otherwise the
 // picture enlarged by a whole zoom of at least 1 and centred. Nothing to draw (zero size) for a
 // picture without pixels.
-PicturePlacement PlacePicture(int left, int top, int right, int bottom, int pictureWidth, int pictureHeight);
+PicturePlacement PlacePicture(int left, int top, int right, int bottom, int pictureWidth,
+                              int pictureHeight);

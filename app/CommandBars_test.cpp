@@ -16,8 +16,8 @@ TEST(CommandBarsTest, ButtonPicturesFollowTheNoteAndThePreferences)
     EXPECT_EQ(PenPicture(3), PIC_PEN_TEXT);
     EXPECT_EQ(PenPicture(4), PIC_PEN_MEDIUM);
     EXPECT_EQ(PenPicture(9), PIC_PEN_THIN);
-    const NotePicture colours[] = {PIC_INK_WHITE, PIC_INK_BLACK, PIC_INK_YELLOW, PIC_INK_PALEBLUE,
-                                   PIC_INK_PURPLE, PIC_INK_BLUE, PIC_INK_GREEN, PIC_INK_RED};
+    const NotePicture colours[] = {PIC_INK_WHITE,  PIC_INK_BLACK, PIC_INK_YELLOW, PIC_INK_PALEBLUE,
+                                   PIC_INK_PURPLE, PIC_INK_BLUE,  PIC_INK_GREEN,  PIC_INK_RED};
     for (uint16_t ink = 0; ink < 8; ++ink)
         EXPECT_EQ(ColourPicture(ink), colours[ink]) << ink;
     EXPECT_EQ(ColourPicture(0xFFFF), PIC_INK_BLACK);
@@ -33,9 +33,11 @@ TEST(CommandBarsTest, TheGreySwatchesStandInForTheColoursOnly)
     for (int slot = 0; slot < kNotePictureCount; ++slot) {
         resources.insert(NotePictureResource(slot, false));
         const bool colour = slot >= PIC_INK_WHITE && slot <= PIC_INK_RED;
-        EXPECT_EQ(NotePictureResource(slot, true) != NotePictureResource(slot, false), colour) << slot;
+        EXPECT_EQ(NotePictureResource(slot, true) != NotePictureResource(slot, false), colour)
+            << slot;
         if (colour) {
-            EXPECT_EQ(NotePictureResource(slot, true), GreySwatchFor(NotePictureResource(slot, false)));
+            EXPECT_EQ(NotePictureResource(slot, true),
+                      GreySwatchFor(NotePictureResource(slot, false)));
         }
     }
     EXPECT_EQ(resources.size(), static_cast<size_t>(kNotePictureCount));

@@ -36,16 +36,16 @@ enum class RunningCopy {
 // What a registered message the early stage sends is.
 enum class EarlyMessage {
     None,
-    SwitchNote,         // MSG_JEXTO_SWITCH_NOTE with "NextAlarmId"
-    ShowElapsedAlarm,   // MSG_JEXTO_SHOW_ANY_ELAPSED_ALARM
-    Capture,            // MSG_CAPTURE
+    SwitchNote,       // MSG_JEXTO_SWITCH_NOTE with "NextAlarmId"
+    ShowElapsedAlarm, // MSG_JEXTO_SHOW_ANY_ELAPSED_ALARM
+    Capture,          // MSG_CAPTURE
 };
 
 struct EarlyStartPlan {
     bool openedWithIndex = false;
-    int pauseMs = 0;                  // before the message goes
+    int pauseMs = 0; // before the message goes
     EarlyMessage message = EarlyMessage::None;
-    bool toRunningCopy = false;       // posted to the running copy, else broadcast to our own windows
+    bool toRunningCopy = false; // posted to the running copy, else broadcast to our own windows
     bool requestElapsedAlarmCheck = false;
     // This copy ends after the early stage, the running copy brought to the front.
     bool endThisCopy = false;
@@ -57,7 +57,7 @@ struct MainStartPlan {
     bool captureFirst = false;    // before any window exists
     bool openedWithIndex = false; // then ResetCurrentNote(noteNumber)
     int noteNumber = 0;
-    bool newNote = false;         // MSG_NEW_NOTE_FROM_NEWMENU once the window shows
+    bool newNote = false; // MSG_NEW_NOTE_FROM_NEWMENU once the window shows
     bool newNoteFromCapture = false;
 };
 

@@ -91,9 +91,10 @@ void CExplainDialog::LayoutRows()
     const std::vector<ExplainRow> rows = ExplainRows();
     std::vector<int> heights;
     for (const ExplainRow& row : rows)
-        heights.push_back(static_cast<int>(
-            std::max(m_templateRects[row.label].Height(), m_templateRects[row.firstIcon].Height())));
-    const RowMetrics metrics{ClientSize(), static_cast<int>(m_templateRects[IDC_EXPLAIN_SCROLLBAR].Width()),
+        heights.push_back(static_cast<int>(std::max(m_templateRects[row.label].Height(),
+                                                    m_templateRects[row.firstIcon].Height())));
+    const RowMetrics metrics{ClientSize(),
+                             static_cast<int>(m_templateRects[IDC_EXPLAIN_SCROLLBAR].Width()),
                              GetLogPixelsX(), m_firstRow};
     const ColumnLayout column = LayoutRowColumn(heights, metrics);
     for (size_t i = 0; i < rows.size(); ++i) {

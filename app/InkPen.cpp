@@ -21,7 +21,8 @@ int GetPenWidth(uint16_t penTool, int dpi)
     return gdi::ScaleToDpi(designWidth, dpi);
 }
 
-InkPen SelectInkPen(uint16_t inkColour, uint16_t penTool, uint16_t noteColour, const DisplayInfo& display)
+InkPen SelectInkPen(uint16_t inkColour, uint16_t penTool, uint16_t noteColour,
+                    const DisplayInfo& display)
 {
     const gdi::Colour ink = NoteColour(inkColour, display);
     const gdi::Colour stroke = penTool == kPenEraser ? NoteColour(noteColour, display) : ink;

@@ -25,4 +25,5 @@ struct InkPen {
     gdi::Pen pen;          // what strokes and dots are drawn with
 };
 
-InkPen SelectInkPen(uint16_t inkColour, uint16_t penTool, uint16_t noteColour, const DisplayInfo& display);
+InkPen SelectInkPen(uint16_t inkColour, uint16_t penTool, uint16_t noteColour,
+                    const DisplayInfo& display);

@@ -13,9 +13,10 @@ TEST(InkPenTest, WidthFollowsTheToolAndTheScreen)
         int dpi, width;
     };
     const Case cases[] = {
-        {kPenThin, 96, 1},  {kPenThick, 96, 5},  {kPenEraser, 96, 19},  {kPenText, 96, 1},  {kPenMedium, 96, 3},
-        {kPenThin, 192, 2}, {kPenThick, 192, 10}, {kPenEraser, 192, 38}, {kPenText, 192, 2}, {kPenMedium, 192, 6},
-        {9, 96, 1},         {0xFFFF, 192, 2},     {kPenThick, 131, 7},
+        {kPenThin, 96, 1},   {kPenThick, 96, 5},   {kPenEraser, 96, 19}, {kPenText, 96, 1},
+        {kPenMedium, 96, 3}, {kPenThin, 192, 2},   {kPenThick, 192, 10}, {kPenEraser, 192, 38},
+        {kPenText, 192, 2},  {kPenMedium, 192, 6}, {9, 96, 1},           {0xFFFF, 192, 2},
+        {kPenThick, 131, 7},
     };
     for (const Case& k : cases)
         EXPECT_EQ(GetPenWidth(k.tool, k.dpi), k.width) << k.tool << " at " << k.dpi;

@@ -20,9 +20,11 @@ gdi::Point ClampInto(const gdi::Rect& area, gdi::Point p)
 
 // The box around points min..max grown by half the pen width, cut to the visible area, and where
 // it lands in the window.
-WindowCopy CopyBox(const gdi::Rect& area, gdi::Point min, gdi::Point max, int halfWidth, const InkViewport& view)
+WindowCopy CopyBox(const gdi::Rect& area, gdi::Point min, gdi::Point max, int halfWidth,
+                   const InkViewport& view)
 {
-    const gdi::Rect box{std::max(min.x - halfWidth, area.left), std::max(min.y - halfWidth, area.top),
+    const gdi::Rect box{std::max(min.x - halfWidth, area.left),
+                        std::max(min.y - halfWidth, area.top),
                         std::min(max.x + halfWidth, area.right - 1) + 1,
                         std::min(max.y + halfWidth, area.bottom - 1) + 1};
     return {box, {box.left - view.scroll.x, box.top - view.scroll.y}};
@@ -40,13 +42,14 @@ gdi::Rect VisibleNoteArea(const NoteCanvas& canvas, const InkViewport& view)
 {
     const int64_t left = std::max(view.scroll.x, 0);
     const int64_t top = std::max(view.scroll.y, 0);
-    const int64_t right =
-        std::min<int64_t>(int64_t{view.scroll.x} + std::max(view.clientWidth, 0), canvas.GetNoteBitmapWidth());
-    const int64_t bottom =
-        std::min<int64_t>(int64_t{view.scroll.y} + std::max(view.clientHeight, 0), canvas.GetNoteBitmapHeight());
+    const int64_t right = std::min<int64_t>(int64_t{view.scroll.x} + std::max(view.clientWidth, 0),
+                                            canvas.GetNoteBitmapWidth());
+    const int64_t bottom = std::min<int64_t>(
+        int64_t{view.scroll.y} + std::max(view.clientHeight, 0), canvas.GetNoteBitmapHeight());
     if (right <= left || bottom <= top)
         return {};
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+            static_cast<int>(bottom)};
 }
 
 void InkStroke::Reset()
@@ -60,11 +63,12 @@ void InkStroke::PenDown(gdi::Point windowPoint, const InkViewport& view)
 {
     Reset();
     m_penDown = true;
-    m_lastPoint = {Saturate(int64_t{windowPoint.x} + view.scroll.x), Saturate(int64_t{windowPoint.y} + view.scroll.y)};
+    m_lastPoint = {Saturate(int64_t{windowPoint.x} + view.scroll.x),
+                   Saturate(int64_t{windowPoint.y} + view.scroll.y)};
 }
 
-std::optional<WindowCopy> InkStroke::PenMove(NoteCanvas& canvas, gdi::Point windowPoint, StylusPointSource& stylus,
-                                             const InkViewport& view)
+std::optional<WindowCopy> InkStroke::PenMove(NoteCanvas& canvas, gdi::Point windowPoint,
+                                             StylusPointSource& stylus, const InkViewport& view)
 {
     if (!m_penDown)
         return std::nullopt;
@@ -76,7 +80,8 @@ std::optional<WindowCopy> InkStroke::PenMove(NoteCanvas& canvas, gdi::Point wind
     return copy;
 }
 
-std::optional<WindowCopy> InkStroke::PenUp(NoteCanvas& canvas, gdi::Point windowPoint, const InkViewport& view)
+std::optional<WindowCopy> InkStroke::PenUp(NoteCanvas& canvas, gdi::Point windowPoint,
+                                           const InkViewport& view)
 {
     if (!m_penDown)
         return std::nullopt;
@@ -89,8 +94,9 @@ void InkStroke::CaptureLost()
     Reset();
 }
 
-std::optional<WindowCopy> InkStroke::DrawInkSegment(NoteCanvas& canvas, gdi::Point from, gdi::Point to,
-                                                    bool firstMove, StylusPointSource& stylus,
+std::optional<WindowCopy> InkStroke::DrawInkSegment(NoteCanvas& canvas, gdi::Point from,
+                                                    gdi::Point to, bool firstMove,
+                                                    StylusPointSource& stylus,
                                                     const InkViewport& view)
 {
     // Carry the previous batch's last two segments, or start afresh.
@@ -104,7 +110,8 @@ std::optional<WindowCopy> InkStroke::DrawInkSegment(NoteCanvas& canvas, gdi::Poi
         p = 2;
     }
 
-    const int fetched = stylus.ReadStylusPoints(std::span(m_points).subspan(size_t(p), kMaxFetched));
+    const int fetched =
+        stylus.ReadStylusPoints(std::span(m_points).subspan(size_t(p), kMaxFetched));
     const int k = std::clamp(fetched, 0, kMaxFetched);
     for (int i = p; i < p + k; ++i) {
         gdi::Point& q = m_points[size_t(i)];
@@ -143,8 +150,8 @@ std::optional<WindowCopy> InkStroke::DrawInkSegment(NoteCanvas& canvas, gdi::Poi
     return copy;
 }
 
-std::optional<WindowCopy> DrawPenDot(NoteCanvas& canvas, gdi::Point point, bool addScroll, bool copyToWindow,
-                                     const InkViewport& view)
+std::optional<WindowCopy> DrawPenDot(NoteCanvas& canvas, gdi::Point point, bool addScroll,
+                                     bool copyToWindow, const InkViewport& view)
 {
     const gdi::Pen& pen = canvas.Pen();
     const int w = pen.width;
@@ -152,7 +159,8 @@ std::optional<WindowCopy> DrawPenDot(NoteCanvas& canvas, gdi::Point point, bool 
     if (w <= 1 || area.IsEmpty())
         return std::nullopt;
     if (addScroll)
-        point = {Saturate(int64_t{point.x} + view.scroll.x), Saturate(int64_t{point.y} + view.scroll.y)};
+        point = {Saturate(int64_t{point.x} + view.scroll.x),
+                 Saturate(int64_t{point.y} + view.scroll.y)};
     point = ClampInto(area, point);
     const int h = w / 2;
     canvas.Paint().DrawEllipse({point.x - h, point.y - h, point.x + h + 1, point.y + h + 1},

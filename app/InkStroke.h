@@ -17,7 +17,7 @@
 
 // Where the window stands over the note bitmap.
 struct InkViewport {
-    gdi::Point scroll;       // the note point at the window's top-left corner
+    gdi::Point scroll; // the note point at the window's top-left corner
     int clientWidth = 0;
     int clientHeight = 0;
     gdi::Point screenOrigin; // the window's top-left corner on the screen
@@ -44,10 +44,11 @@ public:
     // ---- The note view's pen handlers (an ink tool on an unlocked note; points in window
     // coordinates). Each gives the box it copied to the window, if any.
     void PenDown(gdi::Point windowPoint, const InkViewport& view);
-    std::optional<WindowCopy> PenMove(NoteCanvas& canvas, gdi::Point windowPoint, StylusPointSource& stylus,
-                                      const InkViewport& view);
+    std::optional<WindowCopy> PenMove(NoteCanvas& canvas, gdi::Point windowPoint,
+                                      StylusPointSource& stylus, const InkViewport& view);
     // The end dot at the pen-up point; the view releases the capture.
-    std::optional<WindowCopy> PenUp(NoteCanvas& canvas, gdi::Point windowPoint, const InkViewport& view);
+    std::optional<WindowCopy> PenUp(NoteCanvas& canvas, gdi::Point windowPoint,
+                                    const InkViewport& view);
     // The capture went elsewhere: the stroke ends where it is, without a dot.
     void CaptureLost();
 
@@ -57,8 +58,9 @@ public:
 
     // One batch from the previous pen position to the new one (note coordinates) through the
     // recorded stylus points; firstMove starts the stroke afresh and puts a dot at its start.
-    std::optional<WindowCopy> DrawInkSegment(NoteCanvas& canvas, gdi::Point from, gdi::Point to, bool firstMove,
-                                             StylusPointSource& stylus, const InkViewport& view);
+    std::optional<WindowCopy> DrawInkSegment(NoteCanvas& canvas, gdi::Point from, gdi::Point to,
+                                             bool firstMove, StylusPointSource& stylus,
+                                             const InkViewport& view);
 
 private:
     void Reset();
@@ -72,5 +74,5 @@ private:
 
 // A round dot of the pen's width (nothing for pens of 1 pixel) at the point, kept inside the
 // visible area; addScroll: the point is in window coordinates. copyToWindow copies its box at once.
-std::optional<WindowCopy> DrawPenDot(NoteCanvas& canvas, gdi::Point point, bool addScroll, bool copyToWindow,
-                                     const InkViewport& view);
+std::optional<WindowCopy> DrawPenDot(NoteCanvas& canvas, gdi::Point point, bool addScroll,
+                                     bool copyToWindow, const InkViewport& view);

@@ -22,7 +22,8 @@ public:
         offered = out.size();
         const size_t n = std::min(out.size(), m_next.size());
         for (size_t i = 0; i < n; ++i)
-            out[i] = {4 * (kScreenOrigin.x + m_next[i].x) + 3, 4 * (kScreenOrigin.y + m_next[i].y) + 3};
+            out[i] = {4 * (kScreenOrigin.x + m_next[i].x) + 3,
+                      4 * (kScreenOrigin.y + m_next[i].y) + 3};
         m_next.clear();
         return reported ? *reported : int(n);
     }
@@ -51,7 +52,10 @@ struct Ink {
         stylus.Pass(std::move(passed));
         return stroke.PenMove(canvas, to, stylus, view);
     }
-    bool Inked(int x, int y) const { return canvas.NoteBitmap().GetColour(x, y) == canvas.Pen().colour; }
+    bool Inked(int x, int y) const
+    {
+        return canvas.NoteBitmap().GetColour(x, y) == canvas.Pen().colour;
+    }
     int InkedInRows(int top, int bottom) const
     {
         int n = 0;
@@ -119,13 +123,42 @@ TEST(InkStrokeTest, PointsStayInsideTheVisibleArea)
     };
     // A 64 x 48 note, the thick pen (5 pixels).
     const Case cases[] = {
-        {"past the right edge", {0, 0}, 64, 48, {60, 10}, {200, 10}, WindowCopy{{58, 8, 64, 13}, {58, 8}},
-         {63, 10}, {0, 0}},
-        {"scrolled, past the window's edge", {10, 0}, 30, 48, {25, 10}, {100, 10},
-         WindowCopy{{33, 8, 40, 13}, {23, 8}}, {39, 10}, {50, 10}},
-        {"a window larger than the note", {0, 0}, 100, 100, {60, 10}, {90, 90},
-         WindowCopy{{58, 8, 64, 48}, {58, 8}}, {63, 47}, {0, 0}},
-        {"above and left", {0, 0}, 64, 48, {3, 3}, {-50, -9}, WindowCopy{{0, 0, 6, 6}, {0, 0}}, {0, 0}, {6, 6}},
+        {"past the right edge",
+         {0, 0},
+         64,
+         48,
+         {60, 10},
+         {200, 10},
+         WindowCopy{{58, 8, 64, 13}, {58, 8}},
+         {63, 10},
+         {0, 0}},
+        {"scrolled, past the window's edge",
+         {10, 0},
+         30,
+         48,
+         {25, 10},
+         {100, 10},
+         WindowCopy{{33, 8, 40, 13}, {23, 8}},
+         {39, 10},
+         {50, 10}},
+        {"a window larger than the note",
+         {0, 0},
+         100,
+         100,
+         {60, 10},
+         {90, 90},
+         WindowCopy{{58, 8, 64, 48}, {58, 8}},
+         {63, 47},
+         {0, 0}},
+        {"above and left",
+         {0, 0},
+         64,
+         48,
+         {3, 3},
+         {-50, -9},
+         WindowCopy{{0, 0, 6, 6}, {0, 0}},
+         {0, 0},
+         {6, 6}},
         {"a window without area", {0, 0}, 0, 0, {3, 3}, {9, 9}, std::nullopt, {-1, -1}, {3, 3}},
     };
     for (const Case& k : cases) {
@@ -203,7 +236,11 @@ TEST(InkStrokeTest, WidePensFinishStrokesWithADot)
         {"thin pen: no dot", kPenThin, {20, 20}, std::nullopt, 0},
         {"thick pen", kPenThick, {20, 20}, WindowCopy{{18, 18, 23, 23}, {18, 18}}, 21},
         {"at the corner", kPenThick, {63, 47}, WindowCopy{{61, 45, 64, 48}, {61, 45}}, 8},
-        {"released outside the window", kPenThick, {90, 47}, WindowCopy{{61, 45, 64, 48}, {61, 45}}, 8},
+        {"released outside the window",
+         kPenThick,
+         {90, 47},
+         WindowCopy{{61, 45, 64, 48}, {61, 45}},
+         8},
     };
     for (const Case& k : cases) {
         Ink ink(k.tool);
@@ -239,7 +276,8 @@ TEST(InkStrokeTest, BatchOnOnePixelDrawsNoLineButDotsTheStart)
         Ink ink(k.tool);
         ink.stroke.PenDown({70, 20}, ink.view);
         const int h = ink.canvas.Pen().width / 2;
-        EXPECT_EQ(ink.Move({80, 20}, {{99, 20}, {75, 20}}), (WindowCopy{{63 - h, 20 - h, 64, 21 + h}, {63 - h, 20 - h}}));
+        EXPECT_EQ(ink.Move({80, 20}, {{99, 20}, {75, 20}}),
+                  (WindowCopy{{63 - h, 20 - h, 64, 21 + h}, {63 - h, 20 - h}}));
         EXPECT_EQ(ink.InkedInRows(0, 48), k.inked) << k.tool;
     }
 }

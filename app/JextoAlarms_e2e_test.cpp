@@ -36,8 +36,9 @@ class AlarmEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto run = testsupport::RunProgram(
-            JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
+                                                 {"--root", device.Root().HostFolder().string(),
+                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
     }
@@ -47,7 +48,8 @@ protected:
         std::optional<device::ProcessIdentity> holder;
         if (device::InstanceLock::IsHeld(device.Root(), "Jexto", &holder) && holder) {
             kill(holder->pid, SIGTERM);
-            testsupport::WaitUntil([&] { return !device::InstanceLock::IsHeld(device.Root(), "Jexto"); });
+            testsupport::WaitUntil(
+                [&] { return !device::InstanceLock::IsHeld(device.Root(), "Jexto"); });
         }
         if (services)
             services->Stop(SIGTERM);
@@ -82,28 +84,36 @@ protected:
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
         const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
-        return key ? device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEAD) : 0xDEAD;
+        return key ? device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEAD)
+                   : 0xDEAD;
     }
     void RegisterNotifier(int64_t when)
     {
         auto starts = device::TimedStarts::Open(device.Root());
-        ASSERT_TRUE(starts->Register(kNotifier, std::chrono::sys_seconds(std::chrono::seconds(when))));
+        ASSERT_TRUE(
+            starts->Register(kNotifier, std::chrono::sys_seconds(std::chrono::seconds(when))));
     }
-    uint32_t DeviceVolume() { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+    uint32_t DeviceVolume()
+    {
+        return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0);
+    }
     int PlayedPeak() const
     {
         std::ifstream in(played, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         int peak = 0;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
-                                      static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8))));
+                                      static_cast<uint8_t>(bytes[i]) |
+                                      static_cast<uint8_t>(bytes[i + 1]) << 8))));
         return peak;
     }
     void RunServices()
     {
         services = std::make_unique<testsupport::BackgroundProgram>(
-            JEXTO_DEVICE_TOOL, std::vector<std::string>{"--root", device.Root().HostFolder().string(), "run"},
+            JEXTO_DEVICE_TOOL,
+            std::vector<std::string>{"--root", device.Root().HostFolder().string(), "run"},
             testsupport::Environment{{"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
                                      {"JEXTO_SCREEN", "vga"},
                                      {"SDL_AUDIODRIVER", "disk"},
@@ -117,8 +127,10 @@ protected:
         const gdi::Rect keys = ui::LayOutScreen(ui::ScreenProfile{}).softKeys;
         for (int tries = 0; tries < 5; ++tries) {
             testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(500));
-            ui::testing::Tap({keys.left + (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
-            if (testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; }, std::chrono::seconds(3)))
+            ui::testing::Tap(
+                {keys.left + (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
+            if (testsupport::WaitUntil([&] { return DeviceVolume() == kUserVolume; },
+                                       std::chrono::seconds(3)))
                 return true;
         }
         return false;
@@ -141,13 +153,16 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
         << "the alarm sounds at its own volume";
     EXPECT_TRUE(testsupport::WaitUntil([&] { return PlayedPeak() > 1000; })) << "and is heard";
     EXPECT_GE(Now(), due) << "never before its moment";
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return TodayValue(u"NextAlarmTime") == due + 86400; }));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return TodayValue(u"NextAlarmTime") == due + 86400; }));
     EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
 
     EXPECT_TRUE(AnswerOk()) << "OK silences it and puts the user's volume back";
     testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(1500));
-    EXPECT_EQ(OnFile(0).value_or(AlarmFields{}).alarmTime, due + 86400) << "moved on by one day, once";
+    EXPECT_EQ(OnFile(0).value_or(AlarmFields{}).alarmTime, due + 86400)
+        << "moved on by one day, once";
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
 
     // Jexto is running with this note: an alarm of the other note wakes the running copy.
@@ -163,8 +178,9 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
         RegisterNotifier(second);
     }
     ASSERT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kAlarmVolume; }));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return OnFile(1).value_or(AlarmFields{1}).alarmTime == 0; }))
-        << "a one-off alarm is cleared once shown";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return OnFile(1).value_or(AlarmFields{1}).alarmTime == 0;
+    })) << "a one-off alarm is cleared once shown";
     EXPECT_TRUE(AnswerOk());
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
     EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);

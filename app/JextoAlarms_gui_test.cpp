@@ -62,7 +62,10 @@ public:
     }
     int64_t Now() const override { return now; }
     device::LocalTime ToLocal(int64_t seconds) const override { return m_system.ToLocal(seconds); }
-    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override { return m_system.ToUtc(time); }
+    std::optional<int64_t> ToUtc(const device::LocalTime& time) const override
+    {
+        return m_system.ToUtc(time);
+    }
     std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
     std::string TimePattern() const override { return "%H:%M:%S"; }
 
@@ -154,15 +157,20 @@ protected:
                 return start.when.time_since_epoch().count();
         return std::nullopt;
     }
-    uint32_t DeviceVolume() { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+    uint32_t DeviceVolume()
+    {
+        return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0);
+    }
     int PlayedPeak() const
     {
         std::ifstream in(played, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         int peak = 0;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
-                                      static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8))));
+                                      static_cast<uint8_t>(bytes[i]) |
+                                      static_cast<uint8_t>(bytes[i + 1]) << 8))));
         return peak;
     }
     // Chooses the pop-up's item with this label once the pop-up is open.
@@ -187,7 +195,9 @@ protected:
 TEST_F(AlarmsTest, AnElapsedAlarmShowsWithItsSoundAndOkMovesItOnOnce)
 {
     // Missed while the device was off: a daily alarm at 09:50 and a one-off alarm at 11:00 ahead.
-    WriteNotes({{}, {static_cast<uint32_t>(kTen - 600), kRepeatDaily, 0}, {static_cast<uint32_t>(kTen + 3600)}});
+    WriteNotes({{},
+                {static_cast<uint32_t>(kTen - 600), kRepeatDaily, 0},
+                {static_cast<uint32_t>(kTen + 3600)}});
     CJextoFrameWnd& frame = Start("Notified");
     ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
     EXPECT_NE(dynamic_cast<CAlarmView*>(frame.GetActiveView()), nullptr);
@@ -226,7 +236,8 @@ TEST_F(AlarmsTest, TwoMissedAlarmsShowTheLaterFirstAndATapSilences)
 
     frame.OnCommand(ID_ALARM_OK);
     ASSERT_TRUE(RunUntil([&] {
-        return frame.GetViewKind() == VIEW_ALARM && app->GetDocument()->GetCurrentNote()->GetRecordIndex() == 0;
+        return frame.GetViewKind() == VIEW_ALARM &&
+               app->GetDocument()->GetCurrentNote()->GetRecordIndex() == 0;
     })) << "the earlier one follows";
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
     EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
@@ -245,11 +256,13 @@ TEST_F(AlarmsTest, JextoAgainSnoozesARepeatingAlarmAndTheSnoozeComesBack)
     frame.OnCommand(ID_ALARM_AGAIN);
     ASSERT_TRUE(RunUntil([&] { return script.Done() && OnFile(0).snoozeTime != 0; }));
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
-    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily, static_cast<uint32_t>(kTen + 600)}));
+    EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily,
+                                      static_cast<uint32_t>(kTen + 600)}));
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
     EXPECT_EQ(WakeUp(), kTen + 600);
     EXPECT_EQ(frame.Caption(), "Jexto  Today 10:10");
-    ASSERT_TRUE(RunUntil([&] { return !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote()); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote()); }));
 
     // The snooze falls due: shown, cleared, and the daily time stays.
     clock.now = kTen + 600;
@@ -258,7 +271,6 @@ TEST_F(AlarmsTest, JextoAgainSnoozesARepeatingAlarmAndTheSnoozeComesBack)
     EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily, 0}));
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen - 60 + kDay);
     EXPECT_EQ(WakeUp(), kTen - 60 + kDay);
-
 }
 
 TEST_F(AlarmsTest, ASnoozeAtOrAfterTheNextRepeatIsRefusedAndAgainModeEndsAllTheSame)
@@ -271,7 +283,9 @@ TEST_F(AlarmsTest, ASnoozeAtOrAfterTheNextRepeatIsRefusedAndAgainModeEndsAllTheS
     ChooseFromPopUp(script, "30 Mins");
     script.Start();
     frame.OnCommand(ID_ALARM_AGAIN);
-    ASSERT_TRUE(RunUntil([&] { return script.Done() && !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote()); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return script.Done() && !frame.IsAgainModeFor(*app->GetDocument()->GetCurrentNote());
+    }));
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{kSnoozeAfterRepeat});
     EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen + 1600), kRepeatHourly, 0}));
     EXPECT_EQ(frame.Caption(), "Jexto  Today 10:26");
@@ -307,26 +321,28 @@ TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
     WriteNotes({{}});
     CJextoFrameWnd& frame = Start();
     ui::testing::Script script;
-    script.When([] { return dynamic_cast<CAlarmDialog*>(ui::Dialog::Running()) != nullptr; }, [&] {
-        auto& dialog = *dynamic_cast<CAlarmDialog*>(ui::Dialog::Running());
-        auto* date = dialog.GetControlAs<ui::DatePicker>(IDC_ALARM_DATE);
-        auto* time = dialog.GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
-        auto* repeat = dialog.GetControlAs<ui::DropDownList>(IDC_REPEAT);
-        ASSERT_TRUE(date && time && repeat);
-        EXPECT_EQ(date->Date(), (device::LocalTime{2026, 3, 7, 0, 0, 0})) << "five minutes from now";
-        EXPECT_EQ(time->Time().hour, 10);
-        EXPECT_EQ(time->Time().minute, 5);
-        EXPECT_EQ(repeat->ItemText(repeat->Selection()), "No Repeat");
-        date->SetDate({2026, 3, 6, 0, 0, 0});
-        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
-        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{kAlarmInPast});
-        EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
-        // Into summer time: 08:00 local is 06:00 UTC.
-        date->SetDate({2026, 4, 1, 0, 0, 0});
-        time->SetTime({1970, 1, 1, 8, 0, 0});
-        repeat->SetSelection(repeat->FindItemData(kRepeatWeekdays));
-        dialog.OnCommand(ID_SOFTKEY_ACCEPT);
-    });
+    script.When([] { return dynamic_cast<CAlarmDialog*>(ui::Dialog::Running()) != nullptr; },
+                [&] {
+                    auto& dialog = *dynamic_cast<CAlarmDialog*>(ui::Dialog::Running());
+                    auto* date = dialog.GetControlAs<ui::DatePicker>(IDC_ALARM_DATE);
+                    auto* time = dialog.GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+                    auto* repeat = dialog.GetControlAs<ui::DropDownList>(IDC_REPEAT);
+                    ASSERT_TRUE(date && time && repeat);
+                    EXPECT_EQ(date->Date(), (device::LocalTime{2026, 3, 7, 0, 0, 0}))
+                        << "five minutes from now";
+                    EXPECT_EQ(time->Time().hour, 10);
+                    EXPECT_EQ(time->Time().minute, 5);
+                    EXPECT_EQ(repeat->ItemText(repeat->Selection()), "No Repeat");
+                    date->SetDate({2026, 3, 6, 0, 0, 0});
+                    dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+                    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{kAlarmInPast});
+                    EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
+                    // Into summer time: 08:00 local is 06:00 UTC.
+                    date->SetDate({2026, 4, 1, 0, 0, 0});
+                    time->SetTime({1970, 1, 1, 8, 0, 0});
+                    repeat->SetSelection(repeat->FindItemData(kRepeatWeekdays));
+                    dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+                });
     script.Start();
     frame.OnCommand(ID_MENU_SETALARM);
     EXPECT_TRUE(script.Done());
@@ -338,7 +354,9 @@ TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
 
 TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
 {
-    WriteNotes({{static_cast<uint32_t>(kTen - 60), kRepeatDaily, 0}, {static_cast<uint32_t>(kTen + 900)}}, 0);
+    WriteNotes(
+        {{static_cast<uint32_t>(kTen - 60), kRepeatDaily, 0}, {static_cast<uint32_t>(kTen + 900)}},
+        0);
     CJextoFrameWnd& frame = Start();
     ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
     frame.OnCommand(ID_ALARM_DELETENOTE);
@@ -356,18 +374,20 @@ TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogWaitsUntilItCloses)
     CJextoFrameWnd& frame = Start();
     ui::testing::Script script;
     bool sawAlarmInDialog = false;
-    script.When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()) != nullptr; }, [&] {
-        clock.now = kTen + 30;
-        frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
-        RunUntil([] { return false; }, 1500);
-        sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
-        ui::Dialog::Running()->OnCommand(ID_SOFTKEY_CANCEL);
-    });
+    script.When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()) != nullptr; },
+                [&] {
+                    clock.now = kTen + 30;
+                    frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+                    RunUntil([] { return false; }, 1500);
+                    sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
+                    ui::Dialog::Running()->OnCommand(ID_SOFTKEY_CANCEL);
+                });
     script.Start();
     frame.OnCommand(ID_OPTIONS_PREFERENCES);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(sawAlarmInDialog);
-    EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; })) << "shown once the dialog closed";
+    EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }))
+        << "shown once the dialog closed";
 }
 
 } // namespace

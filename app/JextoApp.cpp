@@ -29,7 +29,8 @@ constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
 // The install values are taken whole, whatever their length; this only bounds what one read takes.
 constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 
-std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* key, const char16_t* name)
+std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* key,
+                                  const char16_t* name)
 {
     if (!registry)
         return std::nullopt;
@@ -101,7 +102,8 @@ bool CJextoApp::InitApplication()
 
     // The launchers wait for this event, at most a few seconds: it is set in every start, whether or
     // not this copy stays, before waiting for a running copy that is still starting.
-    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event", device::EventReset::Manual, false))
+    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event",
+                                                      device::EventReset::Manual, false))
         event->Set();
 
     std::string error;
@@ -120,7 +122,8 @@ bool CJextoApp::InitApplication()
     }
     RunningCopy running = RunningCopy::None;
     if (!m_instance->IsFirst())
-        running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront : RunningCopy::InBackground;
+        running = m_instance->RunningFrameIsForeground() ? RunningCopy::InFront
+                                                         : RunningCopy::InBackground;
 
     const EarlyStartPlan plan = PlanEarlyStart(m_word, running);
     m_openedWithIndex = m_openedWithIndex || plan.openedWithIndex;
@@ -160,9 +163,12 @@ bool CJextoApp::InitApplication()
 
 void CJextoApp::ShowRunningCopySilent()
 {
-    ui::ShowMessage(ProgramName() + " is already running but did not answer, so this start was not passed on to it. "
-                                    "Wait a moment and start it again; if it still does not answer, end the "
-                                    "running " + ProgramName() + " first.");
+    ui::ShowMessage(
+        ProgramName() +
+        " is already running but did not answer, so this start was not passed on to it. "
+        "Wait a moment and start it again; if it still does not answer, end the "
+        "running " +
+        ProgramName() + " first.");
 }
 
 bool CJextoApp::CheckSingleInstance()
@@ -235,10 +241,13 @@ bool CJextoApp::ProcessShellCommand()
     if (flag == "Register" || flag == "Regserver")
         return false;
     if (flag == "Unregister" || flag == "Unregserver") {
-        const bool removed = m_registry
-            && m_registry->DeleteKey(device::RegistryHive::CurrentUser, kSettingsKey) == device::RegistryStatus::Ok;
-        ui::ShowMessage(removed ? "System registry entries have been removed and the INI file (if any) was deleted."
-                                : "Not all of the system registry entries (or INI file) were removed.");
+        const bool removed =
+            m_registry && m_registry->DeleteKey(device::RegistryHive::CurrentUser, kSettingsKey) ==
+                              device::RegistryStatus::Ok;
+        ui::ShowMessage(
+            removed
+                ? "System registry entries have been removed and the INI file (if any) was deleted."
+                : "Not all of the system registry entries (or INI file) were removed.");
         return false;
     }
     return true;

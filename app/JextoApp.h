@@ -25,7 +25,7 @@ class Registry;
 class DeviceState;
 class MessagePresenter;
 class SoundPlayer;
-}
+} // namespace device
 
 class CJextoFrameWnd;
 class CNoteTemplate;

@@ -75,7 +75,8 @@ void CJextoBaseView::OnInitialUpdate()
     const DisplayInfo display = host.GetDisplayInfo();
     NoteBaseSize& base = host.GetNoteBaseSize();
     // With the input panel up and no size to go by, the frame makes a new view once it is down.
-    if (!base.TakeInitialClientSize(client.width, client.height, host.IsInputPanelUp(), display.dpi))
+    if (!base.TakeInitialClientSize(client.width, client.height, host.IsInputPanelUp(),
+                                    display.dpi))
         return;
     MakeCanvas();
 
@@ -163,9 +164,11 @@ void CJextoBaseView::OnDraw(ui::Painter& painter)
         painter.DrawPixels(bitmap, part, part.TopLeft(), m_screenCopy);
     // A window larger than the note shows the note's colour beyond it.
     const gdi::Colour background = m_canvas->GetBackgroundColour();
-    painter.FillRect(gdi::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom}, background);
-    painter.FillRect(gdi::Rect{clip.left, std::max(clip.top, drawing.bottom), std::min(clip.right, drawing.right),
-                              clip.bottom},
+    painter.FillRect(
+        gdi::Rect{std::max(clip.left, drawing.right), clip.top, clip.right, clip.bottom},
+        background);
+    painter.FillRect(gdi::Rect{clip.left, std::max(clip.top, drawing.bottom),
+                               std::min(clip.right, drawing.right), clip.bottom},
                      background);
 }
 
@@ -285,7 +288,8 @@ void CJextoBaseView::OnScreenSizeChanged()
         return;
     }
     auto current = Current();
-    m_canvas->OnScreenSizeChanged(client.width, client.height, current ? &*current : nullptr, VoiceFile());
+    m_canvas->OnScreenSizeChanged(client.width, client.height, current ? &*current : nullptr,
+                                  VoiceFile());
 }
 
 std::optional<NoteBitmapData> CJextoBaseView::GetNoteBitmapData()
@@ -308,15 +312,16 @@ void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
     if (!m_canvas || !current || !m_canvas->TextFont())
         return;
     m_editedLabel = current->note.FindTextLabel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-    const gdi::Point at = m_editedLabel ? gdi::Point{m_editedLabel->header.x, m_editedLabel->header.y}
-                                        : gdi::Point{x, y};
+    const gdi::Point at = m_editedLabel
+                              ? gdi::Point{m_editedLabel->header.x, m_editedLabel->header.y}
+                              : gdi::Point{x, y};
     m_editBox = {at.x, at.y, GetNoteBitmapWidth(), GetNoteBitmapHeight()};
     auto edit = std::make_unique<ui::TextEdit>();
     // A hidden edit only gathers text: it needs no window.
     if (show) {
         const gdi::Point scroll = GetScrollPosition();
-        const gdi::Rect inWindow{m_editBox.left - scroll.x, m_editBox.top - scroll.y, m_editBox.right - scroll.x,
-                                 m_editBox.bottom - scroll.y};
+        const gdi::Rect inWindow{m_editBox.left - scroll.x, m_editBox.top - scroll.y,
+                                 m_editBox.right - scroll.x, m_editBox.bottom - scroll.y};
         if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont(), true)) {
             m_editedLabel.reset();
             return;
@@ -338,8 +343,8 @@ void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
         host.RaiseInputPanel();
     ScrollToPosition(at);
     const gdi::Point scroll = GetScrollPosition();
-    m_textEdit->Move({m_editBox.left - scroll.x, m_editBox.top - scroll.y, m_editBox.right - scroll.x,
-                      m_editBox.bottom - scroll.y});
+    m_textEdit->Move({m_editBox.left - scroll.x, m_editBox.top - scroll.y,
+                      m_editBox.right - scroll.x, m_editBox.bottom - scroll.y});
     Invalidate();
     UpdateNow();
 }
@@ -401,8 +406,9 @@ void CJextoBaseView::RedrawNow()
 void CJextoBaseView::CopyToWindow(const gdi::Dib&, const WindowCopy& copy)
 {
     // The window paints from the note bitmap itself; only the box is asked for.
-    Invalidate(gdi::Rect::FromSize({copy.windowPos.x, copy.windowPos.y},
-                                  {static_cast<int>(copy.noteBox.Width()), static_cast<int>(copy.noteBox.Height())}));
+    Invalidate(gdi::Rect::FromSize(
+        {copy.windowPos.x, copy.windowPos.y},
+        {static_cast<int>(copy.noteBox.Width()), static_cast<int>(copy.noteBox.Height())}));
     UpdateNow();
 }
 

@@ -14,7 +14,8 @@ namespace {
 // The file would not open at all, as opposed to a record that is not there.
 bool Unreadable(const StoreProblem& problem)
 {
-    return problem.kind == StoreProblem::Kind::CannotOpen || problem.kind == StoreProblem::Kind::NotANoteFile;
+    return problem.kind == StoreProblem::Kind::CannotOpen ||
+           problem.kind == StoreProblem::Kind::NotANoteFile;
 }
 
 } // namespace
@@ -118,9 +119,10 @@ uint16_t CJextoDoc::CountNotes()
 {
     const uint16_t count = m_noteList.CountRecords();
     if (count == 0 && Unreadable(m_noteList.Problem())) {
-        const uint16_t current = m_currentNote && m_currentNote->GetRecordIndex() != StoreRecord::kNoRecord
-            ? static_cast<uint16_t>(m_currentNote->GetRecordIndex() + 1)
-            : 0;
+        const uint16_t current =
+            m_currentNote && m_currentNote->GetRecordIndex() != StoreRecord::kNoRecord
+                ? static_cast<uint16_t>(m_currentNote->GetRecordIndex() + 1)
+                : 0;
         return std::max(m_knownNoteCount, current);
     }
     m_knownNoteCount = count;

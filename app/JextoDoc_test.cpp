@@ -227,12 +227,15 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadAtTheStartIsNamedAndLeftAsItIs)
              holder->Start();
          },
          Kind::CannotOpen, "another program is using it"},
-        {"random bytes", [&] { WriteFileBytes(host.notePath, Repeat(0x9D, 5000)); }, Kind::NotANoteFile,
-         "it is not a note file, or its beginning is damaged"},
-        {"another version", [&] { WriteFileBytes(host.notePath, Cat({U16(2), Repeat(0, 300)})); }, Kind::NotANoteFile,
-         "it is not a note file, or its beginning is damaged"},
-        {"a folder in its place", [&] { std::filesystem::create_directory(host.notePath); }, Kind::CannotOpen,
-         "a folder has its name"},
+        {"random bytes", [&] { WriteFileBytes(host.notePath, Repeat(0x9D, 5000)); },
+         Kind::NotANoteFile, "it is not a note file, or its beginning is damaged"},
+        {"another version",
+         [&] {
+             WriteFileBytes(host.notePath, Cat({U16(2), Repeat(0, 300)}));
+         },
+         Kind::NotANoteFile, "it is not a note file, or its beginning is damaged"},
+        {"a folder in its place", [&] { std::filesystem::create_directory(host.notePath); },
+         Kind::CannotOpen, "a folder has its name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,8 +249,10 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadAtTheStartIsNamedAndLeftAsItIs)
             ASSERT_TRUE(problem);
             EXPECT_EQ(problem->kind, c.kind);
             EXPECT_EQ(CannotReadNoteFileText(host.GetNoteFileDevicePath(), *problem),
-                      std::string("The note file \\My Documents\\Notes.jxn cannot be read: ") + c.reason +
-                          ". It was left as it is, and Jexto ends now. Start Jexto again once the file can be read.");
+                      std::string("The note file \\My Documents\\Notes.jxn cannot be read: ") +
+                          c.reason +
+                          ". It was left as it is, and Jexto ends now. Start Jexto again once the "
+                          "file can be read.");
         }
         holder.reset();
         if (isFile) {
@@ -259,7 +264,8 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadAtTheStartIsNamedAndLeftAsItIs)
     CJextoDoc doc(host);
     EXPECT_FALSE(doc.UnreadableAtStart()) << "a missing file is made on first use";
     EXPECT_TRUE(std::filesystem::exists(host.notePath));
-    EXPECT_EQ(boxes.Take(), std::vector<std::string>{}) << "the document leaves the telling to the start";
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{})
+        << "the document leaves the telling to the start";
 }
 
 TEST_F(JextoDocTest, DamageBehindTheNotesIsFoundAtTheStartAndKept)
@@ -286,7 +292,8 @@ TEST_F(JextoDocTest, DamageBehindTheNotesIsFoundAtTheStartAndKept)
     EXPECT_EQ(Bytes(after.end() - static_cast<long>(damaged.size()), after.end()), damaged)
         << "the damaged part stays behind the new note";
     EXPECT_EQ(DamagedNoteFileText(u"\\Notes.jxn", 2),
-              "The note file \\Notes.jxn is damaged. The notes after note 2 could not be read; they are kept in the "
+              "The note file \\Notes.jxn is damaged. The notes after note 2 could not be read; "
+              "they are kept in the "
               "file as they are, and new notes are added before them.");
 
     MakeNotes(folder.Path("sound.jxn"), 3);
@@ -314,15 +321,17 @@ TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldOnceAndIsStoredLat
     EXPECT_EQ(note->GetColour(), 6);
     EXPECT_EQ(doc.CountNotes(), 3) << "a failed read is not an empty file";
     EXPECT_FALSE(doc.HasNoNotes());
-    EXPECT_EQ(boxes.Take(), std::vector<std::string>{CannotStoreNoteText(host.GetNoteFileDevicePath(),
-                                                                         {StoreProblem::Kind::CannotOpen,
-                                                                          std::make_error_code(std::errc::device_or_resource_busy)})})
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{CannotStoreNoteText(
+                                host.GetNoteFileDevicePath(),
+                                {StoreProblem::Kind::CannotOpen,
+                                 std::make_error_code(std::errc::device_or_resource_busy)})})
         << "said once";
 
     holder.reset();
     EXPECT_TRUE(doc.SwitchCurrentNote(1));
     EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 1);
-    EXPECT_EQ(doc.GetNoteList().LoadNote(0)->GetColour(), 6) << "stored at the next store that could write";
+    EXPECT_EQ(doc.GetNoteList().LoadNote(0)->GetColour(), 6)
+        << "stored at the next store that could write";
 
     // A new failure after one that worked is told again.
     doc.GetCurrentNote()->SetColour(2);
@@ -346,11 +355,15 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldOnce)
     EXPECT_EQ(doc.CountNotes(), 3);
     const auto told = boxes.Take();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told.front(), "The note file \\My Documents\\Notes.jxn cannot be read just now: another program is using "
-                            "it. Nothing was lost: the note on the screen stays, and the other notes stay in the file.");
+    EXPECT_EQ(
+        told.front(),
+        "The note file \\My Documents\\Notes.jxn cannot be read just now: another program is using "
+        "it. Nothing was lost: the note on the screen stays, and the other notes stay in the "
+        "file.");
     holder.Stop();
     EXPECT_TRUE(doc.SwitchCurrentNote(7)) << "a note that is not there, with a file that reads";
-    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 0) << "none current: the next use loads note 0";
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 0)
+        << "none current: the next use loads note 0";
 }
 
 } // namespace

@@ -97,7 +97,8 @@ int CJextoFrameWnd::FindNextAlarmNote()
         return -1;
     NoteList& notes = doc->GetNoteList();
     const NoteFileScope scope(notes);
-    const std::optional<NextAlarm> next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
+    const std::optional<NextAlarm> next =
+        FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
     return next ? next->index : -1;
 }
 
@@ -152,8 +153,9 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
         NoteList& notes = doc->GetNoteList();
         const NoteFileScope scope(notes);
         const AlarmSource source = NoteFileAlarms(notes);
-        found = FindLatestElapsedAlarm(source, now,
-                                       alarmShows ? std::optional<uint16_t>(current->GetRecordIndex()) : std::nullopt);
+        found = FindLatestElapsedAlarm(
+            source, now,
+            alarmShows ? std::optional<uint16_t>(current->GetRecordIndex()) : std::nullopt);
         if (!found)
             next = FindNextAlarm(source, now);
     }
@@ -227,7 +229,8 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
             return true;
         }
         const AlarmTimer expired = id == kAlarmPlayTimer ? AlarmTimer::Play : AlarmTimer::Repeat;
-        ApplySoundStep(m_alarmSound.OnTimer(expired, doc->GetNoteList().LoadSettings(), note && note->HasVoice()));
+        ApplySoundStep(m_alarmSound.OnTimer(expired, doc->GetNoteList().LoadSettings(),
+                                            note && note->HasVoice()));
         return true;
     }
     default:
@@ -284,7 +287,8 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
         SetAlarmVolume();
         // A sound that cannot be played leaves the periods running all the same.
         if (player && doc)
-            player->Play(u"\\Windows\\" + doc->GetNoteList().LoadSettings().AlarmSoundName() + u".wav",
+            player->Play(u"\\Windows\\" + doc->GetNoteList().LoadSettings().AlarmSoundName() +
+                             u".wav",
                          device::PlayMode::Loop);
         break;
     }
@@ -379,8 +383,8 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
         return;
     const int64_t now = device::CurrentClock().Now();
     doc->UpdateViewsSaveNote();
-    const AlarmChange change =
-        ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now, offset, IsAgainModeFor(*note));
+    const AlarmChange change = ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now,
+                                            offset, IsAgainModeFor(*note));
     if (change.refusal)
         ui::ShowMessage(*change.refusal);
     else
@@ -398,7 +402,8 @@ void CJextoFrameWnd::OnAlarmNone()
     if (!note)
         return;
     doc->UpdateViewsSaveNote();
-    WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
+    WriteAlarmFields(
+        *note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
     doc->SaveCurrentNote();
     ScheduleNextAlarm();
     SetAlarmCaption(DueOrNone(note));
@@ -421,7 +426,8 @@ void CJextoFrameWnd::OnSetAlarm()
     const int result = dialog.DoModal();
     // The dialog's answer is for the note it was opened on.
     note = doc->GetCurrentNote();
-    if (!note || note->GetRecordIndex() != index || (result != ui::kDialogOk && result != ui::kDialogCancel))
+    if (!note || note->GetRecordIndex() != index ||
+        (result != ui::kDialogOk && result != ui::kDialogCancel))
         return;
     doc->UpdateViewsSaveNote();
     if (result == ui::kDialogOk) {
@@ -433,7 +439,8 @@ void CJextoFrameWnd::OnSetAlarm()
         doc->SaveCurrentNote();
         ScheduleSetAlarm();
     } else {
-        WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
+        WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}),
+                                            IsAgainModeFor(*note)));
         doc->SaveCurrentNote();
         ScheduleNextAlarm();
     }

@@ -29,7 +29,8 @@ std::unique_ptr<gdi::Dib> CJextoFrameWnd::LoadScaledBitmap(int resourceId, int w
     std::optional<gdi::Dib> scaled = gdi::Dib::Create(width, height, picture->BitsPerPixel());
     if (!scaled)
         return nullptr;
-    gdi::Painter(*scaled).StretchCopy({0, 0, width, height}, *picture, {0, 0, picture->Width(), picture->Height()},
+    gdi::Painter(*scaled).StretchCopy({0, 0, width, height}, *picture,
+                                      {0, 0, picture->Width(), picture->Height()},
                                       gdi::StretchMode::Corner);
     return std::make_unique<gdi::Dib>(std::move(*scaled));
 }
@@ -42,8 +43,8 @@ std::unique_ptr<ui::ToolBar> CJextoFrameWnd::MakeToolBar(ui::Dock dock)
     return bar;
 }
 
-bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
-                                 bool greys)
+bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots,
+                                 int count, bool greys)
 {
     bool all = true;
     for (int i = 0; i < count; ++i) {
@@ -53,8 +54,8 @@ bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics
             picture = ui::Resources::FindPicture(NotePictureResource(slot, greys));
         } else {
             // Away from 96 dpi the colour swatches are always the coloured ones.
-            m_scaledPictures[static_cast<size_t>(slot)] =
-                LoadScaledBitmap(NotePictureResource(slot, false), metrics.imageWidth, metrics.imageHeight);
+            m_scaledPictures[static_cast<size_t>(slot)] = LoadScaledBitmap(
+                NotePictureResource(slot, false), metrics.imageWidth, metrics.imageHeight);
             picture = m_scaledPictures[static_cast<size_t>(slot)].get();
         }
         m_images[static_cast<size_t>(slot)] = picture ? bar.AddImage(*picture) : -1;
@@ -70,8 +71,10 @@ int CJextoFrameWnd::CreateNoteControlBars()
     auto bar = MakeToolBar(ui::Dock::Bottom);
     if (!bar)
         return -1;
-    const ToolBarMetrics metrics = ToolBarMetricsFor(ToolBarKind::Note, GetLogPixelsX(this), GetLogPixelsY(this));
-    bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
+    const ToolBarMetrics metrics =
+        ToolBarMetricsFor(ToolBarKind::Note, GetLogPixelsX(this), GetLogPixelsY(this));
+    bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight},
+                  {metrics.imageWidth, metrics.imageHeight});
     int slots[kNotePictureCount];
     for (int i = 0; i < kNotePictureCount; ++i)
         slots[i] = i;
@@ -94,20 +97,24 @@ int CJextoFrameWnd::CreateThumbnailMatrixControlBars()
     return CreateSummaryControlBars(ToolBarKind::Matrix, ui::Dock::Top, m_matrixToolBar);
 }
 
-int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field)
+int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock,
+                                             std::unique_ptr<ui::ToolBar>& field)
 {
     CreateMenuBar(IDR_SUMMARY_MENUBAR);
     auto bar = MakeToolBar(dock);
     if (!bar)
         return -1;
-    const ToolBarMetrics metrics = ToolBarMetricsFor(kind, GetLogPixelsX(this), GetLogPixelsY(this));
+    const ToolBarMetrics metrics =
+        ToolBarMetricsFor(kind, GetLogPixelsX(this), GetLogPixelsY(this));
     if (!metrics.at96)
-        bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight}, {metrics.imageWidth, metrics.imageHeight});
+        bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight},
+                      {metrics.imageWidth, metrics.imageHeight});
     AddPictures(*bar, metrics, kSummaryPictureSlots, 3, false);
     if (metrics.height > 0)
         bar->SetHeight(metrics.height);
     for (size_t i = 0; i < kSummaryToolBarCommands.size(); ++i)
-        bar->AddButton(kSummaryToolBarCommands[i], m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
+        bar->AddButton(kSummaryToolBarCommands[i],
+                       m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
     field = std::move(bar);
     return 0;
 }

@@ -45,16 +45,18 @@ void CJextoFrameWnd::OnNoteEdittext()
 {
     CBodyTextDialog dialog;
     CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText,
-                   "The note's text could not be stored, so the note keeps the text it had. Save the note "
-                   "and try again.");
+    EditNoteString(
+        dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText,
+        "The note's text could not be stored, so the note keeps the text it had. Save the note "
+        "and try again.");
 }
 
 void CJextoFrameWnd::OnNoteEdittitle()
 {
     CNoteTitleDialog dialog;
     CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
-                   "The note's title could not be stored, so the note keeps the title it had. Save the note "
-                   "and try again.");
+    EditNoteString(
+        dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
+        "The note's title could not be stored, so the note keeps the title it had. Save the note "
+        "and try again.");
 }

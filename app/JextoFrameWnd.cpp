@@ -69,8 +69,10 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
     MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
     MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
-    MapMessage(messages.doneSettingSnooze, [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
-    MapMessage(messages.showAnyElapsedAlarm, [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
+    MapMessage(messages.doneSettingSnooze,
+               [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
+    MapMessage(messages.showAnyElapsedAlarm,
+               [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
     MapAlarmCommands();
     MapMessage(ui::kSettingChangeMessage, [this](ui::Message& m) {
         if (const auto change = device::SettingChangeOfCode(m.wParam))
@@ -83,7 +85,8 @@ bool CJextoFrameWnd::OnCreate()
 {
     if (CJextoDoc* doc = GetJextoDocument()) {
         Note* note = doc->GetCurrentNote();
-        SetAlarmCaption(note && note->GetDueTime() ? std::optional<uint32_t>(note->GetDueTime()) : std::nullopt);
+        SetAlarmCaption(note && note->GetDueTime() ? std::optional<uint32_t>(note->GetDueTime())
+                                                   : std::nullopt);
     }
     m_viewKind = VIEW_NOTE;
     if (GetLogPixelsX(this) != 96) {
@@ -330,7 +333,8 @@ void CJextoFrameWnd::OnSwapView()
         if (doc->IsNoteChanged())
             doc->SaveCurrentNote();
     }
-    const auto target = SwapViewTarget(m_viewKind, doc->GetNoteList().LoadSettings().LastSummaryView);
+    const auto target =
+        SwapViewTarget(m_viewKind, doc->GetNoteList().LoadSettings().LastSummaryView);
     if (!target) {
         ui::ShowMessage("CJextoFrameWnd::OnSwapView() - unexpectec current view");
         return;
@@ -349,14 +353,16 @@ void CJextoFrameWnd::ShowPictureMenu(int button, const int* commands, int count,
     const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
     ui::Menu menu;
     for (int i = 0; i < count; ++i)
-        menu.AddPicture(commands[i], static_cast<uint32_t>(greys ? GreySwatchFor(commands[i]) : commands[i]));
+        menu.AddPicture(commands[i],
+                        static_cast<uint32_t>(greys ? GreySwatchFor(commands[i]) : commands[i]));
     ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Bottom, *this);
 }
 
 void CJextoFrameWnd::OnPenMenu()
 {
     if (HasPenButton())
-        ShowPictureMenu(kPenButton, kPenMenuCommands.data(), static_cast<int>(kPenMenuCommands.size()), false);
+        ShowPictureMenu(kPenButton, kPenMenuCommands.data(),
+                        static_cast<int>(kPenMenuCommands.size()), false);
 }
 
 void CJextoFrameWnd::OnColourMenu()
@@ -364,7 +370,8 @@ void CJextoFrameWnd::OnColourMenu()
     const bool greys = IsLowColourDisplay(this);
     FinishTextEntry();
     if (HasColourButton())
-        ShowPictureMenu(kColourButton, kColourMenuCommands.data(), static_cast<int>(kColourMenuCommands.size()), greys);
+        ShowPictureMenu(kColourButton, kColourMenuCommands.data(),
+                        static_cast<int>(kColourMenuCommands.size()), greys);
 }
 
 void CJextoFrameWnd::OnEditErasevoicenote()
@@ -414,7 +421,8 @@ void CJextoFrameWnd::OnPreviousNote()
     StepToNote([](uint16_t current, uint16_t) { return PreviousNote(current); });
 }
 
-void CJextoFrameWnd::StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
+void CJextoFrameWnd::StepToNote(
+    const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
 {
     FinishTextEntry();
     ui::Application* app = ui::Application::Current();

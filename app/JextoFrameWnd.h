@@ -148,13 +148,15 @@ private:
     int64_t OnDoneSettingSnooze(ui::Message& message);
     int64_t OnNotifyJexto(ui::Message& message);
     std::unique_ptr<ui::ToolBar> MakeToolBar(ui::Dock dock);
-    bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count, bool greys);
+    bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
+                     bool greys);
     void SetButtonPicture(int button, NotePicture picture);
     bool ButtonCarries(int button, int command) const;
     void ShowPictureMenu(int button, const int* commands, int count, bool greys);
     void RemoveNoteControlBars();
     void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
-    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock, std::unique_ptr<ui::ToolBar>& field);
+    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock,
+                                 std::unique_ptr<ui::ToolBar>& field);
     ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
     void RemoveControlBarsOf(ViewKind kind);
     void CreateControlBarsOf(ViewKind kind);

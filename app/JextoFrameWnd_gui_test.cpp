@@ -239,7 +239,8 @@ TEST_F(JextoWindowsTest, TheSwapButtonGoesToTheRememberedSummaryViewAndBetweenTh
         frame.OnCommand(ID_SWAP_VIEW);
         EXPECT_EQ(frame.GetViewKind(), c.first);
         frame.OnCommand(ID_SWAP_VIEW);
-        EXPECT_EQ(frame.GetViewKind(), c.first == VIEW_THUMBNAIL_LIST ? VIEW_THUMBNAIL_MATRIX : VIEW_THUMBNAIL_LIST);
+        EXPECT_EQ(frame.GetViewKind(),
+                  c.first == VIEW_THUMBNAIL_LIST ? VIEW_THUMBNAIL_MATRIX : VIEW_THUMBNAIL_LIST);
         Stop();
     }
 }
@@ -281,7 +282,8 @@ TEST_F(JextoWindowsTest, TheSwapCommandInTheAlarmViewOnlyReportsIt)
     ui::View* view = frame.GetActiveView();
     frame.OnCommand(ID_SWAP_VIEW);
     EXPECT_EQ(frame.GetActiveView(), view);
-    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CJextoFrameWnd::OnSwapView() - unexpectec current view"});
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{"CJextoFrameWnd::OnSwapView() - unexpectec current view"});
 }
 
 class UnmakeableView : public ui::View {
@@ -298,7 +300,8 @@ TEST_F(JextoWindowsTest, AViewThatCannotBeMadeLeavesTheOldOneInPlace)
     EXPECT_EQ(frame.GetActiveView(), before);
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
     EXPECT_NE(frame.NoteToolBar(), nullptr);
-    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
 }
 
 TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBars)
@@ -309,8 +312,10 @@ TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBa
         ViewKind shown;
         ViewKind wanted;
     } const cases[] = {
-        {VIEW_NOTE, VIEW_THUMBNAIL_LIST}, {VIEW_NOTE, VIEW_ALARM},
-        {VIEW_THUMBNAIL_MATRIX, VIEW_NOTE}, {VIEW_ALARM, VIEW_THUMBNAIL_MATRIX},
+        {VIEW_NOTE, VIEW_THUMBNAIL_LIST},
+        {VIEW_NOTE, VIEW_ALARM},
+        {VIEW_THUMBNAIL_MATRIX, VIEW_NOTE},
+        {VIEW_ALARM, VIEW_THUMBNAIL_MATRIX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << " to " << c.wanted);
@@ -328,7 +333,9 @@ TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBa
         EXPECT_EQ(frame.ListToolBar(), nullptr);
         EXPECT_EQ(frame.MatrixToolBar() != nullptr, c.shown == VIEW_THUMBNAIL_MATRIX);
         EXPECT_EQ(frame.SoftKeys().KeyLabel(0), leftKey);
-        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
+        EXPECT_EQ(
+            device.TakeMessages(),
+            std::vector<std::string>{"CBaseFrameWnd::SwapToView() - added view is not a window"});
     }
 }
 
@@ -433,8 +440,11 @@ TEST_F(JextoWindowsTest, TheIndexStartShowsTheNoteOfItsNumberAndOtherStartsCheck
         int current;
         bool elapsedAlarmCheck;
     } const cases[] = {
-        {"12Index", 14, 12, false}, {"12Index", 5, 0, false}, {"Index", 3, 0, false},
-        {"99999999999Index", 3, 0, false}, {"-1", 3, 0, true},
+        {"12Index", 14, 12, false},
+        {"12Index", 5, 0, false},
+        {"Index", 3, 0, false},
+        {"99999999999Index", 3, 0, false},
+        {"-1", 3, 0, true},
         // The New start makes a note, appended as the last.
         {"New", 3, 3, true},
     };
@@ -513,7 +523,8 @@ TEST_F(JextoWindowsTest, ThePenAndColourButtonsOpenPopUpsOfPictures)
         EXPECT_EQ(seen, c.items) << c.command;
         // Items are measured at the screen's resolution, opened above the button.
         EXPECT_EQ(first.Height(), 36);
-        const gdi::Rect button = frame.NoteToolBar()->ButtonRect(c.command == ID_PEN_MENU ? kPenButton : kColourButton);
+        const gdi::Rect button =
+            frame.NoteToolBar()->ButtonRect(c.command == ID_PEN_MENU ? kPenButton : kColourButton);
         EXPECT_LE(first.top, frame.NoteToolBar()->ClientToScreen(button.TopLeft()).y);
     }
 }
@@ -588,8 +599,9 @@ TEST_F(JextoWindowsTest, WithoutANotifierNameTheProgramRunsOnAndSaysSoEachTimeIt
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(app->GetNotifierPath(), u"");
     EXPECT_EQ(app->GetNotifierPath(), u"");
-    EXPECT_EQ(device.TakeMessages(), (std::vector<std::string>{"Cant find notifier app name name",
-                                                               "Cant find notifier app name name"}));
+    EXPECT_EQ(device.TakeMessages(),
+              (std::vector<std::string>{"Cant find notifier app name name",
+                                        "Cant find notifier app name name"}));
     // Read anew: the value the install writes later is the one taken.
     device.WriteFilePaths();
     EXPECT_EQ(app->GetNotifierPath(), u"\\Program Files\\Jexto\\JextoNotifier.exe");
@@ -639,7 +651,9 @@ TEST_F(JextoWindowsTest, RegisteringSwitchesEndTheStartAndUnregisteringRemovesTh
         {"/Register", false, {}, true},
         {"-Regserver", false, {}, true},
         {"/Automation", true, {}, true},
-        {"-Unregister", false, {"System registry entries have been removed and the INI file (if any) was deleted."},
+        {"-Unregister",
+         false,
+         {"System registry entries have been removed and the INI file (if any) was deleted."},
          false},
     };
     for (const Case& c : cases) {
@@ -653,7 +667,8 @@ TEST_F(JextoWindowsTest, RegisteringSwitchesEndTheStartAndUnregisteringRemovesTh
         Stop();
         auto registry = device::Registry::Open(device.Root().RegistryFile());
         ASSERT_TRUE(registry);
-        EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto").has_value(),
+        EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto")
+                      .has_value(),
                   c.settingsKept);
     }
 }
@@ -666,7 +681,8 @@ TEST_F(JextoWindowsTest, AnInstallFolderOfAnyLengthIsTakenWhole)
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
         ASSERT_TRUE(registry);
-        auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\FilePaths");
+        auto key = registry->CreateKey(device::RegistryHive::CurrentUser,
+                                       u"Software\\Quorvane\\Jexto\\FilePaths");
         ASSERT_TRUE(key);
         ASSERT_EQ(key->SetString(u"InstallDir", folder), device::RegistryStatus::Ok);
     }
@@ -829,8 +845,10 @@ TEST_F(JextoWindowsTest, ALockedNoteOrAnAnswerOfNoLeavesTheNoteAsItWas)
         bool locked;
         std::string message;
     } const cases[] = {
-        {ID_NOTE_DELETE, true, "This note is locked and cannot be deleted, tap the lock icon to unlock"},
-        {ID_NOTE_CLEAR, true, "This note is locked and cannot be cleared, tap the lock icon to unlock"},
+        {ID_NOTE_DELETE, true,
+         "This note is locked and cannot be deleted, tap the lock icon to unlock"},
+        {ID_NOTE_CLEAR, true,
+         "This note is locked and cannot be cleared, tap the lock icon to unlock"},
         {ID_NOTE_DELETE, false, "Are you sure you want to delete this note?"},
         {ID_NOTE_CLEAR, false, "Are you sure you want to clear this note?"},
     };
@@ -866,7 +884,8 @@ TEST_F(JextoWindowsTest, ClearEmptiesTheNoteButForItsColourAndGivesItANewTitle)
     CJextoFrameWnd& frame = Start();
     frame.OnCommand(ID_NOTE_CLEAR);
     ui::testing::Flush();
-    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{"Are you sure you want to clear this note?"});
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{"Are you sure you want to clear this note?"});
     Note* note = Doc().GetCurrentNote();
     EXPECT_EQ(note->GetRecordIndex(), 0);
     EXPECT_EQ(note->GetColour(), 3);
@@ -900,7 +919,8 @@ TEST_F(JextoWindowsTest, NextAndPreviousStepThroughTheNotesAndStopAtTheEnds)
         int command;
         int current;
     } const steps[] = {
-        {ID_PREVIOUS_NOTE, 0}, {ID_NEXT_NOTE, 1}, {ID_NEXT_NOTE, 2}, {ID_NEXT_NOTE, 2}, {ID_PREVIOUS_NOTE, 1},
+        {ID_PREVIOUS_NOTE, 0}, {ID_NEXT_NOTE, 1},     {ID_NEXT_NOTE, 2},
+        {ID_NEXT_NOTE, 2},     {ID_PREVIOUS_NOTE, 1},
     };
     for (const Step& step : steps) {
         frame.OnCommand(step.command);
@@ -933,7 +953,8 @@ TEST_F(JextoWindowsTest, InkAndPenChoicesAreStoredAndShownOnTheirButtons)
     };
     for (const Case& c : cases) {
         frame.OnCommand(c.command);
-        EXPECT_EQ(frame.NoteToolBar()->GetButton(c.button)->image, frame.ImageIndex(c.picture)) << c.command;
+        EXPECT_EQ(frame.NoteToolBar()->GetButton(c.button)->image, frame.ImageIndex(c.picture))
+            << c.command;
     }
     Stop();
     NoteList list(device.NoteFile().string());
@@ -1000,7 +1021,8 @@ TEST_F(JextoWindowsTest, EraseVoiceNoteTakesTheRecordingOutOfTheNote)
     EXPECT_FALSE(list.LoadNote(0)->HasVoice());
 }
 
-TEST_F(JextoWindowsTest, TheMatrixShowsTheNotesFromTheCurrentOneWithTheirDrawingsScrollsByRowsAndOpensATappedNote)
+TEST_F(JextoWindowsTest,
+       TheMatrixShowsTheNotesFromTheCurrentOneWithTheirDrawingsScrollsByRowsAndOpensATappedNote)
 {
     std::vector<TestNote> notes = ColouredNotes(20);
     for (TestNote& note : notes) {

@@ -15,7 +15,8 @@ const JextoMessageIds& RegisterJextoMessages()
     ids.switchNote = ui::RegisterMessage("MSG_JEXTO_SWITCH_NOTE");
     ids.doneSettingSnooze = ui::RegisterMessage("MSG_JEXTO_DONE_SETTING_SNOOZE");
     ids.showAnyElapsedAlarm = ui::RegisterMessage("MSG_JEXTO_SHOW_ANY_ELAPSED_ALARM");
-    ids.resetViewAfterLaunchedWithSip = ui::RegisterMessage("MSG_JEXTO_RESET_VIEW_AFTER_LAUNCHED_WITH_SIP");
+    ids.resetViewAfterLaunchedWithSip =
+        ui::RegisterMessage("MSG_JEXTO_RESET_VIEW_AFTER_LAUNCHED_WITH_SIP");
     ids.listViewTapAndHold = ui::RegisterMessage("MSG_JEXTO_LIST_VIEW_TAP_AND_HOLD");
     ids.showNoteSummaryView = ui::RegisterMessage("MSG_JEXTO_SHOW_NOTE_SUMMARY_VIEW");
     ids.changeCategory = ui::RegisterMessage("MSG_JEXTO_CHANGE_CATEGORY");

@@ -34,15 +34,17 @@ struct Rgb {
 // Near enough: the screen shows the note colours at 16 bits per pixel.
 bool Near(const Rgb& a, const Rgb& b)
 {
-    return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 8 && std::abs(a.blue - b.blue) <= 8;
+    return std::abs(a.red - b.red) <= 8 && std::abs(a.green - b.green) <= 8 &&
+           std::abs(a.blue - b.blue) <= 8;
 }
 
 class JextoProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto run = testsupport::RunProgram(
-            JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
+                                                 {"--root", device.Root().HostFolder().string(),
+                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
 
@@ -82,11 +84,14 @@ protected:
     bool NoteAreaShows(const Rgb& colour, const std::string& name)
     {
         Rgb seen{};
-        const bool shown = testsupport::WaitUntil([&] {
-            seen = ScreenColour(name, kInNote);
-            return Near(seen, colour);
-        }, 20s);
-        EXPECT_TRUE(shown) << "the note area shows " << seen.red << "," << seen.green << "," << seen.blue;
+        const bool shown = testsupport::WaitUntil(
+            [&] {
+                seen = ScreenColour(name, kInNote);
+                return Near(seen, colour);
+            },
+            20s);
+        EXPECT_TRUE(shown) << "the note area shows " << seen.red << "," << seen.green << ","
+                           << seen.blue;
         return shown;
     }
 
@@ -101,7 +106,8 @@ TEST_F(JextoProgramTest, AnIndexStartShowsItsNoteAndLaterStartsReachTheRunningCo
     EXPECT_TRUE(NoteAreaShows({156, 0, 100}, "jexto-window.png"));
 
     // "Notified" reaches the running copy; the later copy ends without a window of its own.
-    const auto notified = testsupport::RunProgram(device.Host(kJexto), {"Notified"}, Environment(), 30s);
+    const auto notified =
+        testsupport::RunProgram(device.Host(kJexto), {"Notified"}, Environment(), 30s);
     EXPECT_EQ(notified.exitCode, 0) << notified.errors;
     EXPECT_EQ(jexto->ReadLine(), "channel: took MSG_JEXTO_SHOW_ANY_ELAPSED_ALARM(0, 0)");
 
@@ -131,14 +137,16 @@ TEST_F(JextoProgramTest, ALaterStartBringsTheRunningCopyForwardOnTheScreenWithTh
     ASSERT_TRUE(other.Create(nullptr, "Other"));
     other.Show(true);
     ASSERT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-covered.png"));
-    ASSERT_TRUE(testsupport::WaitUntil([] { return ui::testing::FocusedProcess() == getpid(); }, 10s));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([] { return ui::testing::FocusedProcess() == getpid(); }, 10s));
 
     for (const char* word : {"New", "Notified"}) {
         SCOPED_TRACE(word);
         const auto later = testsupport::RunProgram(device.Host(kJexto), {word}, Environment(), 30s);
         EXPECT_EQ(later.exitCode, 0) << later.errors;
         EXPECT_TRUE(NoteAreaShows({255, 255, 0}, "jexto-brought-forward.png"));
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return ui::testing::FocusedProcess() == jexto->Pid(); }, 10s))
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] { return ui::testing::FocusedProcess() == jexto->Pid(); }, 10s))
             << "the keyboard focus is with the running copy";
         other.Show(true);
         ASSERT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-covered.png"));
@@ -164,21 +172,24 @@ TEST_F(JextoProgramTest, TheProgramFollowsTheScreenAndTheInputPanelWhenAnotherPr
 
     // The screen grows: the window takes it, and the note grows into the new area.
     tool({"screen", "480x640@192"});
-    EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(250, " +
-                                     std::to_string((int64_t{480} << 32) | (int64_t{640} << 16) | 192) + ")");
+    EXPECT_EQ(jexto->ReadLine(),
+              "channel: took WM_SETTINGCHANGE(250, " +
+                  std::to_string((int64_t{480} << 32) | (int64_t{640} << 16) | 192) + ")");
     Rgb seen{};
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-        seen = ScreenColour("jexto-tall-screen.png", kLow);
-        return Near(seen, paleBlue);
-    }, 20s)) << "low on the screen shows " << seen.red << "," << seen.green << "," << seen.blue;
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            seen = ScreenColour("jexto-tall-screen.png", kLow);
+            return Near(seen, paleBlue);
+        },
+        20s))
+        << "low on the screen shows " << seen.red << "," << seen.green << "," << seen.blue;
 
     // A stroke, then the input panel raised and lowered by another program: the note view is made
     // anew from what the old one stored, so the stroke is still there.
     constexpr gdi::Point kOnStroke{240, 300};
     ui::testing::PenStroke({{120, 300}, {180, 300}, {240, 300}, {300, 300}, {360, 300}});
-    ASSERT_TRUE(testsupport::WaitUntil([&] {
-        return !Near(ScreenColour("jexto-stroke.png", kOnStroke), paleBlue);
-    }, 20s));
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return !Near(ScreenColour("jexto-stroke.png", kOnStroke), paleBlue); }, 20s));
     const Rgb ink = ScreenColour("jexto-stroke.png", kOnStroke);
     tool({"input-panel", "up"});
     EXPECT_EQ(jexto->ReadLine(), "channel: took WM_SETTINGCHANGE(224, 0)");
@@ -198,10 +209,12 @@ TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
     const auto run = testsupport::RunProgram(device.Host(kJexto), {"Notified"}, Environment(), 60s);
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(device.TakeMessages(),
-              std::vector<std::string>{"Jexto is already running but did not answer, so this start was not passed on "
-                                       "to it. Wait a moment and start it again; if it still does not answer, end "
-                                       "the running Jexto first."});
-    EXPECT_TRUE(device::WindowStation::Open(device.Root())->ListWindows().empty()) << "no second copy runs";
+              std::vector<std::string>{
+                  "Jexto is already running but did not answer, so this start was not passed on "
+                  "to it. Wait a moment and start it again; if it still does not answer, end "
+                  "the running Jexto first."});
+    EXPECT_TRUE(device::WindowStation::Open(device.Root())->ListWindows().empty())
+        << "no second copy runs";
 }
 
 TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
@@ -210,7 +223,8 @@ TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
     const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(device.TakeMessages(),
-              std::vector<std::string>{"Jexto not properly installed, home path not found, run installer"});
+              std::vector<std::string>{
+                  "Jexto not properly installed, home path not found, run installer"});
 }
 
 TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs)
@@ -227,7 +241,8 @@ TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs
              for (size_t i = 0; i < bytes.size(); ++i)
                  bytes[i] = static_cast<uint8_t>(i * 131 + 7);
              std::ofstream(device.NoteFile(), std::ios::binary)
-                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
          },
          "it is not a note file, or its beginning is damaged"},
         {"held by another program",
@@ -245,11 +260,13 @@ TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs
         const std::string before = testsupport::ReadFileText(device.NoteFile());
         const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(device.TakeMessages(),
-                  std::vector<std::string>{std::string("The note file \\Program Files\\Jexto\\Notes.jxn cannot be read: ") +
-                                           c.reason +
-                                           ". It was left as it is, and Jexto ends now. Start Jexto again once the file "
-                                           "can be read."});
+        EXPECT_EQ(
+            device.TakeMessages(),
+            std::vector<std::string>{
+                std::string("The note file \\Program Files\\Jexto\\Notes.jxn cannot be read: ") +
+                c.reason +
+                ". It was left as it is, and Jexto ends now. Start Jexto again once the file "
+                "can be read."});
         holder.reset();
         EXPECT_EQ(testsupport::ReadFileText(device.NoteFile()), before) << "nothing was written";
         EXPECT_FALSE(std::filesystem::exists(device.NoteFile().string() + "-journal"));
@@ -272,9 +289,11 @@ TEST_F(JextoProgramTest, DamageInTheMiddleOfTheNoteFileIsSaidOnceAtTheStart)
         told.insert(told.end(), more.begin(), more.end());
         return !told.empty();
     }));
-    EXPECT_EQ(told, std::vector<std::string>{"The note file \\Program Files\\Jexto\\Notes.jxn is damaged. The notes after "
-                                             "note 2 could not be read; they are kept in the file as they are, and new "
-                                             "notes are added before them."});
+    EXPECT_EQ(told,
+              std::vector<std::string>{
+                  "The note file \\Program Files\\Jexto\\Notes.jxn is damaged. The notes after "
+                  "note 2 could not be read; they are kept in the file as they are, and new "
+                  "notes are added before them."});
     EXPECT_TRUE(NoteAreaShows({156, 0, 100}, "jexto-damaged.png")) << "note 0 is shown";
     jexto.reset();
     const std::string after = testsupport::ReadFileText(device.NoteFile());

@@ -52,7 +52,8 @@ void TestDevice::WriteFilePaths(const char16_t* emptyValue)
 void TestDevice::SetNextAlarmId(uint32_t id)
 {
     auto registry = device::Registry::Open(m_root.RegistryFile());
-    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\Today");
+    auto key =
+        registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\Today");
     ASSERT_TRUE(key);
     ASSERT_EQ(key->SetDword(u"NextAlarmId", id), device::RegistryStatus::Ok);
 }

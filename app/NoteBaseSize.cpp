@@ -29,7 +29,8 @@ int NoteBaseSize::GetNoteHeight(int kind) const
     return SizeOfKind(m_height, kind);
 }
 
-bool NoteBaseSize::TakeInitialClientSize(int clientWidth, int clientHeight, bool inputPanelUp, int dpi)
+bool NoteBaseSize::TakeInitialClientSize(int clientWidth, int clientHeight, bool inputPanelUp,
+                                         int dpi)
 {
     if (m_width != kUnknown && m_width == clientWidth && m_height == clientHeight)
         return true;
@@ -37,8 +38,9 @@ bool NoteBaseSize::TakeInitialClientSize(int clientWidth, int clientHeight, bool
         return false;
     const bool first = m_width == kUnknown;
     m_width = clientWidth;
-    m_height = first ? clientHeight - gdi::ScaleToDpi(kBarGap, dpi) - gdi::ScaleToDpi(kToolbarHeight, dpi)
-                     : clientHeight;
+    m_height =
+        first ? clientHeight - gdi::ScaleToDpi(kBarGap, dpi) - gdi::ScaleToDpi(kToolbarHeight, dpi)
+              : clientHeight;
     return true;
 }
 

@@ -27,7 +27,9 @@ TEST(NoteBaseSizeTest, InitialUpdateLearnsTheSmallNoteSize)
         NoteBaseSize base;
         if (k.knownWidth != NoteBaseSize::kUnknown)
             base.TakeScreenSize(k.knownWidth, k.knownHeight);
-        EXPECT_EQ(base.TakeInitialClientSize(k.clientWidth, k.clientHeight, k.panelUp, k.dpi), k.canvas) << k.what;
+        EXPECT_EQ(base.TakeInitialClientSize(k.clientWidth, k.clientHeight, k.panelUp, k.dpi),
+                  k.canvas)
+            << k.what;
         EXPECT_EQ(base.Width(), k.width) << k.what;
         EXPECT_EQ(base.Height(), k.height) << k.what;
     }

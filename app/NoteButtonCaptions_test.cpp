@@ -22,8 +22,8 @@ public:
     }
     std::optional<int64_t> ToUtc(const device::LocalTime& t) const override
     {
-        return device::DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second -
-               10 * 3600;
+        return device::DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 +
+               t.minute * 60 + t.second - 10 * 3600;
     }
     std::string ShortDatePattern() const override { return "%d/%m/%Y"; }
     std::string TimePattern() const override { return "%I:%M:%S %p"; }

@@ -39,7 +39,8 @@ void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
     const DisplayInfo display{ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
     const ThumbnailFace face = ThumbnailForButton(*note, size, display);
     if (face.picture) {
-        painter.StretchPixels(*face.picture, {0, 0, face.picture->Width(), face.picture->Height()}, client);
+        painter.StretchPixels(*face.picture, {0, 0, face.picture->Width(), face.picture->Height()},
+                              client);
     } else if (face.kind == ThumbnailFace::Kind::NoDrawing) {
         if (const gdi::Dib* blank = ui::Resources::FindPicture(IDB_NEW))
             painter.StretchPixels(*blank, {0, 0, blank->Width(), blank->Height()}, client);

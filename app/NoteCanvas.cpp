@@ -101,8 +101,9 @@ LoadOutcome NoteCanvas::PlaceStoredDrawing(const CurrentNote& current, LoadFit f
     const int width = section->Width();
     const int height = section->Height();
     if (fit == LoadFit::KeepProportions && width < m_bitmap.Width() && height < m_bitmap.Height()) {
-        const float scale = std::min(static_cast<float>(m_bitmap.Width()) / static_cast<float>(width),
-                                     static_cast<float>(m_bitmap.Height()) / static_cast<float>(height));
+        const float scale =
+            std::min(static_cast<float>(m_bitmap.Width()) / static_cast<float>(width),
+                     static_cast<float>(m_bitmap.Height()) / static_cast<float>(height));
         const int targetWidth = static_cast<int>(static_cast<float>(width) * scale);
         const int targetHeight = static_cast<int>(static_cast<float>(height) * scale);
         painter.StretchCopy({0, 0, targetWidth, targetHeight}, *section, {0, 0, width, height});
@@ -119,9 +120,10 @@ bool NoteCanvas::SaveNoteBitmap(Note& note, uint32_t bitmapMode)
     if (m_keepStoredDrawing || m_bitmap.Width() == 0 || m_bitmap.Height() == 0)
         return false;
     BitmapHeader header;
-    if (!note.WriteBitmap(header, m_bitmap.Bytes(), static_cast<uint16_t>(m_bitmap.Height()),
-                          static_cast<uint16_t>(m_bitmap.Width()), static_cast<uint32_t>(m_bitmap.Stride()),
-                          static_cast<uint16_t>(m_bitmap.BitsPerPixel()), static_cast<uint16_t>(bitmapMode)))
+    if (!note.WriteBitmap(
+            header, m_bitmap.Bytes(), static_cast<uint16_t>(m_bitmap.Height()),
+            static_cast<uint16_t>(m_bitmap.Width()), static_cast<uint32_t>(m_bitmap.Stride()),
+            static_cast<uint16_t>(m_bitmap.BitsPerPixel()), static_cast<uint16_t>(bitmapMode)))
         return false;
     note.RemoveFirstElement(NoteElementTag::Thumbnail);
     return true;
@@ -139,7 +141,8 @@ std::optional<NoteBitmapData> NoteCanvas::GetNoteBitmapData()
     }
 }
 
-TextCommit NoteCanvas::CommitText(Note& note, const TextFace& face, const TextEntry& entry, gdi::Point scroll)
+TextCommit NoteCanvas::CommitText(Note& note, const TextFace& face, const TextEntry& entry,
+                                  gdi::Point scroll)
 {
     TextCommit result;
     if (entry.editedLabel) {
@@ -165,7 +168,8 @@ TextCommit NoteCanvas::CommitText(Note& note, const TextFace& face, const TextEn
         result.failed = !result.stored;
     }
     if (m_window && !entry.box.IsEmpty())
-        m_window->CopyToWindow(m_bitmap, {entry.box, {entry.box.left - scroll.x, entry.box.top - scroll.y}});
+        m_window->CopyToWindow(m_bitmap,
+                               {entry.box, {entry.box.left - scroll.x, entry.box.top - scroll.y}});
     return result;
 }
 
@@ -208,7 +212,8 @@ void NoteCanvas::OnScreenSizeChanged(int clientWidth, int clientHeight, const Cu
         return;
     if (current)
         SaveNoteBitmap(current->note, current->bitmapMode);
-    ResizeNoteBitmap(std::max(clientWidth, m_bitmap.Width()), std::max(clientHeight, m_bitmap.Height()));
+    ResizeNoteBitmap(std::max(clientWidth, m_bitmap.Width()),
+                     std::max(clientHeight, m_bitmap.Height()));
     if (!current)
         return;
     voice.SaveVoiceToTempFile(current->note);

@@ -150,7 +150,8 @@ public:
     // then a text that is not empty is drawn line by line as the edit showed it (wrapped at the
     // note's right edge) and recorded as a label whose box the lines cover; the edit's box is
     // copied to the window at the box less the scroll position.
-    TextCommit CommitText(Note& note, const TextFace& face, const TextEntry& entry, gdi::Point scroll);
+    TextCommit CommitText(Note& note, const TextFace& face, const TextEntry& entry,
+                          gdi::Point scroll);
 
     // ---- The view's reactions ----
     // The first note a view shows (its initial update). With a stored drawing the bitmap takes

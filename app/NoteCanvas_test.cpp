@@ -58,7 +58,8 @@ TEST(NoteCanvasTest, DrawingRoundTripsThroughTheNoteFileWithItsMode)
         Canvas second(30, 20);
         EXPECT_EQ(second.canvas.LoadNoteBitmap(second.Current(*note)), LoadOutcome::Loaded);
         EXPECT_EQ(second.mode, storedMode);
-        EXPECT_TRUE(std::ranges::equal(second.canvas.NoteBitmap().Bytes(), drawing.Bytes())) << storedMode;
+        EXPECT_TRUE(std::ranges::equal(second.canvas.NoteBitmap().Bytes(), drawing.Bytes()))
+            << storedMode;
     }
 }
 
@@ -96,8 +97,8 @@ TEST(NoteCanvasTest, UnreadableDrawingLeavesABlankCanvasAndIsKeptUntilTheUserDra
         const int stride = gdi::Dib::StrideFor(k.width, k.bitsPerPixel) + k.extraRowBytes;
         const std::vector<uint8_t> pixels(size_t(stride) * size_t(k.height), 0x00);
         BitmapHeader header;
-        ASSERT_TRUE(note->WriteBitmap(header, pixels, uint16_t(k.height), uint16_t(k.width), uint32_t(stride),
-                                      uint16_t(k.bitsPerPixel), 3));
+        ASSERT_TRUE(note->WriteBitmap(header, pixels, uint16_t(k.height), uint16_t(k.width),
+                                      uint32_t(stride), uint16_t(k.bitsPerPixel), 3));
         const std::vector<uint8_t> stored = NoteBytes(*note);
 
         Canvas c(20, 10);
@@ -130,13 +131,25 @@ TEST(NoteCanvasTest, StoredDrawingIsPlacedByItsSize)
     };
     // The canvas is 40 x 40.
     const Case cases[] = {
-        {"smaller on both axes: enlarged twice, proportions kept", 20, 10, LoadFit::KeepProportions,
+        {"smaller on both axes: enlarged twice, proportions kept",
+         20,
+         10,
+         LoadFit::KeepProportions,
          {{0, 0, 0, 0}, {39, 19, 19, 9}, {21, 3, 10, 1}, {0, 20, -1, -1}, {39, 39, -1, -1}}},
-        {"smaller on both axes, 1:1 asked", 20, 10, LoadFit::OneToOne,
+        {"smaller on both axes, 1:1 asked",
+         20,
+         10,
+         LoadFit::OneToOne,
          {{19, 9, 19, 9}, {20, 0, -1, -1}, {0, 10, -1, -1}}},
-        {"smaller on one axis: 1:1", 20, 60, LoadFit::KeepProportions,
+        {"smaller on one axis: 1:1",
+         20,
+         60,
+         LoadFit::KeepProportions,
          {{19, 39, 19, 39}, {20, 0, -1, -1}}},
-        {"larger: 1:1 as far as the canvas reaches", 50, 50, LoadFit::KeepProportions,
+        {"larger: 1:1 as far as the canvas reaches",
+         50,
+         50,
+         LoadFit::KeepProportions,
          {{0, 0, 0, 0}, {39, 39, 39, 39}}},
     };
     for (const Case& k : cases) {
@@ -146,8 +159,10 @@ TEST(NoteCanvasTest, StoredDrawingIsPlacedByItsSize)
         EXPECT_EQ(c.canvas.LoadNoteBitmap(c.Current(*note), k.fit), LoadOutcome::Loaded) << k.what;
         EXPECT_EQ(c.mode, 5u);
         for (const Probe& p : k.probes) {
-            const uint32_t expected = p.storedX < 0 ? c.Background() : PatternPixel(p.storedX, p.storedY);
-            EXPECT_EQ(c.canvas.NoteBitmap().PixelValue(p.x, p.y), expected) << k.what << " at " << p.x << "," << p.y;
+            const uint32_t expected =
+                p.storedX < 0 ? c.Background() : PatternPixel(p.storedX, p.storedY);
+            EXPECT_EQ(c.canvas.NoteBitmap().PixelValue(p.x, p.y), expected)
+                << k.what << " at " << p.x << "," << p.y;
         }
     }
 }
@@ -179,7 +194,9 @@ TEST(NoteCanvasTest, ExportCopyIsTopDownInTheStandardOrder)
     EXPECT_EQ(data->bytesPerRow, 8);
     EXPECT_EQ(data->bitsPerPixel, 16);
     ASSERT_EQ(data->pixels.size(), 16u);
-    auto word = [&](size_t offset) { return data->pixels[offset] | (data->pixels[offset + 1] << 8); };
+    auto word = [&](size_t offset) {
+        return data->pixels[offset] | (data->pixels[offset + 1] << 8);
+    };
     EXPECT_EQ(word(0), 0x7C00);     // top row first, red in the high bits
     EXPECT_EQ(word(8 + 4), 0x001F); // bottom row, third pixel: blue in the low bits
 }

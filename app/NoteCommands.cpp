@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::pair<int, uint16_t> kInkColours[] = {
-    {ID_INK_WHITE, 0}, {ID_INK_BLACK, 1}, {ID_INK_YELLOW, 2}, {ID_INK_PALEBLUE, 3},
+    {ID_INK_WHITE, 0},  {ID_INK_BLACK, 1}, {ID_INK_YELLOW, 2}, {ID_INK_PALEBLUE, 3},
     {ID_INK_PURPLE, 4}, {ID_INK_BLUE, 5},  {ID_INK_GREEN, 6},  {ID_INK_RED, 7},
 };
 
@@ -68,7 +68,8 @@ std::string FormatTimestamp()
 {
     const device::Clock& clock = device::CurrentClock();
     const int64_t now = clock.Now();
-    return device::FormatShortDate(clock, now) + " - " + device::FormatTime24WithoutSeconds(clock, now);
+    return device::FormatShortDate(clock, now) + " - " +
+           device::FormatTime24WithoutSeconds(clock, now);
 }
 
 void SetNoteTitleToTimestamp(Note& note)

@@ -19,14 +19,13 @@ TEST(NoteCommands, TheNoteAfterADeleteIsTheFollowingOneElseThePreviousOne)
         uint16_t deleted, count;
         std::optional<uint16_t> expected;
     } const cases[] = {
-        {1, 3, 1},   // the third note, now second
-        {2, 3, 1},   // the last: the new last note
-        {0, 3, 0},
-        {0, 1, kNone},
-        {0xFFFE, 0xFFFF, 0xFFFD},
+        {1, 3, 1}, // the third note, now second
+        {2, 3, 1}, // the last: the new last note
+        {0, 3, 0}, {0, 1, kNone}, {0xFFFE, 0xFFFF, 0xFFFD},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NoteAfterDelete(c.deleted, c.count), c.expected) << c.deleted << " of " << c.count;
+        EXPECT_EQ(NoteAfterDelete(c.deleted, c.count), c.expected)
+            << c.deleted << " of " << c.count;
 }
 
 TEST(NoteCommands, NextAndPreviousStopAtTheEnds)
@@ -45,11 +44,11 @@ TEST(NoteCommands, EachPopUpCommandStoresItsValue)
         int command;
         std::optional<uint16_t> ink, pen;
     } const cases[] = {
-        {ID_INK_WHITE, 0, kNone},  {ID_INK_BLACK, 1, kNone}, {ID_INK_YELLOW, 2, kNone},
-        {ID_INK_PALEBLUE, 3, kNone}, {ID_INK_PURPLE, 4, kNone}, {ID_INK_BLUE, 5, kNone},
-        {ID_INK_GREEN, 6, kNone},  {ID_INK_RED, 7, kNone},   {ID_PEN_THIN, kNone, 0},
-        {ID_PEN_MEDIUM, kNone, 4}, {ID_PEN_THICK, kNone, 1}, {ID_PEN_ERASER, kNone, 2},
-        {ID_PEN_TEXT, kNone, 3},   {ID_NOTE_NEWSMALL, kNone, kNone},
+        {ID_INK_WHITE, 0, kNone},    {ID_INK_BLACK, 1, kNone},         {ID_INK_YELLOW, 2, kNone},
+        {ID_INK_PALEBLUE, 3, kNone}, {ID_INK_PURPLE, 4, kNone},        {ID_INK_BLUE, 5, kNone},
+        {ID_INK_GREEN, 6, kNone},    {ID_INK_RED, 7, kNone},           {ID_PEN_THIN, kNone, 0},
+        {ID_PEN_MEDIUM, kNone, 4},   {ID_PEN_THICK, kNone, 1},         {ID_PEN_ERASER, kNone, 2},
+        {ID_PEN_TEXT, kNone, 3},     {ID_NOTE_NEWSMALL, kNone, kNone},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InkColourOfCommand(c.command), c.ink) << c.command;
@@ -60,7 +59,10 @@ TEST(NoteCommands, EachPopUpCommandStoresItsValue)
 // One evening, 21:05:59 on 7 March 2026, in the locale's patterns.
 class EveningClock : public device::Clock {
 public:
-    EveningClock(std::string date, std::string time) : m_date(std::move(date)), m_time(std::move(time)) {}
+    EveningClock(std::string date, std::string time)
+        : m_date(std::move(date)), m_time(std::move(time))
+    {
+    }
     int64_t Now() const override { return 1772917559; }
     device::LocalTime ToLocal(int64_t) const override { return {2026, 3, 7, 21, 5, 59}; }
     std::optional<int64_t> ToUtc(const device::LocalTime&) const override { return Now(); }

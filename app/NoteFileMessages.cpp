@@ -37,25 +37,30 @@ std::string NoteFileProblemReason(const StoreProblem& problem)
 std::string CannotReadNoteFileText(const std::u16string& devicePath, const StoreProblem& problem)
 {
     return FileName(devicePath) + " cannot be read: " + NoteFileProblemReason(problem) +
-           ". It was left as it is, and Jexto ends now. Start Jexto again once the file can be read.";
+           ". It was left as it is, and Jexto ends now. Start Jexto again once the file can be "
+           "read.";
 }
 
 std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes)
 {
-    const std::string which = readableNotes == 0 ? "Its notes" : "The notes after note " + std::to_string(readableNotes);
+    const std::string which =
+        readableNotes == 0 ? "Its notes" : "The notes after note " + std::to_string(readableNotes);
     return FileName(devicePath) + " is damaged. " + which +
-           " could not be read; they are kept in the file as they are, and new notes are added before them.";
+           " could not be read; they are kept in the file as they are, and new notes are added "
+           "before them.";
 }
 
 std::string CannotStoreNoteText(const std::u16string& devicePath, const StoreProblem& problem)
 {
-    return "Your note could not be stored. " + FileName(devicePath) + " cannot be written: " +
-           NoteFileProblemReason(problem) +
-           ". Nothing was lost: the note stays on the screen and is stored as soon as the file can be written again.";
+    return "Your note could not be stored. " + FileName(devicePath) +
+           " cannot be written: " + NoteFileProblemReason(problem) +
+           ". Nothing was lost: the note stays on the screen and is stored as soon as the file can "
+           "be written again.";
 }
 
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem)
 {
     return FileName(devicePath) + " cannot be read just now: " + NoteFileProblemReason(problem) +
-           ". Nothing was lost: the note on the screen stays, and the other notes stay in the file.";
+           ". Nothing was lost: the note on the screen stays, and the other notes stay in the "
+           "file.";
 }

@@ -2,7 +2,8 @@
 
 #include "app/resources/ResourceIds.h"
 
-std::optional<NoteMenuItem> RelabelNoteMenuItem(std::string_view text, int command, bool locked, bool hasVoice)
+std::optional<NoteMenuItem> RelabelNoteMenuItem(std::string_view text, int command, bool locked,
+                                                bool hasVoice)
 {
     if (text == "&Lock" && locked)
         return NoteMenuItem{"&Unlock", command};

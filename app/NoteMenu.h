@@ -14,4 +14,5 @@ struct NoteMenuItem {
 };
 
 // What an item with this text and command becomes for the note; none when it stays.
-std::optional<NoteMenuItem> RelabelNoteMenuItem(std::string_view text, int command, bool locked, bool hasVoice);
+std::optional<NoteMenuItem> RelabelNoteMenuItem(std::string_view text, int command, bool locked,
+                                                bool hasVoice);

@@ -8,8 +8,8 @@ namespace {
 std::optional<gdi::Dib> ReadCachedThumbnail(Note& note, const DisplayInfo& display)
 {
     BitmapHeader stored;
-    if (!note.GetThumbnailHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel || stored.width == 0 ||
-        stored.height == 0)
+    if (!note.GetThumbnailHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel ||
+        stored.width == 0 || stored.height == 0)
         return std::nullopt;
     auto picture = CreateScreenDIBSection(display, stored.height, stored.width);
     BitmapHeader header;
@@ -24,8 +24,8 @@ std::optional<gdi::Dib> ReadDrawing(Note& note, const DisplayInfo& display, uint
     BitmapHeader stored;
     // The reader compares only sizes and row lengths; pixels of another depth would be read as if
     // they were ours.
-    if (!note.GetBitmapHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel || stored.width == 0 ||
-        stored.height == 0)
+    if (!note.GetBitmapHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel ||
+        stored.width == 0 || stored.height == 0)
         return std::nullopt;
     auto drawing = CreateScreenDIBSection(display, stored.height, stored.width);
     BitmapHeader header;
@@ -62,20 +62,21 @@ ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo
         }
         gdi::Painter painter(*thumbnail);
         // Averaging keeps thin strokes that picking single pixels would drop.
-        painter.StretchCopy({0, 0, button.width, button.height}, *drawing, {0, 0, drawing->Width(), drawing->Height()},
-                            gdi::StretchMode::Average);
+        painter.StretchCopy({0, 0, button.width, button.height}, *drawing,
+                            {0, 0, drawing->Width(), drawing->Height()}, gdi::StretchMode::Average);
         BitmapHeader header;
-        face.saved = note.WriteThumbnail(header, thumbnail->Bytes(), static_cast<uint16_t>(button.height),
-                                         static_cast<uint16_t>(button.width),
-                                         static_cast<uint32_t>(thumbnail->Stride()),
-                                         static_cast<uint16_t>(thumbnail->BitsPerPixel()),
-                                         static_cast<uint16_t>(mode)) &&
-                     note.SaveRecord();
+        face.saved =
+            note.WriteThumbnail(
+                header, thumbnail->Bytes(), static_cast<uint16_t>(button.height),
+                static_cast<uint16_t>(button.width), static_cast<uint32_t>(thumbnail->Stride()),
+                static_cast<uint16_t>(thumbnail->BitsPerPixel()), static_cast<uint16_t>(mode)) &&
+            note.SaveRecord();
         face.kind = ThumbnailFace::Kind::Made;
         face.picture = std::move(thumbnail);
         return face;
     }
     const uint16_t kind = note.GetRecordKind();
-    face.kind = kind == 0 || kind == 2 ? ThumbnailFace::Kind::NoDrawing : ThumbnailFace::Kind::FrameOnly;
+    face.kind =
+        kind == 0 || kind == 2 ? ThumbnailFace::Kind::NoDrawing : ThumbnailFace::Kind::FrameOnly;
     return face;
 }

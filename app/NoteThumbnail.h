@@ -14,10 +14,10 @@ class Note;
 
 struct ThumbnailFace {
     enum class Kind {
-        Cached,      // picture: the thumbnail the note held
-        Made,        // picture: a thumbnail made from the drawing, now stored in the note
-        NoDrawing,   // the blank-page picture
-        FrameOnly,   // nothing inside the frame
+        Cached,    // picture: the thumbnail the note held
+        Made,      // picture: a thumbnail made from the drawing, now stored in the note
+        NoDrawing, // the blank-page picture
+        FrameOnly, // nothing inside the frame
     } kind = Kind::FrameOnly;
     std::optional<gdi::Dib> picture;
     // Made only: false when the note's record could not be written (the picture still shows).

@@ -108,7 +108,8 @@ TEST_F(NoteThumbnailTest, ANoteWithoutADrawingShowsTheBlankPageOnlyForItsKinds)
 {
     uint16_t n = 0;
     list.CreateNote(n);
-    EXPECT_EQ(ThumbnailForButton(*list.LoadNote(n), kButton, kDisplay).kind, ThumbnailFace::Kind::NoDrawing);
+    EXPECT_EQ(ThumbnailForButton(*list.LoadNote(n), kButton, kDisplay).kind,
+              ThumbnailFace::Kind::NoDrawing);
     auto other = BlankNote();
     other->SetRecordKind(2);
     EXPECT_EQ(ThumbnailForButton(*other, kButton, kDisplay).kind, ThumbnailFace::Kind::NoDrawing);

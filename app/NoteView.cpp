@@ -128,10 +128,11 @@ bool CNoteView::OnKeyDown(ui::Key key, int)
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     bool handled = false;
     const uint16_t count = doc ? doc->CountNotes() : 0;
-    const auto target = m_browseKeys.KeyDown(browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord,
-                                             note ? count : 0, handled);
+    const auto target = m_browseKeys.KeyDown(
+        browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord, note ? count : 0, handled);
     if (target)
-        GetCanvasHost().PostToMainFrame(ui::Message{JextoMessages().switchNote, *target, 0, nullptr});
+        GetCanvasHost().PostToMainFrame(
+            ui::Message{JextoMessages().switchNote, *target, 0, nullptr});
     return handled;
 }
 

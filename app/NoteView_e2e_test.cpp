@@ -32,8 +32,9 @@ class NoteViewEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto run = testsupport::RunProgram(
-            JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
+                                                 {"--root", device.Root().HostFolder().string(),
+                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
 
@@ -83,7 +84,8 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
     // The note view starts at the top-left corner of the program's area, below the caption.
     const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
     const gdi::Point start{area.left + 60, area.top + 120};
-    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000))
+    ASSERT_TRUE(ui::testing::RunUntil(
+        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000))
         << "the program shows its yellow note";
 
     // A fast zigzag: the program sees it as a few moves carrying the points in between.
@@ -93,8 +95,9 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
     ui::testing::PenStroke(drag);
     const gdi::Point middle{start.x + 100, start.y + 1};
     const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
-    EXPECT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }))
-        << "the ink shows at once";
+    EXPECT_TRUE(ui::testing::RunUntil([&] {
+        return ui::testing::ScreenPixel(middle) == kBlackOnScreen;
+    })) << "the ink shows at once";
     ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-ink-drag.png");
     EXPECT_EQ(StoredColour(inNote), std::nullopt) << "no drawing is written per stroke";
 
@@ -128,12 +131,14 @@ TEST_F(NoteViewEndToEndTest, AProgramEndedFromOutsideKeepsTheInkInTheNoteFile)
         device.WriteNotes({{kYellowNote}});
         UsePen(kPenThick);
         auto jexto = StartJexto();
-        ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
         std::vector<gdi::Point> drag;
         for (int i = 0; i <= 40; ++i)
             drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
         ui::testing::PenStroke(drag);
-        ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
 
         ASSERT_TRUE(c.end(jexto->Pid()));
         EXPECT_EQ(jexto->WaitForEnd(), c.exitCode);
@@ -150,14 +155,16 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     auto jexto = StartJexto();
     const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
     const gdi::Point start{area.left + 60, area.top + 120};
-    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+    ASSERT_TRUE(ui::testing::RunUntil(
+        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
     std::vector<gdi::Point> drag;
     for (int i = 0; i <= 40; ++i)
         drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
     ui::testing::PenStroke(drag);
     const gdi::Point middle{start.x + 100, start.y + 1};
     const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
-    ASSERT_TRUE(ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+    ASSERT_TRUE(
+        ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
 
     // Another program holds the note file: the note cannot be stored, twice over.
     auto holder = std::make_unique<NoteList>(device.NoteFile().string());
@@ -165,19 +172,23 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     std::vector<std::string> told;
     for (int press = 0; press < 2; ++press) {
         ui::testing::PressKey(ui::Key::Up);
-        testsupport::WaitUntil([&] {
-            auto more = device.TakeMessages();
-            told.insert(told.end(), more.begin(), more.end());
-            return !told.empty();
-        }, std::chrono::seconds(10));
+        testsupport::WaitUntil(
+            [&] {
+                auto more = device.TakeMessages();
+                told.insert(told.end(), more.begin(), more.end());
+                return !told.empty();
+            },
+            std::chrono::seconds(10));
     }
     ui::testing::Flush();
-    EXPECT_EQ(told, std::vector<std::string>{
-                        "Your note could not be stored. The note file \\Program Files\\Jexto\\Notes.jxn cannot be "
-                        "written: another program is using it. Nothing was lost: the note stays on the screen and is "
-                        "stored as soon as the file can be written again."})
+    EXPECT_EQ(told, std::vector<std::string>{"Your note could not be stored. The note file "
+                                             "\\Program Files\\Jexto\\Notes.jxn cannot be "
+                                             "written: another program is using it. Nothing was "
+                                             "lost: the note stays on the screen and is "
+                                             "stored as soon as the file can be written again."})
         << "said once";
-    EXPECT_EQ(ui::testing::ScreenPixel(middle), kBlackOnScreen) << "the drawing stays on the screen";
+    EXPECT_EQ(ui::testing::ScreenPixel(middle), kBlackOnScreen)
+        << "the drawing stays on the screen";
 
     holder.reset();
     ui::testing::PressKey(ui::Key::Up);

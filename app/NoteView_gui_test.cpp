@@ -49,7 +49,10 @@ public:
     NoteBaseSize& GetNoteBaseSize() override { return baseSize; }
     DisplayInfo GetDisplayInfo() const override { return {16, 96}; }
     bool IsInputPanelUp() override { return panelUp; }
-    void PostToMainFrame(ui::Message message) override { posted.push_back({message.id, message.wParam}); }
+    void PostToMainFrame(ui::Message message) override
+    {
+        posted.push_back({message.id, message.wParam});
+    }
 
     device::MessageAnswer Show(const device::MessageRequest& request) override
     {
@@ -202,7 +205,8 @@ TEST_F(NoteViewTest, AFastStrokeIsDrawnThroughEveryPointAndReachesTheNoteFileWhe
     ASSERT_EQ(stored.Width(), Drawing().Width());
     for (const gdi::Point& p : zigzag)
         EXPECT_EQ(stored.GetColour(p.x, p.y), gdi::Black) << p.x << "," << p.y;
-    EXPECT_TRUE(StoredDrawingInFile(host.notePath, 1).Width() == 0) << "the other note is untouched";
+    EXPECT_TRUE(StoredDrawingInFile(host.notePath, 1).Width() == 0)
+        << "the other note is untouched";
 }
 
 TEST_F(NoteViewTest, ALargeNoteScrollsAndInkLandsUnderThePen)
@@ -237,7 +241,8 @@ TEST_F(NoteViewTest, ALargeNoteScrollsAndInkLandsUnderThePen)
     EXPECT_EQ(Drawing().GetColour(40, 40), kYellow) << "nothing at the window point itself";
     // The window shows the part of the note at the scroll position.
     EXPECT_EQ(ui::testing::ScreenPixel(OnScreen(from)), (gdi::Colour{0, 0, 0}));
-    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen({scroll.x + 40, scroll.y + 80})), (gdi::Colour{255, 255, 0}));
+    EXPECT_EQ(ui::testing::ScreenPixel(OnScreen({scroll.x + 40, scroll.y + 80})),
+              (gdi::Colour{255, 255, 0}));
 }
 
 TEST_F(NoteViewTest, ALostCaptureEndsTheStrokeAndTheNextOneStartsAfresh)
@@ -260,7 +265,8 @@ TEST_F(NoteViewTest, ALostCaptureEndsTheStrokeAndTheNextOneStartsAfresh)
 
     Stroke({{200, 120}, {240, 120}});
     EXPECT_EQ(Drawing().GetColour(220, 120), gdi::Black);
-    EXPECT_EQ(Drawing().GetColour(140, 80), kYellow) << "the new stroke is not joined to the old one";
+    EXPECT_EQ(Drawing().GetColour(140, 80), kYellow)
+        << "the new stroke is not joined to the old one";
 }
 
 TEST_F(NoteViewTest, TheSecondPressOfADoubleTapDrawsAsAnyOther)
@@ -291,7 +297,8 @@ TEST_F(NoteViewTest, TheEraserAndClearingFollowTheDocument)
     doc->ClearCurrentNote();
     EXPECT_EQ(CountColour(Drawing(), kYellow), Drawing().Width() * Drawing().Height());
     const gdi::Dib stored = StoredDrawingInFile(host.notePath, 0);
-    EXPECT_EQ(CountColour(stored, kYellow), Drawing().Width() * Drawing().Height()) << "the blank is in the file";
+    EXPECT_EQ(CountColour(stored, kYellow), Drawing().Width() * Drawing().Height())
+        << "the blank is in the file";
 }
 
 TEST_F(NoteViewTest, ALockedNoteTakesNoInk)
@@ -300,7 +307,8 @@ TEST_F(NoteViewTest, ALockedNoteTakesNoInk)
     ShowNoteView();
     Stroke({{40, 40}, {120, 40}});
     EXPECT_EQ(host.messages,
-              (std::vector<std::string>{"This note is locked and cannot be changed, tap the lock icon to unlock"}));
+              (std::vector<std::string>{
+                  "This note is locked and cannot be changed, tap the lock icon to unlock"}));
     EXPECT_EQ(CountColour(Drawing(), kYellow), Drawing().Width() * Drawing().Height());
 }
 
@@ -308,8 +316,8 @@ TEST_F(NoteViewTest, StoringKeepsWhatTheViewCannotShowUnlessTheUserDraws)
 {
     struct Case {
         const char* what;
-        bool panelUp;       // the first view is made with the input panel up: no canvas
-        int storedDepth;    // the note's drawing at this depth (0: none)
+        bool panelUp;    // the first view is made with the input panel up: no canvas
+        int storedDepth; // the note's drawing at this depth (0: none)
         bool draw;
         bool drawingStored; // the store hint writes the drawing
     };
@@ -370,7 +378,8 @@ TEST_F(NoteViewTest, UpAndDownAskTheFrameForTheNextAndPreviousNote)
     EXPECT_TRUE(view->OnKeyDown(ui::Key::PageUp, 0));
     EXPECT_FALSE(view->OnKeyDown(ui::Key::Left, 0));
     const ui::MessageId switchNote = JextoMessages().switchNote;
-    EXPECT_EQ(host.posted, (std::vector<std::pair<ui::MessageId, int64_t>>{{switchNote, 1}, {switchNote, 2}, {switchNote, 2}}));
+    EXPECT_EQ(host.posted, (std::vector<std::pair<ui::MessageId, int64_t>>{
+                               {switchNote, 1}, {switchNote, 2}, {switchNote, 2}}));
 }
 
 TEST_F(NoteViewTest, AnEmptyNoteFileGetsItsFirstNoteFromTheFirstView)
@@ -396,7 +405,8 @@ TEST_F(NoteViewTest, AnEmptyNoteFileGetsItsFirstNoteFromTheFirstView)
 
 TEST_F(NoteViewTest, ANewNoteGetsABlankDrawingOfItsSize)
 {
-    MakeNotes(host.notePath, 1, [](int, Note& note) { StoreDrawing(note, PatternDrawing(50, 50)); });
+    MakeNotes(host.notePath, 1,
+              [](int, Note& note) { StoreDrawing(note, PatternDrawing(50, 50)); });
     ShowNoteView();
     const int baseWidth = host.baseSize.Width();
     const int baseHeight = host.baseSize.Height();

@@ -75,8 +75,9 @@ std::optional<std::string> AlarmSoundName(std::string_view fileName)
     if (name.size() < kExtension.size())
         return std::nullopt;
     const std::string_view tail = name.substr(name.size() - kExtension.size());
-    if (!std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (!std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
         return std::nullopt;
     name.remove_suffix(kExtension.size());
     if (name.empty() || name.size() > kMaxAlarmSoundLength)
@@ -129,17 +130,20 @@ ColumnLayout LayoutRowColumn(std::span<const int> heights, const RowMetrics& met
     if (column.hidden > 0) {
         column.scrollBarShown = true;
         const int left = metrics.client.width - gap2 - metrics.scrollWidth;
-        column.scrollBar = {left, gap4, left + metrics.scrollWidth, gap4 + std::max(0, y - 2 * gap4)};
+        column.scrollBar = {left, gap4, left + metrics.scrollWidth,
+                            gap4 + std::max(0, y - 2 * gap4)};
     }
     return column;
 }
 
-PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows, const RowMetrics& metrics)
+PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows,
+                                      const RowMetrics& metrics)
 {
     std::vector<int> heights;
     for (const PreferenceRow& row : rows) {
         const int control = static_cast<int>(row.control.Height());
-        heights.push_back(row.label ? std::max(static_cast<int>(row.label->Height()), control) : control);
+        heights.push_back(row.label ? std::max(static_cast<int>(row.label->Height()), control)
+                                    : control);
     }
     PreferenceLayout layout{{}, LayoutRowColumn(heights, metrics)};
     const int gap4 = gdi::ScaleToDpi(4, metrics.dpi);
@@ -165,7 +169,8 @@ PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows, const
             if (row.label) {
                 const gdi::Size label = row.label->GetSize();
                 placed.label = gdi::Rect::FromSize({*x0, *y}, {label.width - 1, label.height});
-                placed.control = gdi::Rect::FromSize({r - (control.width - 1), *y}, {control.width - 1, control.height});
+                placed.control = gdi::Rect::FromSize({r - (control.width - 1), *y},
+                                                     {control.width - 1, control.height});
             } else {
                 placed.control = gdi::Rect::FromSize({*x0, *y}, control);
             }

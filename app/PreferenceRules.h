@@ -92,4 +92,5 @@ struct PreferenceLayout {
 
 // The preferences rows centred across the client area with their controls against the scroll bar;
 // every pass starts from the template's rectangles.
-PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows, const RowMetrics& metrics);
+PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows,
+                                      const RowMetrics& metrics);

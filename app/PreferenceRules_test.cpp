@@ -13,9 +13,15 @@ TEST(PreferenceRulesTest, AStoredValueSelectsItsEntryAndAnUnknownOneNothing)
         uint32_t value;
         int expected;
     } cases[] = {
-        {PlayTimeEntries(), 1, 0},          {PlayTimeEntries(), 86400, 10}, {PlayTimeEntries(), 15, -1},
-        {RepeatCountEntries(), 0, 0},       {RepeatCountEntries(), 86400, 11}, {RepeatCountEntries(), 11, -1},
-        {RepeatIntervalEntries(), 10, 0},   {RepeatIntervalEntries(), 3600, 8}, {RepeatIntervalEntries(), 86400, -1},
+        {PlayTimeEntries(), 1, 0},
+        {PlayTimeEntries(), 86400, 10},
+        {PlayTimeEntries(), 15, -1},
+        {RepeatCountEntries(), 0, 0},
+        {RepeatCountEntries(), 86400, 11},
+        {RepeatCountEntries(), 11, -1},
+        {RepeatIntervalEntries(), 10, 0},
+        {RepeatIntervalEntries(), 3600, 8},
+        {RepeatIntervalEntries(), 86400, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SelectionForValue(c.list, c.value), c.expected) << c.value;
@@ -28,14 +34,9 @@ TEST(PreferenceRulesTest, WaveFilesOfferTheirNamesWithinWhatTheRecordHolds)
         const char* file;
         std::optional<std::string> expected;
     } cases[] = {
-        {"Default.wav", "Default"},
-        {"Chime.WAV", "Chime"},
-        {"Alarm.wav.wav", "Alarm.wav"},
-        {"Notes.wave", std::nullopt},
-        {"Readme.txt", std::nullopt},
-        {".wav", std::nullopt},
-        {"", std::nullopt},
-        {"wav", std::nullopt},
+        {"Default.wav", "Default"},   {"Chime.WAV", "Chime"},       {"Alarm.wav.wav", "Alarm.wav"},
+        {"Notes.wave", std::nullopt}, {"Readme.txt", std::nullopt}, {".wav", std::nullopt},
+        {"", std::nullopt},           {"wav", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AlarmSoundName(c.file), c.expected) << c.file;
@@ -67,12 +68,15 @@ TEST(PreferenceRulesTest, TheSwatchPaintsTheTableColourOrItsGrey)
         int bitsPerPixel;
         gdi::Colour expected;
     } cases[] = {
-        {0, 16, gdi::TableColour(0, 16)}, {2, 16, gdi::TableColour(2, 16)}, {7, 16, gdi::TableColour(7, 16)},
-        {9, 16, gdi::TableColour(7, 16)}, {3, 4, gdi::TableColour(3, 4)},   {5, 5, gdi::TableColour(5, 16)},
+        {0, 16, gdi::TableColour(0, 16)}, {2, 16, gdi::TableColour(2, 16)},
+        {7, 16, gdi::TableColour(7, 16)}, {9, 16, gdi::TableColour(7, 16)},
+        {3, 4, gdi::TableColour(3, 4)},   {5, 5, gdi::TableColour(5, 16)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SwatchColour(c.index, c.bitsPerPixel), c.expected) << c.index << " at " << c.bitsPerPixel;
-    EXPECT_NE(SwatchColour(2, 4), SwatchColour(2, 16)) << "yellow is a grey on a low-colour display";
+        EXPECT_EQ(SwatchColour(c.index, c.bitsPerPixel), c.expected)
+            << c.index << " at " << c.bitsPerPixel;
+    EXPECT_NE(SwatchColour(2, 4), SwatchColour(2, 16))
+        << "yellow is a grey on a low-colour display";
 }
 
 TEST(PreferenceRulesTest, ALevelSetsEveryDigitOfBothChannels)
@@ -80,7 +84,8 @@ TEST(PreferenceRulesTest, ALevelSetsEveryDigitOfBothChannels)
     const struct {
         int level;
         uint32_t expected;
-    } cases[] = {{0, 0}, {1, 0x11111111}, {8, 0x88888888}, {15, 0xFFFFFFFF}, {16, 0xFFFFFFFF}, {-3, 0}};
+    } cases[] = {{0, 0},           {1, 0x11111111},  {8, 0x88888888},
+                 {15, 0xFFFFFFFF}, {16, 0xFFFFFFFF}, {-3, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(WaveVolumeForLevel(c.level), c.expected) << c.level;
 }
@@ -122,7 +127,8 @@ TEST(PreferenceRulesTest, RowsFillTheColumnAtBothScreenProfilesAndScrollThroughW
         const std::vector<PreferenceRow> rows = TemplateRows(c.k);
         const PreferenceLayout layout =
             LayoutPreferenceRows(rows, {{240 * c.k, c.height}, 10 * c.k, 96 * c.k, c.firstRow});
-        SCOPED_TRACE(::testing::Message() << "scale " << c.k << ", height " << c.height << ", from row " << c.firstRow);
+        SCOPED_TRACE(::testing::Message()
+                     << "scale " << c.k << ", height " << c.height << ", from row " << c.firstRow);
         EXPECT_EQ(layout.column.first, c.first);
         EXPECT_EQ(layout.column.hidden, c.hidden);
         EXPECT_EQ(layout.column.scrollBarShown, c.scrollBar.has_value());
@@ -155,7 +161,8 @@ TEST(PreferenceRulesTest, LabelsLineUpCentredAndControlsEndAtTheScrollBar)
         EXPECT_EQ(layout.rows[1].label, c.label1);
         EXPECT_EQ(layout.rows[6].control, c.check6);
         // Scrolling down a row moves the next row to the top; scrolling back puts it all back.
-        const PreferenceLayout down = LayoutPreferenceRows(rows, {metrics.client, metrics.scrollWidth, metrics.dpi, 1});
+        const PreferenceLayout down =
+            LayoutPreferenceRows(rows, {metrics.client, metrics.scrollWidth, metrics.dpi, 1});
         EXPECT_FALSE(down.rows[0].shown);
         EXPECT_EQ(down.rows[1].label.top, c.label0.top);
         EXPECT_EQ(down.rows[1].label.left, c.label0.left);

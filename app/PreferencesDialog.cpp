@@ -41,14 +41,15 @@ struct ColourItem {
     int picture;
     int greyPicture;
 };
-constexpr std::array<ColourItem, 8> kColourItems = {{{ID_NOTECOLOUR_WHITE, ID_NOTECOLOUR_WHITE, IDB_NOTE_GREY_WHITE},
-                                                     {ID_NOTECOLOUR_BLACK, ID_NOTECOLOUR_BLACK, IDB_NOTE_GREY_BLACK},
-                                                     {ID_NOTECOLOUR_YELLOW, ID_NOTECOLOUR_YELLOW, IDB_NOTE_GREY_YELLOW},
-                                                     {ID_NOTECOLOUR_PALEBLUE, ID_NOTECOLOUR_PALEBLUE, IDB_NOTE_GREY_PALEBLUE},
-                                                     {ID_NOTECOLOUR_PURPLE, ID_NOTECOLOUR_PURPLE, IDB_NOTE_GREY_PURPLE},
-                                                     {ID_NOTECOLOUR_BLUE, ID_NOTECOLOUR_BLUE, IDB_NOTE_GREY_BLUE},
-                                                     {ID_NOTECOLOUR_GREEN, ID_NOTECOLOUR_GREEN, IDB_NOTE_GREY_GREEN},
-                                                     {ID_NOTECOLOUR_RED, ID_NOTECOLOUR_RED, IDB_NOTE_GREY_RED}}};
+constexpr std::array<ColourItem, 8> kColourItems = {
+    {{ID_NOTECOLOUR_WHITE, ID_NOTECOLOUR_WHITE, IDB_NOTE_GREY_WHITE},
+     {ID_NOTECOLOUR_BLACK, ID_NOTECOLOUR_BLACK, IDB_NOTE_GREY_BLACK},
+     {ID_NOTECOLOUR_YELLOW, ID_NOTECOLOUR_YELLOW, IDB_NOTE_GREY_YELLOW},
+     {ID_NOTECOLOUR_PALEBLUE, ID_NOTECOLOUR_PALEBLUE, IDB_NOTE_GREY_PALEBLUE},
+     {ID_NOTECOLOUR_PURPLE, ID_NOTECOLOUR_PURPLE, IDB_NOTE_GREY_PURPLE},
+     {ID_NOTECOLOUR_BLUE, ID_NOTECOLOUR_BLUE, IDB_NOTE_GREY_BLUE},
+     {ID_NOTECOLOUR_GREEN, ID_NOTECOLOUR_GREEN, IDB_NOTE_GREY_GREEN},
+     {ID_NOTECOLOUR_RED, ID_NOTECOLOUR_RED, IDB_NOTE_GREY_RED}}};
 
 bool IsColourItem(int command)
 {
@@ -116,7 +117,8 @@ CPreferencesDialog::CPreferencesDialog(ui::Window*) : ui::Dialog(IDD_PREFERENCES
     if (device::SoundPlayer* player = Player())
         m_savedWaveVolume = player->GetWaveVolume();
     BindControl(IDC_COLOUR_BUTTON, std::make_unique<CBackgroundButton>());
-    MapNotification(IDC_ALARM_SOUND, ui::Notification::SelectionChanged, [this] { OnSoundCloseUp(); });
+    MapNotification(IDC_ALARM_SOUND, ui::Notification::SelectionChanged,
+                    [this] { OnSoundCloseUp(); });
     MapCommand(IDC_COLOUR_BUTTON, [this] { OnColourButton(); });
     MapCommand(ID_SOFTKEY_ACCEPT, [this] { OnSoftkeyAccept(*this); });
     MapCommand(ID_SOFTKEY_CANCEL, [this] { OnSoftkeyCancel(*this); });
@@ -184,7 +186,8 @@ void CPreferencesDialog::FillSoundCombo()
     auto* list = GetControlAs<ui::DropDownList>(IDC_ALARM_SOUND);
     CJextoApp* app = JextoApp();
     const device::DeviceRoot* root = app ? app->Root() : nullptr;
-    const std::optional<std::filesystem::path> folder = root ? root->ToHostPath(u"\\Windows") : std::nullopt;
+    const std::optional<std::filesystem::path> folder =
+        root ? root->ToHostPath(u"\\Windows") : std::nullopt;
     if (!list || !folder)
         return;
     // A search that cannot start leaves the list empty without a word.
@@ -216,12 +219,14 @@ void CPreferencesDialog::FillPlayTimeCombo()
 
 void CPreferencesDialog::FillRepeatCountCombo()
 {
-    FillDurations(GetControlAs<ui::DropDownList>(IDC_REPEAT_COUNT), RepeatCountEntries(), m_repeatCount);
+    FillDurations(GetControlAs<ui::DropDownList>(IDC_REPEAT_COUNT), RepeatCountEntries(),
+                  m_repeatCount);
 }
 
 void CPreferencesDialog::FillRepeatIntervalCombo()
 {
-    FillDurations(GetControlAs<ui::DropDownList>(IDC_REPEAT_INTERVAL), RepeatIntervalEntries(), m_repeatInterval);
+    FillDurations(GetControlAs<ui::DropDownList>(IDC_REPEAT_INTERVAL), RepeatIntervalEntries(),
+                  m_repeatInterval);
 }
 
 void CPreferencesDialog::LayoutPreferenceRows()
@@ -237,7 +242,8 @@ void CPreferencesDialog::LayoutPreferenceRows()
         placed.control = m_templateRects[row.control];
         rows.push_back(placed);
     }
-    const RowMetrics metrics{ClientSize(), static_cast<int>(m_templateRects[IDC_PREF_SCROLLBAR].Width()),
+    const RowMetrics metrics{ClientSize(),
+                             static_cast<int>(m_templateRects[IDC_PREF_SCROLLBAR].Width()),
                              GetLogPixelsX(), m_firstRow};
     const PreferenceLayout layout = ::LayoutPreferenceRows(rows, metrics);
     for (size_t i = 0; i < kRows.size(); ++i) {
@@ -306,9 +312,10 @@ void CPreferencesDialog::OnSoundCloseUp()
         // Nothing changes for a sound that cannot be played, not even the volume.
         if (before)
             player->SetWaveVolume(*before);
-        ui::ShowMessage("The alarm sound \"" + name +
-                        "\" cannot be played: its file is missing, cannot be read or is not a wave file. "
-                        "Choose another sound.");
+        ui::ShowMessage(
+            "The alarm sound \"" + name +
+            "\" cannot be played: its file is missing, cannot be read or is not a wave file. "
+            "Choose another sound.");
     }
 }
 
@@ -320,7 +327,8 @@ void CPreferencesDialog::OnColourButton()
     const bool greys = ui::kDisplayBitsPerPixel < 5;
     ui::Menu menu;
     for (const ColourItem& item : kColourItems)
-        menu.AddPicture(item.command, static_cast<uint32_t>(greys ? item.greyPicture : item.picture));
+        menu.AddPicture(item.command,
+                        static_cast<uint32_t>(greys ? item.greyPicture : item.picture));
     const gdi::Rect button = swatch->ClientRect();
     const gdi::Point at = swatch->ClientToScreen({(button.left + button.right) / 2, button.bottom});
     ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Center, ui::VerticalAlign::Bottom, *this);
@@ -343,8 +351,8 @@ std::optional<gdi::Size> CPreferencesDialog::OnMeasureMenuItem(const ui::MenuIte
     return gdi::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
 }
 
-bool CPreferencesDialog::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
-                                        bool selected)
+bool CPreferencesDialog::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                        const gdi::Rect& rect, bool selected)
 {
     if (!IsColourItem(item.command))
         return false;
@@ -358,8 +366,8 @@ void CPreferencesDialog::OnOK()
     auto* repeatCount = GetControlAs<ui::DropDownList>(IDC_REPEAT_COUNT);
     auto* repeatInterval = GetControlAs<ui::DropDownList>(IDC_REPEAT_INTERVAL);
     auto selected = [](const ui::DropDownList* list) { return list && list->Selection() >= 0; };
-    const PreferenceSelections selections{selected(sound), selected(playTime), selected(repeatCount),
-                                          selected(repeatInterval)};
+    const PreferenceSelections selections{selected(sound), selected(playTime),
+                                          selected(repeatCount), selected(repeatInterval)};
     // What the lists before the first empty one hold is taken into the dialog's copy.
     if (selections.sound)
         m_alarmSound = sound->ItemText(sound->Selection());

@@ -65,7 +65,8 @@ public:
     void OnSize(gdi::Size size) override;
     void OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar) override;
     std::optional<gdi::Size> OnMeasureMenuItem(const ui::MenuItem& item) override;
-    bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect, bool selected) override;
+    bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
+                        bool selected) override;
 
 private:
     void CreateMenuBar();

@@ -51,8 +51,11 @@ protected:
         const devicetool::ToneSegment tone[] = {{660, 600}};
         const std::vector<uint8_t> wave = devicetool::ToneWave(tone);
         WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), wave);
-        WriteFileBytes(device.Host(u"\\Windows\\Broken.wav").string(), {'R', 'I', 'F', 'F', 0, 1, 2});
-        WriteFileBytes(device.Host(u"\\Windows\\A sound name longer than the record holds.wav").string(), wave);
+        WriteFileBytes(device.Host(u"\\Windows\\Broken.wav").string(),
+                       {'R', 'I', 'F', 'F', 0, 1, 2});
+        WriteFileBytes(
+            device.Host(u"\\Windows\\A sound name longer than the record holds.wav").string(),
+            wave);
         device.WriteNotes(ColouredNotes(2));
         ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
     }
@@ -97,16 +100,21 @@ protected:
     }
 
     Bytes NoteFileBytes() const { return ReadFileBytes(device.NoteFile().string()); }
-    uint32_t DeviceVolume() const { return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0); }
+    uint32_t DeviceVolume() const
+    {
+        return device::DeviceState::Open(device.Root())->GetWaveVolume().value_or(0);
+    }
 
     // The loudest left and right samples the output played.
     std::pair<int, int> PlayedPeaks() const
     {
         std::ifstream in(played, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         int peaks[2] = {0, 0};
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+            const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                                     static_cast<uint8_t>(bytes[i + 1]) << 8);
             peaks[(i / 2) % 2] = std::max(peaks[(i / 2) % 2], std::abs(static_cast<int>(sample)));
         }
         return {peaks[0], peaks[1]};
@@ -148,8 +156,8 @@ TEST_F(DialogsTest, AcceptWritesTheTenValuesAndNoOtherByteOfTheNoteFile)
         // "Default" has no wave file here; the long name does not fit the record.
         EXPECT_EQ(sounds->Count(), 2);
         EXPECT_EQ(sounds->Selection(), -1);
-        EXPECT_EQ(dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)->ItemText(
-                      dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)->Selection()),
+        EXPECT_EQ(dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)
+                      ->ItemText(dialog.GetControlAs<ui::DropDownList>(IDC_PLAY_TIME)->Selection()),
                   "1 Second");
         EXPECT_FALSE(dialog.GetControl(IDC_PREF_CANCEL)->IsVisible());
         dialog.OnCommand(ID_SOFTKEY_ACCEPT);
@@ -170,7 +178,9 @@ TEST_F(DialogsTest, AcceptWritesTheTenValuesAndNoOtherByteOfTheNoteFile)
         pick.Start();
         dialog.OnCommand(IDC_COLOUR_BUTTON);
         EXPECT_TRUE(pick.Done());
-        EXPECT_EQ(dynamic_cast<CBackgroundButton*>(dialog.GetControl(IDC_COLOUR_BUTTON))->GetColourIndex(), 6);
+        EXPECT_EQ(dynamic_cast<CBackgroundButton*>(dialog.GetControl(IDC_COLOUR_BUTTON))
+                      ->GetColourIndex(),
+                  6);
         dialog.OnCommand(ID_SOFTKEY_ACCEPT);
     });
 
@@ -184,7 +194,8 @@ TEST_F(DialogsTest, AcceptWritesTheTenValuesAndNoOtherByteOfTheNoteFile)
     expected.LargeNotes = 1;
     Bytes after = before;
     const NoteSettings::Bytes block = expected.ToBytes();
-    std::copy(block.begin(), block.end(), after.begin() + static_cast<long>(StoreFormat::kSettingsContentsOffset));
+    std::copy(block.begin(), block.end(),
+              after.begin() + static_cast<long>(StoreFormat::kSettingsContentsOffset));
     EXPECT_EQ(FirstDifference(NoteFileBytes(), after), -1);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
@@ -229,7 +240,8 @@ TEST_F(DialogsTest, TheHelpPagesShowTheirTitlesAndTextsWhichTypingDoesNotChange)
         int command;
         const char* title;
         int text;
-    } pages[] = {{ID_HELP_USINGJEXTO, "Jexto Tips", IDS_TIPS}, {ID_HELP_JEXTOSCREENGRAB, "Jexto Screen Grab", IDS_SCREEN_GRAB_HELP}};
+    } pages[] = {{ID_HELP_USINGJEXTO, "Jexto Tips", IDS_TIPS},
+                 {ID_HELP_JEXTOSCREENGRAB, "Jexto Screen Grab", IDS_SCREEN_GRAB_HELP}};
     for (const auto& page : pages) {
         WithDialog<CHelpDialog>(page.command, [&](CHelpDialog& dialog) {
             EXPECT_EQ(dialog.Caption(), page.title);
@@ -249,7 +261,8 @@ TEST_F(DialogsTest, TheHelpPagesShowTheirTitlesAndTextsWhichTypingDoesNotChange)
     }
     const std::string tips = ui::Resources::LoadString(IDS_TIPS);
     EXPECT_EQ(std::count(tips.begin(), tips.end(), '\n'), 8) << "five paragraphs";
-    EXPECT_NE(ui::Resources::LoadString(IDS_SCREEN_GRAB_HELP).find("\r\n\r\n If you now tap"), std::string::npos);
+    EXPECT_NE(ui::Resources::LoadString(IDS_SCREEN_GRAB_HELP).find("\r\n\r\n If you now tap"),
+              std::string::npos);
 }
 
 TEST_F(DialogsTest, TheIconPageShowsEveryRowAndDoneClosesIt)
@@ -291,7 +304,9 @@ TEST_F(DialogsTest, AboutShowsTheLinkWhichStartsTheBrowserWithTheAddressOrSaysTh
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->GetText(), kJextoWebAddress);
         ui::testing::Tap(ui::testing::Centre(link->ScreenRect()));
-        EXPECT_TRUE(RunUntil([&] { return std::filesystem::exists(opened) && std::filesystem::file_size(opened) > 0; }));
+        EXPECT_TRUE(RunUntil([&] {
+            return std::filesystem::exists(opened) && std::filesystem::file_size(opened) > 0;
+        }));
         EXPECT_EQ(ui::Dialog::Running(), &dialog) << "the dialog stays open";
 
         // Without a browser to start the tap says so.
@@ -301,7 +316,8 @@ TEST_F(DialogsTest, AboutShowsTheLinkWhichStartsTheBrowserWithTheAddressOrSaysTh
         setenv("PATH", path.c_str(), 1);
         const std::vector<std::string> messages = device.TakeMessages();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("No web browser could be started"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("No web browser could be started"), std::string::npos)
+            << messages[0];
         dialog.OnCommand(ID_SOFTKEY_ACCEPT);
     });
     EXPECT_EQ(testsupport::ReadFileText(opened), std::string(kJextoWebAddress) + "|");

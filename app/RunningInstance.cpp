@@ -4,7 +4,8 @@
 
 #include <thread>
 
-std::unique_ptr<RunningInstance> RunningInstance::Claim(const device::DeviceRoot& root, const std::string& programName,
+std::unique_ptr<RunningInstance> RunningInstance::Claim(const device::DeviceRoot& root,
+                                                        const std::string& programName,
                                                         Patience patience, std::string& error)
 {
     device::SystemError stationError;
@@ -46,7 +47,8 @@ RunningInstance::~RunningInstance()
         m_station->RemoveWindow(*m_frame);
 }
 
-std::optional<device::TopLevelWindow> RunningInstance::FindFrameOf(const device::ProcessIdentity& holder)
+std::optional<device::TopLevelWindow>
+RunningInstance::FindFrameOf(const device::ProcessIdentity& holder)
 {
     for (device::TopLevelWindow& window : m_station->ListWindows()) {
         if (window.owner == holder && !window.channel.empty())
@@ -78,7 +80,8 @@ void RunningInstance::BringRunningCopyToFront()
     ui::BringProcessToFront(m_running->channel);
 }
 
-bool RunningInstance::RegisterFrame(ui::Application& app, const std::u16string& title, std::string& error)
+bool RunningInstance::RegisterFrame(ui::Application& app, const std::u16string& title,
+                                    std::string& error)
 {
     if (!IsFirst()) {
         error = "another copy holds the instance";

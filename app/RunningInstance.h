@@ -29,8 +29,9 @@ public:
 
     // Takes the instance, or finds the copy that holds it. Null only when the device's services
     // cannot be opened at all (the reason in `error`).
-    static std::unique_ptr<RunningInstance> Claim(const device::DeviceRoot& root, const std::string& programName,
-                                                  Patience patience, std::string& error);
+    static std::unique_ptr<RunningInstance> Claim(const device::DeviceRoot& root,
+                                                  const std::string& programName, Patience patience,
+                                                  std::string& error);
     ~RunningInstance();
 
     // This copy holds the instance: it is the running copy from now on.

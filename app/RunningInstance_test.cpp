@@ -46,7 +46,8 @@ TEST(RunningInstanceTest, ALaterStartFindsTheRunningCopyByItsInstanceAndPostsToI
     EXPECT_FALSE(early->PostToRunningCopy(messages.capture, 0, 0));
     // A start asked to end meanwhile stops waiting for it.
     int asked = 0;
-    const RunningInstance::Patience endless{1000000, std::chrono::seconds(1), [&] { return ++asked == 1; }};
+    const RunningInstance::Patience endless{1000000, std::chrono::seconds(1),
+                                            [&] { return ++asked == 1; }};
     auto ending = RunningInstance::Claim(root, "Jexto", endless, error);
     ASSERT_TRUE(ending);
     EXPECT_FALSE(ending->IsFirst());
@@ -97,13 +98,23 @@ TEST(RunningInstanceTest, OnlyTheStartUpMessagesComeInFromOtherProcessesWithThei
         {"MSG_JEXTO_SHOW_NOTE_VIEW", 0, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui::CheckIncoming(c.name, c.wParam, c.lParam).has_value(), c.taken) << c.name << " " << c.wParam;
+        EXPECT_EQ(ui::CheckIncoming(c.name, c.wParam, c.lParam).has_value(), c.taken)
+            << c.name << " " << c.wParam;
     // Fourteen names, fourteen numbers in the registered range.
-    const ui::MessageId ids[] = {messages.showNoteView, messages.switchNote, messages.doneSettingSnooze,
-                                 messages.showAnyElapsedAlarm, messages.resetViewAfterLaunchedWithSip,
-                                 messages.listViewTapAndHold, messages.showNoteSummaryView, messages.changeCategory,
-                                 messages.newNoteFromNewMenu, messages.newNoteFromCapture, messages.capture,
-                                 messages.setInitialDialogFocus, messages.dialogRaiseSip, messages.notifyJexto};
+    const ui::MessageId ids[] = {messages.showNoteView,
+                                 messages.switchNote,
+                                 messages.doneSettingSnooze,
+                                 messages.showAnyElapsedAlarm,
+                                 messages.resetViewAfterLaunchedWithSip,
+                                 messages.listViewTapAndHold,
+                                 messages.showNoteSummaryView,
+                                 messages.changeCategory,
+                                 messages.newNoteFromNewMenu,
+                                 messages.newNoteFromCapture,
+                                 messages.capture,
+                                 messages.setInitialDialogFocus,
+                                 messages.dialogRaiseSip,
+                                 messages.notifyJexto};
     std::set<ui::MessageId> distinct(std::begin(ids), std::end(ids));
     EXPECT_EQ(distinct.size(), 14u);
     EXPECT_GE(*distinct.begin(), ui::kFirstRegisteredMessage);

@@ -28,7 +28,8 @@ uint32_t ScreenBitmapInfo::SizeInBytes() const
     return kHeaderSize + 4 * static_cast<uint32_t>(colourTable.size());
 }
 
-ScreenBitmapInfo BuildScreenBitmapInfo(const DisplayInfo& display, int height, int width, bool standardOrder)
+ScreenBitmapInfo BuildScreenBitmapInfo(const DisplayInfo& display, int height, int width,
+                                       bool standardOrder)
 {
     ScreenBitmapInfo info;
     info.width = width;

@@ -42,7 +42,8 @@ struct ScreenBitmapInfo {
     uint32_t SizeInBytes() const;
 };
 
-ScreenBitmapInfo BuildScreenBitmapInfo(const DisplayInfo& display, int height, int width, bool standardOrder);
+ScreenBitmapInfo BuildScreenBitmapInfo(const DisplayInfo& display, int height, int width,
+                                       bool standardOrder);
 
 // A bottom-up buffer of width x height at the display's depth in the stored layout, all black;
 // none when the size is negative or too large, the depth is not one a buffer holds, or memory is short.

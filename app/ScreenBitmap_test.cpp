@@ -20,7 +20,8 @@ TEST(ScreenBitmapTest, DescriptionFollowsTheDisplayDepthAndTheOrderAsked)
         {24, false, 40, ScreenBitmapInfo::kCompressionNone, 0, 0},
     };
     for (const Case& k : cases) {
-        const ScreenBitmapInfo info = BuildScreenBitmapInfo({k.bitsPerPixel, 96}, -640, 480, k.standardOrder);
+        const ScreenBitmapInfo info =
+            BuildScreenBitmapInfo({k.bitsPerPixel, 96}, -640, 480, k.standardOrder);
         EXPECT_EQ(info.SizeInBytes(), k.size) << k.bitsPerPixel;
         EXPECT_EQ(info.compression, k.compression) << k.bitsPerPixel;
         EXPECT_EQ(info.masks[0], k.redMask) << k.bitsPerPixel << k.standardOrder;

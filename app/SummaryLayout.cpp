@@ -4,7 +4,8 @@
 
 // ---- The thumbnail list ----
 
-ListRowLayout CalcVisibleRows(const gdi::Rect& client, const std::array<gdi::Rect, kListRows>& thumbnails,
+ListRowLayout CalcVisibleRows(const gdi::Rect& client,
+                              const std::array<gdi::Rect, kListRows>& thumbnails,
                               const gdi::Rect& scrollBar)
 {
     ListRowLayout layout;
@@ -148,7 +149,8 @@ int CeilDiv(int a, int b)
 
 } // namespace
 
-MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optional<int> current, int firstCell)
+MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optional<int> current,
+                             int firstCell)
 {
     const int n = layout.CellsInUse();
     MatrixScroll result;
@@ -173,8 +175,8 @@ MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optiona
     return result;
 }
 
-std::optional<MatrixScroll> MatrixScrollTo(const MatrixLayout& layout, const ScrollState& bar, ui::ScrollCode code,
-                                           int thumb, int count)
+std::optional<MatrixScroll> MatrixScrollTo(const MatrixLayout& layout, const ScrollState& bar,
+                                           ui::ScrollCode code, int thumb, int count)
 {
     using ui::ScrollCode;
     const int columns = layout.columns;

@@ -21,7 +21,8 @@ struct ListRowLayout {
     std::optional<gdi::Rect> scrollBar;
 };
 // thumbnails: the thumbnail buttons of rows 1 to 3 in the view's client coordinates.
-ListRowLayout CalcVisibleRows(const gdi::Rect& client, const std::array<gdi::Rect, kListRows>& thumbnails,
+ListRowLayout CalcVisibleRows(const gdi::Rect& client,
+                              const std::array<gdi::Rect, kListRows>& thumbnails,
                               const gdi::Rect& scrollBar);
 
 // The first row for the current note at the view's start: row 1 shows it unless rows would be left
@@ -61,8 +62,9 @@ struct MatrixScroll {
     int firstCell = 0;
 };
 // The grid's scroll bar and first cell for the note count and the current note.
-MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optional<int> current, int firstCell);
+MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optional<int> current,
+                             int firstCell);
 // The first cell after a scroll code on a bar in state `bar`: always on a row boundary afterwards;
 // none when the grid has no column, so nothing scrolls.
-std::optional<MatrixScroll> MatrixScrollTo(const MatrixLayout& layout, const ScrollState& bar, ui::ScrollCode code,
-                                           int thumb, int count);
+std::optional<MatrixScroll> MatrixScrollTo(const MatrixLayout& layout, const ScrollState& bar,
+                                           ui::ScrollCode code, int thumb, int count);

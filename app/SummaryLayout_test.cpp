@@ -75,7 +75,8 @@ TEST(SummaryLayoutTest, ListRowsFitTheClientAreaAtBothScreens)
 TEST(SummaryLayoutTest, RowThreeMovesOnlyWhileItStillLiesOnRowTwo)
 {
     const gdi::Rect t1{3, 3, 53, 53}, t2{3, 55, 53, 105}, moved{3, 107, 53, 157};
-    const ListRowLayout again = CalcVisibleRows({0, 0, 240, 268}, {t1, t2, moved}, {226, 3, 238, 105});
+    const ListRowLayout again =
+        CalcVisibleRows({0, 0, 240, 268}, {t1, t2, moved}, {226, 3, 238, 105});
     EXPECT_EQ(again.visibleRows, 3);
     EXPECT_EQ(again.moveRow3By, std::nullopt);
     EXPECT_EQ(again.scrollBar, (gdi::Rect{226, 3, 238, 157}));
@@ -87,8 +88,13 @@ TEST(SummaryLayoutTest, TheListStartsAtTheCurrentNoteWithoutEmptyRowsBelow)
         std::optional<int> current;
         int count, rows, firstRow, expected;
     } const cases[] = {
-        {9, 10, 3, 0, 7}, {2, 10, 3, 0, 2}, {0, 3, 3, 0, 0}, {2, 3, 3, 0, 0},
-        {std::nullopt, 10, 3, 5, 0}, {5, 10, 2, 0, 5}, {9, 10, 2, 0, 8},
+        {9, 10, 3, 0, 7},
+        {2, 10, 3, 0, 2},
+        {0, 3, 3, 0, 0},
+        {2, 3, 3, 0, 0},
+        {std::nullopt, 10, 3, 5, 0},
+        {5, 10, 2, 0, 5},
+        {9, 10, 2, 0, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListFirstRowForCurrent(c.current, c.count, c.rows, c.firstRow), c.expected)
@@ -117,20 +123,31 @@ TEST(SummaryLayoutTest, ListScrollCodesStepOneNoteAndStayInTheRange)
         std::optional<int> expected;
     } const cases[] = {
         // Ten notes, three rows: positions 0 to 7.
-        {ScrollCode::LineDown, 0, 0, 1},   {ScrollCode::LineDown, 7, 0, 7},   {ScrollCode::LineUp, 0, 0, std::nullopt},
-        {ScrollCode::LineUp, 4, 0, 3},     {ScrollCode::PageDown, 0, 0, 3},   {ScrollCode::PageDown, 6, 0, 7},
-        {ScrollCode::PageUp, 2, 0, 0},     {ScrollCode::PageUp, 5, 0, 2},     {ScrollCode::PageUp, 0, 0, std::nullopt},
-        {ScrollCode::Bottom, 0, 0, 7},     {ScrollCode::Top, 5, 0, 0},        {ScrollCode::ThumbTrack, 0, 4, 4},
-        {ScrollCode::ThumbPosition, 0, 6, 6}, {ScrollCode::EndScroll, 3, 0, std::nullopt},
+        {ScrollCode::LineDown, 0, 0, 1},
+        {ScrollCode::LineDown, 7, 0, 7},
+        {ScrollCode::LineUp, 0, 0, std::nullopt},
+        {ScrollCode::LineUp, 4, 0, 3},
+        {ScrollCode::PageDown, 0, 0, 3},
+        {ScrollCode::PageDown, 6, 0, 7},
+        {ScrollCode::PageUp, 2, 0, 0},
+        {ScrollCode::PageUp, 5, 0, 2},
+        {ScrollCode::PageUp, 0, 0, std::nullopt},
+        {ScrollCode::Bottom, 0, 0, 7},
+        {ScrollCode::Top, 5, 0, 0},
+        {ScrollCode::ThumbTrack, 0, 4, 4},
+        {ScrollCode::ThumbPosition, 0, 6, 6},
+        {ScrollCode::EndScroll, 3, 0, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ListScroll(c.code, c.p, c.thumb, 10, 3), c.expected) << static_cast<int>(c.code) << " from " << c.p;
+        EXPECT_EQ(ListScroll(c.code, c.p, c.thumb, 10, 3), c.expected)
+            << static_cast<int>(c.code) << " from " << c.p;
 }
 
 MatrixLayout MatrixIn(gdi::Size client, const ui::DialogBaseUnits& base)
 {
     const gdi::Rect cell = ControlRect(IDD_THUMBNAIL_MATRIX, IDC_MATRIX_CELL0, base);
-    return LayoutCells(client, cell.GetSize(), ControlRect(IDD_THUMBNAIL_MATRIX, IDC_MATRIX_SCROLLBAR, base));
+    return LayoutCells(client, cell.GetSize(),
+                       ControlRect(IDD_THUMBNAIL_MATRIX, IDC_MATRIX_SCROLLBAR, base));
 }
 
 TEST(SummaryLayoutTest, MatrixCellsFillRowsBesideTheScrollBarAtBothScreens)
@@ -203,7 +220,11 @@ TEST(SummaryLayoutTest, TheMatrixStartsAtTheCurrentNoteAndScrollsByRows)
         std::optional<int> current;
         int firstCell, position, maximum;
     } const cases[] = {
-        {20, 0, 0, 0, 4}, {20, 5, 5, 1, 4}, {20, 15, 9, 3, 4}, {10, 9, 3, 1, 1}, {20, std::nullopt, 0, 0, 4},
+        {20, 0, 0, 0, 4},
+        {20, 5, 5, 1, 4},
+        {20, 15, 9, 3, 4},
+        {10, 9, 3, 1, 1},
+        {20, std::nullopt, 0, 0, 4},
     };
     for (const Case& c : cases) {
         const MatrixScroll s = MatrixScrollBar(grid, c.count, c.current, 0);
@@ -221,7 +242,8 @@ TEST(SummaryLayoutTest, TheMatrixStartsAtTheCurrentNoteAndScrollsByRows)
     const auto up = MatrixScrollTo(grid, at5.bar, ScrollCode::LineUp, 0, 20);
     ASSERT_TRUE(up);
     EXPECT_EQ(up->firstCell, 0);
-    const auto down = MatrixScrollTo(grid, MatrixScrollBar(grid, 20, 0, 0).bar, ScrollCode::LineDown, 0, 20);
+    const auto down =
+        MatrixScrollTo(grid, MatrixScrollBar(grid, 20, 0, 0).bar, ScrollCode::LineDown, 0, 20);
     ASSERT_TRUE(down);
     EXPECT_EQ(Shown(grid, down->firstCell, 20), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
     // Even a code that moves nothing puts the first cell on the bar's row.

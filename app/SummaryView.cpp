@@ -17,7 +17,8 @@
 gdi::Rect SummaryCellRect(int index, int columns, gdi::Size cellSize)
 {
     columns = std::max(1, columns);
-    return gdi::Rect::FromSize({(index % columns) * cellSize.width, (index / columns) * cellSize.height}, cellSize);
+    return gdi::Rect::FromSize(
+        {(index % columns) * cellSize.width, (index / columns) * cellSize.height}, cellSize);
 }
 
 int SummaryCellAt(gdi::Point point, int columns, gdi::Size cellSize, int noteCount)
@@ -32,7 +33,8 @@ int SummaryCellAt(gdi::Point point, int columns, gdi::Size cellSize, int noteCou
     return index < noteCount ? index : -1;
 }
 
-CSummaryView::CSummaryView(int columns, int rowDesignHeight) : m_columns(columns), m_rowDesignHeight(rowDesignHeight)
+CSummaryView::CSummaryView(int columns, int rowDesignHeight)
+    : m_columns(columns), m_rowDesignHeight(rowDesignHeight)
 {
 }
 
@@ -52,7 +54,8 @@ int CSummaryView::NoteCount() const
 gdi::Size CSummaryView::CellSize() const
 {
     const int width = std::max(1, ClientSize().width / std::max(1, m_columns));
-    const int height = m_rowDesignHeight > 0 ? gdi::ScaleToDpi(m_rowDesignHeight, ui::LogPixelsY()) : width;
+    const int height =
+        m_rowDesignHeight > 0 ? gdi::ScaleToDpi(m_rowDesignHeight, ui::LogPixelsY()) : width;
     return {width, std::max(1, height)};
 }
 
@@ -69,7 +72,8 @@ void CSummaryView::OnInitialUpdate()
 
 void CSummaryView::OnUpdate(ui::View*, int hint, ui::UpdateObject*)
 {
-    if (hint == HINT_INITIAL_UPDATE || hint == HINT_SCREEN_CHANGED || hint == NOTE_SMALL || hint == NOTE_LARGE)
+    if (hint == HINT_INITIAL_UPDATE || hint == HINT_SCREEN_CHANGED || hint == NOTE_SMALL ||
+        hint == NOTE_LARGE)
         LayOut();
     Invalidate();
 }
@@ -100,11 +104,12 @@ void CSummaryView::OnDraw(ui::Painter& painter)
         painter.FrameRect(inner, {0, 0, 0});
         std::string caption = "Note " + std::to_string(i + 1);
         if (note) {
-            if (auto title = note->GetNoteString(NoteElementTag::NoteTitle); title && !title->empty())
+            if (auto title = note->GetNoteString(NoteElementTag::NoteTitle);
+                title && !title->empty())
                 caption = device::ToUtf8(*title);
         }
-        painter.DrawText(caption, {inner.left + 4, inner.top, inner.right - 4, inner.bottom}, ui::TextAlign::Left,
-                         {0, 0, 0}, fontHeight);
+        painter.DrawText(caption, {inner.left + 4, inner.top, inner.right - 4, inner.bottom},
+                         ui::TextAlign::Left, {0, 0, 0}, fontHeight);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
-CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT) {}
+CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT)
+{
+}
 
 CBodyTextDialog::CBodyTextDialog(int templateId) : ui::Dialog(templateId)
 {
@@ -26,7 +28,9 @@ CBodyTextDialog::~CBodyTextDialog()
             app->LowerInputPanel();
 }
 
-CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE) {}
+CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE)
+{
+}
 
 void CBodyTextDialog::CreateMenuBar()
 {

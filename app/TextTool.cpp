@@ -14,7 +14,8 @@ gdi::TextExtent FontFace::Measure(std::u16string_view line) const
     return m_font.Measure(line);
 }
 
-void FontFace::Draw(gdi::Painter& painter, int x, int y, std::u16string_view line, const gdi::TextStyle& style) const
+void FontFace::Draw(gdi::Painter& painter, int x, int y, std::u16string_view line,
+                    const gdi::TextStyle& style) const
 {
     m_font.Draw(painter, x, y, line, style);
 }
@@ -45,12 +46,15 @@ std::optional<size_t> FindFirstOf(std::u16string_view text, std::optional<std::u
     return at;
 }
 
-LabelLayout LayOutLabel(const TextFace& face, std::u16string_view text, gdi::Point at, int rightEdge)
+LabelLayout LayOutLabel(const TextFace& face, std::u16string_view text, gdi::Point at,
+                        int rightEdge)
 {
     LabelLayout layout;
     int y = at.y;
     for (const gdi::TextLine& line : face.WrapLines(text, std::max(1, rightEdge - at.x))) {
-        LabelLine drawn{FlattenLineBreaks(text.substr(line.start, line.end - line.start), false), {at.x, y}, {}};
+        LabelLine drawn{FlattenLineBreaks(text.substr(line.start, line.end - line.start), false),
+                        {at.x, y},
+                        {}};
         drawn.extent = face.Measure(drawn.text);
         y += drawn.extent.height;
         layout.widest = std::max(layout.widest, drawn.extent.width);

@@ -62,7 +62,8 @@ struct LabelLayout {
 
 // The lines of text with its top-left corner at `at`, wrapped at rightEdge (the note's right edge)
 // and broken at its line breaks, one under the other.
-LabelLayout LayOutLabel(const TextFace& face, std::u16string_view text, gdi::Point at, int rightEdge);
+LabelLayout LayOutLabel(const TextFace& face, std::u16string_view text, gdi::Point at,
+                        int rightEdge);
 
 // The box a laid-out label covers, cut to the note: what a later tap can find.
 gdi::Rect LabelBox(const LabelLayout& layout, gdi::Point at, gdi::Size note);

@@ -109,7 +109,8 @@ protected:
         const gdi::Colour background = View().GetBackgroundColour();
         painter.FillRect(painter.Bounds(), background);
         auto font = gdi::Font::Open(ui::TextEdit::DefaultFont()).font;
-        font->DrawWrapped(painter, {at.x, at.y, note.Width(), note.Height()}, text, {gdi::Black, background});
+        font->DrawWrapped(painter, {at.x, at.y, note.Width(), note.Height()}, text,
+                          {gdi::Black, background});
         return expected;
     }
     static int DifferentPixels(const gdi::Dib& a, const gdi::Dib& b)
@@ -182,7 +183,8 @@ TEST_F(TextToolWindowsTest, ATapOnALabelReopensItAtTheTappedCharacter)
     const auto labels = StoredLabels();
     ASSERT_EQ(labels.size(), 1u) << "the reopened label is retired";
     EXPECT_EQ(labels[0].text, u"hello, world");
-    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"hello, world", {40, 50})), 0);
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"hello, world", {40, 50})),
+              0);
 }
 
 TEST_F(TextToolWindowsTest, AnEmptiedEditRemovesItsLabelFromTheNoteAndTheDrawing)
@@ -204,7 +206,8 @@ TEST_F(TextToolWindowsTest, AnEmptiedEditRemovesItsLabelFromTheNoteAndTheDrawing
     ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
 
     EXPECT_TRUE(StoredLabels().empty());
-    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"", {0, 0})), 0) << "nothing is left drawn";
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(u"", {0, 0})), 0)
+        << "nothing is left drawn";
 }
 
 TEST_F(TextToolWindowsTest, InsertTimestampGoesIntoAnOpenEditOrOntoTheNotesTopLeft)
@@ -253,7 +256,8 @@ TEST_F(TextToolWindowsTest, ADeviceWithAKeyboardGetsNoInputPanelButItIsStillLowe
 {
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
-        auto key = registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Microsoft\\Shell");
+        auto key =
+            registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Microsoft\\Shell");
         ASSERT_EQ(key->SetDword(u"HasKeyboard", 1), device::RegistryStatus::Ok);
     }
     Start();

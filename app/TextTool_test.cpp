@@ -58,7 +58,7 @@ TEST(TextToolTest, FlattenLineBreaks)
     } const cases[] = {
         {u"one\r\ntwo", false, u"onetwo"},
         {u"one\r\ntwo", true, u"one  two"},
-        {u"one\ntwo\r", true, u"one two"},   // a break with nothing after it just goes
+        {u"one\ntwo\r", true, u"one two"}, // a break with nothing after it just goes
         {u"\r\n", true, u" "},
         {u"", true, u""},
         {u"plain", false, u"plain"},
@@ -138,7 +138,8 @@ struct TextCanvas {
     }
     bool IsInk(int x, int y) const
     {
-        return canvas.NoteBitmap().PixelValue(x, y) != gdi::PixelFromColour(canvas.GetBackgroundColour(), 16);
+        return canvas.NoteBitmap().PixelValue(x, y) !=
+               gdi::PixelFromColour(canvas.GetBackgroundColour(), 16);
     }
 
     NoteBaseSize base;
@@ -152,7 +153,8 @@ TEST(TextToolTest, CommittedTextIsDrawnAndRecordedWithItsLineBreaks)
 {
     TextCanvas t;
     auto note = BlankNote();
-    const TextCommit result = t.canvas.CommitText(*note, t.face, t.Entry({20, 10}, u"abcdefghij\r\nk"), {0, 5});
+    const TextCommit result =
+        t.canvas.CommitText(*note, t.face, t.Entry({20, 10}, u"abcdefghij\r\nk"), {0, 5});
     EXPECT_TRUE(result.stored);
     EXPECT_FALSE(result.cut);
     auto labels = note->TextLabels();
@@ -164,7 +166,7 @@ TEST(TextToolTest, CommittedTextIsDrawnAndRecordedWithItsLineBreaks)
     EXPECT_EQ(labels[0].header.width, 80);
     EXPECT_EQ(labels[0].header.height, 60);
     EXPECT_TRUE(t.IsInk(20, 10));
-    EXPECT_TRUE(t.IsInk(39, 49));  // "ij"
+    EXPECT_TRUE(t.IsInk(39, 49)); // "ij"
     EXPECT_FALSE(t.IsInk(40, 49));
     EXPECT_FALSE(t.IsInk(30, 70)); // below the last line
     ASSERT_EQ(t.window.copies.size(), 1u);
@@ -186,7 +188,8 @@ TEST(TextToolTest, ReopenedLabelIsErasedAndRecordedAnewOrRemovedWhenEmptied)
 
     found = note->FindTextLabel(5, 5);
     ASSERT_TRUE(found);
-    const TextCommit emptied = t.canvas.CommitText(*note, t.face, t.Entry({0, 0}, u"", &*found), {});
+    const TextCommit emptied =
+        t.canvas.CommitText(*note, t.face, t.Entry({0, 0}, u"", &*found), {});
     EXPECT_FALSE(emptied.stored);
     EXPECT_TRUE(note->TextLabels().empty());
     EXPECT_FALSE(t.IsInk(5, 5));

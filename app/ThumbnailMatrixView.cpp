@@ -62,10 +62,12 @@ void CThumbnailMatrixView::LayoutCells()
 {
     if (!m_scrollBar || !m_cells[0])
         return;
-    m_layout = ::LayoutCells(ClientSize(), m_cells[0]->RectInParent().GetSize(), m_scrollBar->RectInParent());
+    m_layout = ::LayoutCells(ClientSize(), m_cells[0]->RectInParent().GetSize(),
+                             m_scrollBar->RectInParent());
     for (int i = 0; i < kMatrixCells; ++i)
         if (m_layout.cells[i])
-            m_cells[i]->Move(gdi::Rect::FromSize(*m_layout.cells[i], m_cells[i]->RectInParent().GetSize()));
+            m_cells[i]->Move(
+                gdi::Rect::FromSize(*m_layout.cells[i], m_cells[i]->RectInParent().GetSize()));
     m_scrollBar->Move(m_layout.scrollBar);
 }
 

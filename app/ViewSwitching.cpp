@@ -32,7 +32,8 @@ std::optional<ViewKind> SwapViewTarget(ViewKind shown, uint32_t lastSummaryView)
     return std::nullopt;
 }
 
-bool MustRebuildView(bool sameClass, int bitmapWidth, int bitmapHeight, int requestedWidth, int requestedHeight)
+bool MustRebuildView(bool sameClass, int bitmapWidth, int bitmapHeight, int requestedWidth,
+                     int requestedHeight)
 {
     return !sameClass || requestedHeight < bitmapHeight || requestedWidth < bitmapWidth;
 }

@@ -25,7 +25,11 @@ std::optional<ViewKind> SwapViewTarget(ViewKind shown, uint32_t lastSummaryView)
 
 // The active view stays for a note bitmap of the requested size only when it is of the wanted
 // class and its bitmap is no larger than the request on either axis.
-bool MustRebuildView(bool sameClass, int bitmapWidth, int bitmapHeight, int requestedWidth, int requestedHeight);
+bool MustRebuildView(bool sameClass, int bitmapWidth, int bitmapHeight, int requestedWidth,
+                     int requestedHeight);
 
 // The bars of the old kind go and those of the new kind are built only when the kind changes.
-inline bool BarsChange(ViewKind shown, ViewKind next) { return shown != next; }
+inline bool BarsChange(ViewKind shown, ViewKind next)
+{
+    return shown != next;
+}

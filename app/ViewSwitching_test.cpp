@@ -36,15 +36,19 @@ TEST(ViewSwitchingTest, AViewStaysOnlyForANoteAtLeastAsLargeAsItsBitmap)
         bool rebuild;
     } const cases[] = {
         {true, 480, 544, 480, 544, false},
-        {true, 480, 544, 960, 1088, false}, // a large note after a small one: only the scroll sizes grow
-        {true, 960, 1088, 480, 544, true},  // a small note after a large one
+        {true, 480, 544, 960, 1088,
+         false}, // a large note after a small one: only the scroll sizes grow
+        {true, 960, 1088, 480, 544, true}, // a small note after a large one
         {true, 480, 544, 480, 543, true},
         {true, 480, 544, 479, 600, true},
         {false, 480, 544, 480, 544, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MustRebuildView(c.sameClass, c.width, c.height, c.requestedWidth, c.requestedHeight), c.rebuild)
-            << c.width << "x" << c.height << " for " << c.requestedWidth << "x" << c.requestedHeight;
+        EXPECT_EQ(
+            MustRebuildView(c.sameClass, c.width, c.height, c.requestedWidth, c.requestedHeight),
+            c.rebuild)
+            << c.width << "x" << c.height << " for " << c.requestedWidth << "x"
+            << c.requestedHeight;
 }
 
 } // namespace

@@ -38,8 +38,9 @@ class Device {
 public:
     Device() : m_root(m_folder.Path() / "device")
     {
-        const auto install = testsupport::RunProgram(
-            JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto install =
+            testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(),
+                                                        "install", "--from", JEXTO_PROGRAM_FOLDER});
         if (install.exitCode != 0)
             throw std::runtime_error("cannot lay out the device: " + install.errors);
         m_environment = {{"JEXTO_DEVICE_ROOT", m_root.HostFolder().string()},
@@ -58,7 +59,8 @@ public:
         settings.VoiceAsAlarm = 0;
         list.SaveSettingsAndClose();
         m_services = std::make_unique<testsupport::BackgroundProgram>(
-            JEXTO_DEVICE_TOOL, std::vector<std::string>{"--root", m_root.HostFolder().string(), "run"}, m_environment);
+            JEXTO_DEVICE_TOOL,
+            std::vector<std::string>{"--root", m_root.HostFolder().string(), "run"}, m_environment);
         if (m_services->ReadLine().empty())
             throw std::runtime_error("the device services did not start");
         m_state = device::DeviceState::Open(m_root);
@@ -70,12 +72,16 @@ public:
         m_services->Stop(SIGTERM);
     }
 
-    std::string NoteFile() const { return m_root.ToHostPath(u"\\Program Files\\Jexto\\Notes.jxn")->string(); }
+    std::string NoteFile() const
+    {
+        return m_root.ToHostPath(u"\\Program Files\\Jexto\\Notes.jxn")->string();
+    }
 
     void StartJexto()
     {
         m_jexto = std::make_unique<testsupport::BackgroundProgram>(
-            *m_root.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{}, m_environment);
+            *m_root.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
+            m_environment);
         if (!testsupport::WaitUntil([&] { return FrameUp(); }))
             throw std::runtime_error("Jexto did not come up");
         std::this_thread::sleep_for(500ms);
@@ -108,16 +114,19 @@ public:
     // Gives note n an alarm at the next whole second but one and registers the notifier for it.
     std::chrono::system_clock::time_point SetAlarm(uint16_t n)
     {
-        const auto due = std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) + 1s;
+        const auto due =
+            std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) + 1s;
         const auto seconds = static_cast<uint32_t>(due.time_since_epoch().count());
         // The running program holds the file only inside its own operations.
         const bool written = testsupport::WaitUntil([&] {
             NoteList list(NoteFile());
             auto note = list.LoadNote(n);
-            return note && note->SetAlarmTime(seconds) && note->SetSnoozeTime(0) && note->SaveRecord();
+            return note && note->SetAlarmTime(seconds) && note->SetSnoozeTime(0) &&
+                   note->SaveRecord();
         });
         auto starts = device::TimedStarts::Open(m_root);
-        if (!written || !starts || !starts->Register(kNotifier, std::chrono::sys_seconds(std::chrono::seconds(seconds))))
+        if (!written || !starts ||
+            !starts->Register(kNotifier, std::chrono::sys_seconds(std::chrono::seconds(seconds))))
             throw std::runtime_error("cannot set the alarm");
         return due;
     }
@@ -167,13 +176,31 @@ void DueToSound(benchmark::State& state, Running running)
     }
 }
 
-void NotRunning(benchmark::State& state) { DueToSound(state, Running::No); }
-void RunningInFront(benchmark::State& state) { DueToSound(state, Running::InFront); }
-void RunningBehind(benchmark::State& state) { DueToSound(state, Running::Behind); }
+void NotRunning(benchmark::State& state)
+{
+    DueToSound(state, Running::No);
+}
+void RunningInFront(benchmark::State& state)
+{
+    DueToSound(state, Running::InFront);
+}
+void RunningBehind(benchmark::State& state)
+{
+    DueToSound(state, Running::Behind);
+}
 
-BENCHMARK(NotRunning)->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RunningInFront)->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RunningBehind)->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NotRunning)
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunningInFront)
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RunningBehind)
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 8); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

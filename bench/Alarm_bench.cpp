@@ -33,7 +33,9 @@ void MakeNoteFile(const std::string& path)
         uint16_t index = 0xFFFF;
         auto note = list.CreateNote(index);
         if (i % 5 == 0)
-            WriteAlarmFields(*note, {static_cast<uint32_t>(kNow + (i % 2 ? 1 : -1) * (1000 + 37 * i)), kRepeatDaily, 0});
+            WriteAlarmFields(*note,
+                             {static_cast<uint32_t>(kNow + (i % 2 ? 1 : -1) * (1000 + 37 * i)),
+                              kRepeatDaily, 0});
         Note::Header header{};
         note->GetHeader(header);
         std::vector<uint8_t> record(kNoteBytes, 0x5A);
@@ -71,13 +73,19 @@ void BM_NextAlarmFromTheHeaders(benchmark::State& state)
 {
     Search(state, true);
 }
-BENCHMARK(BM_NextAlarmFromTheHeaders)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
+BENCHMARK(BM_NextAlarmFromTheHeaders)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(15);
 
 void BM_NextAlarmLoadingWholeNotes(benchmark::State& state)
 {
     Search(state, false);
 }
-BENCHMARK(BM_NextAlarmLoadingWholeNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
+BENCHMARK(BM_NextAlarmLoadingWholeNotes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(15);
 
 } // namespace
 

@@ -15,7 +15,8 @@ inline double Percentile99(const std::vector<double>& v)
 }
 
 // One run per repetition, reported as mean, median, spread and 99th percentile.
-inline benchmark::internal::Benchmark* PerRunStatistics(benchmark::internal::Benchmark* b, int repetitions)
+inline benchmark::internal::Benchmark* PerRunStatistics(benchmark::internal::Benchmark* b,
+                                                        int repetitions)
 {
     return b->Iterations(1)
         ->Repetitions(repetitions)

@@ -48,7 +48,8 @@ public:
     void CopyToWindow(const gdi::Dib& noteBitmap, const WindowCopy& copy) override
     {
         gdi::Painter(m_pixels).Copy(copy.windowPos.x, copy.windowPos.y, int(copy.noteBox.Width()),
-                                    int(copy.noteBox.Height()), noteBitmap, copy.noteBox.left, copy.noteBox.top);
+                                    int(copy.noteBox.Height()), noteBitmap, copy.noteBox.left,
+                                    copy.noteBox.top);
     }
     void ShowMessage(const std::string&) override {}
     const gdi::Dib& Pixels() const { return m_pixels; }
@@ -213,7 +214,8 @@ private:
         gdi::Dib drawing = *gdi::Dib::Create(kWidth, height, 16);
         gdi::Painter(drawing).FillRect({0, 0, kWidth, height}, {255, 255, 0});
         BitmapHeader header;
-        note->WriteBitmap(header, drawing.Bytes(), uint16_t(height), kWidth, uint32_t(drawing.Stride()), 16, 1);
+        note->WriteBitmap(header, drawing.Bytes(), uint16_t(height), kWidth,
+                          uint32_t(drawing.Stride()), 16, 1);
         note->SaveRecord();
         NoteSettings& preferences = list.LoadSettings();
         preferences.InkColour = 1;
@@ -336,7 +338,8 @@ const std::string& LargeNoteFile()
             auto note = list.CreateNote(index);
             const gdi::Dib drawing = InkedDrawing(random);
             BitmapHeader header;
-            note->WriteBitmap(header, drawing.Bytes(), kHeight, kWidth, uint32_t(drawing.Stride()), 16, 1);
+            note->WriteBitmap(header, drawing.Bytes(), kHeight, kWidth, uint32_t(drawing.Stride()),
+                              16, 1);
             // Top each note up to its share of the file with a recording.
             const size_t size = note->Bytes().size();
             if (size + 5 < perNote) {

@@ -24,11 +24,13 @@ void SigtermToEnd(benchmark::State& state)
     testsupport::TestFolder folder;
     const device::DeviceRoot root(folder.Path() / "device");
     const auto install =
-        testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", root.HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", root.HostFolder().string(), "install",
+                                                    "--from", JEXTO_PROGRAM_FOLDER});
     if (install.exitCode != 0)
         throw std::runtime_error("cannot lay out the device: " + install.errors);
-    const testsupport::Environment environment{{"JEXTO_DEVICE_ROOT", root.HostFolder().string()},
-                                               {"JEXTO_MESSAGE_LOG", (folder.Path() / "messages.log").string()}};
+    const testsupport::Environment environment{
+        {"JEXTO_DEVICE_ROOT", root.HostFolder().string()},
+        {"JEXTO_MESSAGE_LOG", (folder.Path() / "messages.log").string()}};
     const auto program = *root.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe");
     auto station = device::WindowStation::Open(root);
     for (auto _ : state) {
@@ -53,7 +55,10 @@ void SigtermToEnd(benchmark::State& state)
     }
 }
 
-BENCHMARK(SigtermToEnd)->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 20); })->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SigtermToEnd)
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 20); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

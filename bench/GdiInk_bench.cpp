@@ -31,7 +31,7 @@ std::vector<std::vector<gdi::Point>> MakeBatches()
             const double y = 320 + 280 * std::sin(t * 0.0037) + 25 * std::cos(t * 0.17);
             points.push_back({int(std::lround(x)), int(std::lround(y))});
         }
-        t -= 3;  // the next batch starts with this one's last three points
+        t -= 3; // the next batch starts with this one's last three points
         batches.push_back(std::move(points));
     }
     return batches;
@@ -44,16 +44,16 @@ void InkBatchThickPen(benchmark::State& state)
     gdi::Painter canvas(drawing);
     gdi::Painter screen(window);
     canvas.FillRect(canvas.Bounds(), {255, 255, 0});
-    const gdi::Pen pen{{0, 0, 0}, gdi::ScaleToDpi(5, 192)};  // the thick pen at 192 dpi: 10 pixels
+    const gdi::Pen pen{{0, 0, 0}, gdi::ScaleToDpi(5, 192)}; // the thick pen at 192 dpi: 10 pixels
     const std::vector<std::vector<gdi::Point>> batches = MakeBatches();
     size_t next = 0;
     for (auto _ : state) {
         const std::vector<gdi::Point>& points = batches[next++ % batches.size()];
         canvas.DrawPolyline(points, pen);
-        auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
-                                                [](gdi::Point a, gdi::Point b) { return a.x < b.x; });
-        auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
-                                                [](gdi::Point a, gdi::Point b) { return a.y < b.y; });
+        auto [minX, maxX] = std::minmax_element(
+            points.begin(), points.end(), [](gdi::Point a, gdi::Point b) { return a.x < b.x; });
+        auto [minY, maxY] = std::minmax_element(
+            points.begin(), points.end(), [](gdi::Point a, gdi::Point b) { return a.y < b.y; });
         const int h = pen.width / 2;
         const int left = std::max(minX->x - h, 0);
         const int top = std::max(minY->y - h, 0);
@@ -65,8 +65,10 @@ void InkBatchThickPen(benchmark::State& state)
     }
 }
 
-BENCHMARK(InkBatchThickPen)->Apply([](auto* b) { PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond); });
+BENCHMARK(InkBatchThickPen)->Apply([](auto* b) {
+    PerRunStatistics(b, 2000)->Unit(benchmark::kMicrosecond);
+});
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

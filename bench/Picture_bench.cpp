@@ -37,8 +37,10 @@ const std::filesystem::path& PhotoPath()
             }
         }
         const auto bytes = *imaging::EncodeJpeg(photo, 90);
-        const auto p = std::filesystem::temp_directory_path() / ("jexto-photo-bench-" + std::to_string(getpid()) + ".jpg");
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("jexto-photo-bench-" + std::to_string(getpid()) + ".jpg");
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p;
     }();
     return path;
@@ -61,23 +63,29 @@ void DjpegScaleOneEighth(benchmark::State& state)
 {
     const std::string file = PhotoPath().string();
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("djpeg"), const_cast<char*>("-scale"), const_cast<char*>("1/8"),
-                        const_cast<char*>("-outfile"), const_cast<char*>("/dev/null"), const_cast<char*>(file.c_str()),
+        char* argv[] = {const_cast<char*>("djpeg"),
+                        const_cast<char*>("-scale"),
+                        const_cast<char*>("1/8"),
+                        const_cast<char*>("-outfile"),
+                        const_cast<char*>("/dev/null"),
+                        const_cast<char*>(file.c_str()),
                         nullptr};
         pid_t pid = 0;
         int status = 0;
-        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("djpeg (libjpeg-turbo-progs) did not run");
             return;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
-BENCHMARK(PhotoIntoSmallNote)->Apply([](auto* b) { PerRunStatistics(b, 30); })->Unit(benchmark::kMillisecond);
-BENCHMARK(DjpegScaleOneEighth)->Apply([](auto* b) { PerRunStatistics(b, 30); })->Unit(benchmark::kMillisecond);
+BENCHMARK(PhotoIntoSmallNote)
+    ->Apply([](auto* b) { PerRunStatistics(b, 30); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK(DjpegScaleOneEighth)
+    ->Apply([](auto* b) { PerRunStatistics(b, 30); }) -> Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

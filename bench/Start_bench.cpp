@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char16_t kJexto[] = u"\\Program Files\\Jexto\\Jexto.exe";
 constexpr char16_t kNotes[] = u"\\Program Files\\Jexto\\Notes.jxn";
-constexpr uint16_t kPurple = 4;   // the shown note's colour, unlike the screen without Jexto
+constexpr uint16_t kPurple = 4; // the shown note's colour, unlike the screen without Jexto
 constexpr uint16_t kDrawingWidth = 480;
 constexpr uint16_t kDrawingHeight = 464;
 constexpr size_t kNoteBytes = 32000; // a recording on every note: 3000 notes make about 96 MB
@@ -44,8 +44,9 @@ class StartDevice {
 public:
     StartDevice(int count, Shown shown) : m_root(m_folder.Path() / "device"), m_count(count)
     {
-        const auto run = testsupport::RunProgram(
-            JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(), "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run =
+            testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(),
+                                                        "install", "--from", JEXTO_PROGRAM_FOLDER});
         if (run.exitCode != 0)
             return;
         const std::string voice = (m_folder.Path() / "voice.wav").string();
@@ -68,7 +69,8 @@ public:
                     pixels[p + 1] = 0x30;
                 }
                 BitmapHeader header;
-                note->WriteBitmap(header, pixels, kDrawingHeight, kDrawingWidth, kDrawingWidth * 2, 16, 1);
+                note->WriteBitmap(header, pixels, kDrawingHeight, kDrawingWidth, kDrawingWidth * 2,
+                                  16, 1);
             }
             note->ImportVoice(voice);
             note->SaveRecord();
@@ -83,10 +85,17 @@ public:
     {
         NoteList list(Host(kNotes));
         auto note = list.LoadNote(static_cast<uint16_t>(m_count - 1));
-        return note && note->SetAlarmTime(static_cast<uint32_t>(std::time(nullptr) - 60)) && note->SaveRecord();
+        return note && note->SetAlarmTime(static_cast<uint32_t>(std::time(nullptr) - 60)) &&
+               note->SaveRecord();
     }
-    std::string Host(std::u16string_view devicePath) const { return m_root.ToHostPath(devicePath)->string(); }
-    double FileMegabytes() const { return double(std::filesystem::file_size(Host(kNotes))) / (1 << 20); }
+    std::string Host(std::u16string_view devicePath) const
+    {
+        return m_root.ToHostPath(devicePath)->string();
+    }
+    double FileMegabytes() const
+    {
+        return double(std::filesystem::file_size(Host(kNotes))) / (1 << 20);
+    }
     testsupport::Environment Environment() const
     {
         return {{"JEXTO_DEVICE_ROOT", m_root.HostFolder().string()},
@@ -113,12 +122,14 @@ StartDevice& DeviceWith(int count, Shown shown)
 // costs far less than a millisecond).
 bool NoteShown(Display* display)
 {
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), 240, 200, 1, 1, AllPlanes, ZPixmap);
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), 240, 200, 1, 1, AllPlanes, ZPixmap);
     if (!shot)
         return false;
     const unsigned long pixel = XGetPixel(shot, 0, 0);
     XDestroyImage(shot);
-    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF), blue = int(pixel & 0xFF);
+    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF),
+              blue = int(pixel & 0xFF);
     return std::abs(red - 156) <= 8 && green <= 8 && std::abs(blue - 100) <= 8;
 }
 
@@ -127,7 +138,8 @@ void StartUntilShown(benchmark::State& state, Shown shown)
     StartDevice& device = DeviceWith(int(state.range(0)), shown);
     Display* display = XOpenDisplay(nullptr);
     if (!display || !device.Ready()) {
-        state.SkipWithError(display ? "the device could not be laid out" : "no display (run under tools/with-xvfb)");
+        state.SkipWithError(display ? "the device could not be laid out"
+                                    : "no display (run under tools/with-xvfb)");
         if (display)
             XCloseDisplay(display);
         return;

@@ -45,8 +45,8 @@ const std::string& NoteFile(int count)
         uint16_t index = 0xFFFF;
         auto note = list.CreateNote(index);
         BitmapHeader header;
-        note->WriteBitmap(header, drawing->Bytes(), 128, 120, static_cast<uint32_t>(drawing->Stride()), 16,
-                          kStoredUncoded);
+        note->WriteBitmap(header, drawing->Bytes(), 128, 120,
+                          static_cast<uint32_t>(drawing->Stride()), 16, kStoredUncoded);
         note->SaveRecord();
     }
     return path;
@@ -67,28 +67,36 @@ void BM_FirstPaintWithoutThumbnails(benchmark::State& state)
     const std::string copy = BenchFile("summary-copy.dat");
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(original, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
         NoteList list(copy);
         state.ResumeTiming();
         PaintNineCells(state, list);
     }
     std::filesystem::remove(copy);
 }
-BENCHMARK(BM_FirstPaintWithoutThumbnails)->Arg(1000)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(
-    [](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 15); });
+BENCHMARK(BM_FirstPaintWithoutThumbnails)
+    ->Arg(1000)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 15); });
 
 void BM_PaintFromCachedThumbnails(benchmark::State& state)
 {
     const std::string copy = BenchFile("summary-cached.dat");
-    std::filesystem::copy_file(NoteFile(1000), copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(NoteFile(1000), copy,
+                               std::filesystem::copy_options::overwrite_existing);
     NoteList list(copy);
     PaintNineCells(state, list);
     for (auto _ : state)
         PaintNineCells(state, list);
     std::filesystem::remove(copy);
 }
-BENCHMARK(BM_PaintFromCachedThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(
-    [](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 30); });
+BENCHMARK(BM_PaintFromCachedThumbnails)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 30); });
 
 } // namespace
 

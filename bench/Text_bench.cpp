@@ -45,11 +45,15 @@ void BM_CommitTwentyLines(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.CommitText(*note, face, entry, {}));
     }
 }
-BENCHMARK(BM_CommitTwentyLines)->Unit(benchmark::kMillisecond)->Repetitions(50)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CommitTwentyLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(50)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveNoteWithLabel(benchmark::State& state)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "jexto-text-bench.jxn";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "jexto-text-bench.jxn";
     std::filesystem::remove(path);
     NoteList list(path.string());
     uint16_t index = StoreRecord::kNoRecord;
@@ -58,14 +62,18 @@ void BM_SaveNoteWithLabel(benchmark::State& state)
     NoteBaseSize base;
     NoteCanvas canvas(kDisplay, base);
     canvas.ResizeNoteBitmap(kWidth, kHeight);
-    canvas.CommitText(*note, FontFace(*font), {{0, 0, kWidth, kHeight}, TwentyLines(), nullptr}, {});
+    canvas.CommitText(*note, FontFace(*font), {{0, 0, kWidth, kHeight}, TwentyLines(), nullptr},
+                      {});
     canvas.SaveNoteBitmap(*note, 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(note->SaveRecord());
     note.reset();
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveNoteWithLabel)->Unit(benchmark::kMillisecond)->Repetitions(50)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveNoteWithLabel)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(50)
+    ->ReportAggregatesOnly(true);
 
 void BM_FullRedrawCopy(benchmark::State& state)
 {
@@ -78,7 +86,10 @@ void BM_FullRedrawCopy(benchmark::State& state)
         benchmark::DoNotOptimize(window.Bytes().data());
     }
 }
-BENCHMARK(BM_FullRedrawCopy)->Unit(benchmark::kMillisecond)->Repetitions(50)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRedrawCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(50)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

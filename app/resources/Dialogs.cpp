@@ -34,11 +34,14 @@ ui::DialogTemplate PreferencesTemplate()
         {IDC_REPEAT_AFTER_LABEL, ControlKind::Static, "Repeat After", Units(4, 47, 55, 8), 0},
         {IDC_COLOUR_BUTTON, ControlKind::Button, "", Units(72, 79, 50, 14), style::OwnerDraw},
         {IDC_COLOUR_LABEL, ControlKind::Static, "New Note Colour", Units(4, 79, 65, 8), 0},
-        {IDC_VOICE_AS_ALARM, ControlKind::CheckBox, "Use Voice Note As Alarm Sound", Units(4, 95, 117, 10), 0},
-        {IDC_CONFIRM_DELETE, ControlKind::CheckBox, "Confirm Note Clear And Delete", Units(4, 107, 117, 10), 0},
+        {IDC_VOICE_AS_ALARM, ControlKind::CheckBox, "Use Voice Note As Alarm Sound",
+         Units(4, 95, 117, 10), 0},
+        {IDC_CONFIRM_DELETE, ControlKind::CheckBox, "Confirm Note Clear And Delete",
+         Units(4, 107, 117, 10), 0},
         {IDC_VOLUME_LABEL, ControlKind::Static, "Alarm Volume", Units(4, 63, 56, 8), 0},
         {IDC_VOLUME, ControlKind::TrackBar, "", Units(58, 62, 64, 15), 0},
-        {IDC_TIMESTAMP_NEW, ControlKind::CheckBox, "Timestamp New Notes", Units(4, 120, 117, 10), 0},
+        {IDC_TIMESTAMP_NEW, ControlKind::CheckBox, "Timestamp New Notes", Units(4, 120, 117, 10),
+         0},
         {IDC_PREF_SCROLLBAR, ControlKind::ScrollBar, "", Units(126, 2, 10, 103), style::Vertical},
         {IDC_LARGE_NOTES, ControlKind::CheckBox, "Make Large Notes", Units(4, 132, 117, 10), 0},
     };
@@ -78,7 +81,8 @@ ui::DialogTemplate TextTemplate(const char* caption, const char* label, int labe
     t.caption = caption;
     t.controls = {
         {IDC_TEXT_EDIT, ControlKind::Edit, "", Units(1, 16, 134, 69),
-         style::Multiline | style::WantReturn | style::VerticalScroll | style::Border | style::TabStop},
+         style::Multiline | style::WantReturn | style::VerticalScroll | style::Border |
+             style::TabStop},
         {IDC_TEXT_CANCEL, ControlKind::Button, "Cancel", Units(96, 90, 39, 14), style::Hidden},
         {IDC_TEXT_DELETE, ControlKind::Button, "Delete", Units(50, 90, 39, 14), style::Hidden},
         {IDC_STATIC, ControlKind::Static, label, Units(4, 4, labelWidth, 8), 0},
@@ -113,13 +117,17 @@ ui::DialogTemplate ExplainTemplate()
     int y = 5;
     for (const Row& row : rows) {
         // Labels are as wide as their texts need, about four units a character.
-        const int width = std::min(102, std::max(32, static_cast<int>(std::string(row.text).size()) * 4));
-        t.controls.push_back({label++, ControlKind::Static, row.text, Units(row.labelX, y, width, 8), 0});
+        const int width =
+            std::min(102, std::max(32, static_cast<int>(std::string(row.text).size()) * 4));
+        t.controls.push_back(
+            {label++, ControlKind::Static, row.text, Units(row.labelX, y, width, 8), 0});
         for (int i = 0; i < 2 && row.icons[i]; ++i)
-            t.controls.push_back({icon++, ControlKind::Static, std::to_string(row.icons[i]), Units(row.iconX[i], y - 1, 11, 10), 0});
+            t.controls.push_back({icon++, ControlKind::Static, std::to_string(row.icons[i]),
+                                  Units(row.iconX[i], y - 1, 11, 10), 0});
         y += 13;
     }
-    t.controls.push_back({IDC_EXPLAIN_SCROLLBAR, ControlKind::ScrollBar, "", Units(124, 0, 10, 133), style::Vertical});
+    t.controls.push_back({IDC_EXPLAIN_SCROLLBAR, ControlKind::ScrollBar, "", Units(124, 0, 10, 133),
+                          style::Vertical});
     return t;
 }
 
@@ -128,8 +136,10 @@ ui::DialogTemplate AboutTemplate()
     ui::DialogTemplate t;
     t.units = {140, 102};
     t.controls = {
-        {IDC_ABOUT_ICON, ControlKind::Static, std::to_string(IDB_PROGRAM_ICON), Units(51, 14, 20, 20), 0},
-        {IDC_STATIC, ControlKind::Static, "Jexto Mobile For WM5", Units(4, 3, 115, 8), style::AlignCenter},
+        {IDC_ABOUT_ICON, ControlKind::Static, std::to_string(IDB_PROGRAM_ICON),
+         Units(51, 14, 20, 20), 0},
+        {IDC_STATIC, ControlKind::Static, "Jexto Mobile For WM5", Units(4, 3, 115, 8),
+         style::AlignCenter},
         {IDC_STATIC, ControlKind::Static, "Version 5.0", Units(5, 34, 109, 8), style::AlignCenter},
         {IDC_WEB_LINK, ControlKind::Static, "Url goes here", Units(7, 64, 126, 8), style::Notify},
         {IDC_STATIC, ControlKind::Static, "Copyright (C) Quorvane", Units(1, 86, 138, 8),
@@ -157,35 +167,48 @@ void RegisterStrings()
         ui::Resources::AddString(id, text);
 
     const std::string paragraph = "\r\n\r\n";
-    ui::Resources::AddString(
-        IDS_TIPS,
-        std::string("Jexto lets you take quick notes in your own handwriting or by using the popup keyboard , it can "
-                    "even record your voice. You can use your notes to set reminders which will pop up whatever you "
-                    "are doing. You can even send your notes to others via Email or MMS if you have configured "
-                    "Pocket Outlook.") +
-            paragraph +
-            "Notes are made into reminders by setting an alarm. Alarms are set by tapping the clock icon. You can set "
-            "a quick alarm by choosing one of the preset intervals. If you choose 'Custom' from the popup list you "
-            "can set an alarm for any time in the future and tell Jexto whether you wish the alarm to be scheduled "
-            "repeatedly." +
-            paragraph +
-            "New notes are created by tapping the New Note icon. You can step through notes using the on-screen "
-            "scroll buttons or by using the Pocket PC's hard-scroll button(s). Notes are deleted by tapping the "
-            "trashcan icon or cleared by tapping the Clear Note icon." +
-            paragraph +
-            "The Options menu Preferences selection displays a dialog that allows you to choose your alarm sound and "
-            "duration, the colour of your new notes etc." +
-            paragraph + "For more help on using Jexto for Pocket PC visit " + kJextoWebAddress);
+    ui::Resources::AddString(IDS_TIPS,
+                             std::string("Jexto lets you take quick notes in your own handwriting "
+                                         "or by using the popup keyboard , it can "
+                                         "even record your voice. You can use your notes to set "
+                                         "reminders which will pop up whatever you "
+                                         "are doing. You can even send your notes to others via "
+                                         "Email or MMS if you have configured "
+                                         "Pocket Outlook.") +
+                                 paragraph +
+                                 "Notes are made into reminders by setting an alarm. Alarms are "
+                                 "set by tapping the clock icon. You can set "
+                                 "a quick alarm by choosing one of the preset intervals. If you "
+                                 "choose 'Custom' from the popup list you "
+                                 "can set an alarm for any time in the future and tell Jexto "
+                                 "whether you wish the alarm to be scheduled "
+                                 "repeatedly." +
+                                 paragraph +
+                                 "New notes are created by tapping the New Note icon. You can step "
+                                 "through notes using the on-screen "
+                                 "scroll buttons or by using the Pocket PC's hard-scroll "
+                                 "button(s). Notes are deleted by tapping the "
+                                 "trashcan icon or cleared by tapping the Clear Note icon." +
+                                 paragraph +
+                                 "The Options menu Preferences selection displays a dialog that "
+                                 "allows you to choose your alarm sound and "
+                                 "duration, the colour of your new notes etc." +
+                                 paragraph + "For more help on using Jexto for Pocket PC visit " +
+                                 kJextoWebAddress);
     ui::Resources::AddString(
         IDS_SCREEN_GRAB_HELP,
-        std::string("Jexto Screen Grab lets you make Jexto notes by capturing your Pocket PC's screen display.") +
+        std::string("Jexto Screen Grab lets you make Jexto notes by capturing your Pocket PC's "
+                    "screen display.") +
             paragraph +
-            "You can enable the Jexto screen grab function by visiting StartMenu / Settings / Personal / Menus and "
+            "You can enable the Jexto screen grab function by visiting StartMenu / Settings / "
+            "Personal / Menus and "
             "checking the box to the left of the Jexto Screen Grab entry, and then tapping OK." +
             paragraph +
-            " If you now tap the Start Menu icon you will see an entry in the Start Menu list for Jexto Screen grab." +
+            " If you now tap the Start Menu icon you will see an entry in the Start Menu list for "
+            "Jexto Screen grab." +
             paragraph +
-            "Anytime you want to capture a sceen image you just have to Tap the Start Menu and select Jexto Screen "
+            "Anytime you want to capture a sceen image you just have to Tap the Start Menu and "
+            "select Jexto Screen "
             "Grab.");
 }
 

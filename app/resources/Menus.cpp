@@ -85,9 +85,12 @@ void RegisterJextoMenus()
     ui::Resources::AddMenu(IDR_SUMMARY_MENUBAR, SummaryMenuBar());
     ui::Resources::AddMenu(IDR_ALARM_MENUBAR, AlarmMenuBar());
     ui::Resources::AddMenu(IDR_TEXT_DIALOG_MENUBAR, TextDialogMenuBar());
-    ui::Resources::AddMenu(IDR_PREFERENCES_MENUBAR, TwoKeys(ID_SOFTKEY_ACCEPT, "Accept", ID_SOFTKEY_CANCEL, "Cancel"));
-    ui::Resources::AddMenu(IDR_ALARM_DIALOG_MENUBAR, TwoKeys(ID_SOFTKEY_ACCEPT, "Set", ID_SOFTKEY_CANCEL, "Cancel"));
-    ui::Resources::AddMenu(IDR_HELP_MENUBAR, TwoKeys(ID_SOFTKEY_BLANK, "     ", ID_SOFTKEY_ACCEPT, "Done"));
+    ui::Resources::AddMenu(IDR_PREFERENCES_MENUBAR,
+                           TwoKeys(ID_SOFTKEY_ACCEPT, "Accept", ID_SOFTKEY_CANCEL, "Cancel"));
+    ui::Resources::AddMenu(IDR_ALARM_DIALOG_MENUBAR,
+                           TwoKeys(ID_SOFTKEY_ACCEPT, "Set", ID_SOFTKEY_CANCEL, "Cancel"));
+    ui::Resources::AddMenu(IDR_HELP_MENUBAR,
+                           TwoKeys(ID_SOFTKEY_BLANK, "     ", ID_SOFTKEY_ACCEPT, "Done"));
     ui::Menu about;
     about.AddCommand(ID_SOFTKEY_ACCEPT, "Done");
     ui::Resources::AddMenu(IDR_ABOUT_MENUBAR, about);

@@ -33,152 +33,145 @@ constexpr gdi::Colour kBar{222, 226, 234}; // the tool bar's own colour, as back
 
 // ---- Drawn pictures ----
 
-const ui::PictureArt kNewArt{
-    {{'.', kBar}, {'#', kBlack}, {'w', kWhite}, {'+', kGreen}},
-    {
-        "................",
-        "..#########.....",
-        "..#wwwwwww##....",
-        "..#wwwwwww#w#...",
-        "..#wwwwwww####..",
-        "..#wwwwwwwwww#..",
-        "..#wwwww+wwww#..",
-        "..#wwwww+wwww#..",
-        "..#www+++++ww#..",
-        "..#wwwww+wwww#..",
-        "..#wwwww+wwww#..",
-        "..#wwwwwwwwww#..",
-        "..#wwwwwwwwww#..",
-        "..#wwwwwwwwww#..",
-        "..############..",
-        "................",
-    }};
+const ui::PictureArt kNewArt{{{'.', kBar}, {'#', kBlack}, {'w', kWhite}, {'+', kGreen}},
+                             {
+                                 "................",
+                                 "..#########.....",
+                                 "..#wwwwwww##....",
+                                 "..#wwwwwww#w#...",
+                                 "..#wwwwwww####..",
+                                 "..#wwwwwwwwww#..",
+                                 "..#wwwww+wwww#..",
+                                 "..#wwwww+wwww#..",
+                                 "..#www+++++ww#..",
+                                 "..#wwwww+wwww#..",
+                                 "..#wwwww+wwww#..",
+                                 "..#wwwwwwwwww#..",
+                                 "..#wwwwwwwwww#..",
+                                 "..#wwwwwwwwww#..",
+                                 "..############..",
+                                 "................",
+                             }};
 
-const ui::PictureArt kSwapViewArt{
-    {{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'b', kSky}},
-    {
-        "................",
-        ".######..######.",
-        ".#yyyy#..#bbbb#.",
-        ".#yyyy#..#bbbb#.",
-        ".#yyyy#..#bbbb#.",
-        ".#yyyy#..#bbbb#.",
-        ".######..######.",
-        "................",
-        "................",
-        ".######..######.",
-        ".#bbbb#..#yyyy#.",
-        ".#bbbb#..#yyyy#.",
-        ".#bbbb#..#yyyy#.",
-        ".#bbbb#..#yyyy#.",
-        ".######..######.",
-        "................",
-    }};
+const ui::PictureArt kSwapViewArt{{{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'b', kSky}},
+                                  {
+                                      "................",
+                                      ".######..######.",
+                                      ".#yyyy#..#bbbb#.",
+                                      ".#yyyy#..#bbbb#.",
+                                      ".#yyyy#..#bbbb#.",
+                                      ".#yyyy#..#bbbb#.",
+                                      ".######..######.",
+                                      "................",
+                                      "................",
+                                      ".######..######.",
+                                      ".#bbbb#..#yyyy#.",
+                                      ".#bbbb#..#yyyy#.",
+                                      ".#bbbb#..#yyyy#.",
+                                      ".#bbbb#..#yyyy#.",
+                                      ".######..######.",
+                                      "................",
+                                  }};
 
-const ui::PictureArt kDeleteArt{
-    {{'.', kBar}, {'x', kRed}},
-    {
-        "................",
-        "................",
-        "..xx........xx..",
-        "..xxx......xxx..",
-        "...xxx....xxx...",
-        "....xxx..xxx....",
-        ".....xxxxxx.....",
-        "......xxxx......",
-        "......xxxx......",
-        ".....xxxxxx.....",
-        "....xxx..xxx....",
-        "...xxx....xxx...",
-        "..xxx......xxx..",
-        "..xx........xx..",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kDeleteArt{{{'.', kBar}, {'x', kRed}},
+                                {
+                                    "................",
+                                    "................",
+                                    "..xx........xx..",
+                                    "..xxx......xxx..",
+                                    "...xxx....xxx...",
+                                    "....xxx..xxx....",
+                                    ".....xxxxxx.....",
+                                    "......xxxx......",
+                                    "......xxxx......",
+                                    ".....xxxxxx.....",
+                                    "....xxx..xxx....",
+                                    "...xxx....xxx...",
+                                    "..xxx......xxx..",
+                                    "..xx........xx..",
+                                    "................",
+                                    "................",
+                                }};
 
-const ui::PictureArt kAlarmSetArt{
-    {{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'r', kRed}},
-    {
-        "................",
-        ".......##.......",
-        "......#yy#......",
-        ".....#yyyy#.....",
-        "....#yyyyyy#....",
-        "....#yyyyyy#....",
-        "....#yyyyyy#....",
-        "....#yyyyyy#....",
-        "...#yyyyyyyy#...",
-        "...#yyyyyyyy#...",
-        "..#yyyyyyyyyy#..",
-        "..############..",
-        "......#rr#......",
-        ".......##.......",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kAlarmSetArt{{{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'r', kRed}},
+                                  {
+                                      "................",
+                                      ".......##.......",
+                                      "......#yy#......",
+                                      ".....#yyyy#.....",
+                                      "....#yyyyyy#....",
+                                      "....#yyyyyy#....",
+                                      "....#yyyyyy#....",
+                                      "....#yyyyyy#....",
+                                      "...#yyyyyyyy#...",
+                                      "...#yyyyyyyy#...",
+                                      "..#yyyyyyyyyy#..",
+                                      "..############..",
+                                      "......#rr#......",
+                                      ".......##.......",
+                                      "................",
+                                      "................",
+                                  }};
 
-const ui::PictureArt kNoAlarmArt{
-    {{'.', kBar}, {'#', kGrey}, {'l', kLight}},
-    {
-        "................",
-        ".......##.......",
-        "......#ll#......",
-        ".....#llll#.....",
-        "....#llllll#....",
-        "....#llllll#....",
-        "....#llllll#....",
-        "....#llllll#....",
-        "...#llllllll#...",
-        "...#llllllll#...",
-        "..#llllllllll#..",
-        "..############..",
-        "......#ll#......",
-        ".......##.......",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kNoAlarmArt{{{'.', kBar}, {'#', kGrey}, {'l', kLight}},
+                                 {
+                                     "................",
+                                     ".......##.......",
+                                     "......#ll#......",
+                                     ".....#llll#.....",
+                                     "....#llllll#....",
+                                     "....#llllll#....",
+                                     "....#llllll#....",
+                                     "....#llllll#....",
+                                     "...#llllllll#...",
+                                     "...#llllllll#...",
+                                     "..#llllllllll#..",
+                                     "..############..",
+                                     "......#ll#......",
+                                     ".......##.......",
+                                     "................",
+                                     "................",
+                                 }};
 
-const ui::PictureArt kHasVoiceArt{
-    {{'.', kBar}, {'#', kBlack}, {'g', kGreen}},
-    {
-        "................",
-        "......####......",
-        ".....#gggg#.....",
-        ".....#gggg#..#..",
-        ".....#gggg#...#.",
-        ".....#gggg#.#.#.",
-        ".....#gggg#.#.#.",
-        ".....#gggg#.#.#.",
-        "...#.#gggg#.#.#.",
-        "...#..####....#.",
-        "....#......#.#..",
-        ".....######.....",
-        "........#.......",
-        "........#.......",
-        "......#####.....",
-        "................",
-    }};
+const ui::PictureArt kHasVoiceArt{{{'.', kBar}, {'#', kBlack}, {'g', kGreen}},
+                                  {
+                                      "................",
+                                      "......####......",
+                                      ".....#gggg#.....",
+                                      ".....#gggg#..#..",
+                                      ".....#gggg#...#.",
+                                      ".....#gggg#.#.#.",
+                                      ".....#gggg#.#.#.",
+                                      ".....#gggg#.#.#.",
+                                      "...#.#gggg#.#.#.",
+                                      "...#..####....#.",
+                                      "....#......#.#..",
+                                      ".....######.....",
+                                      "........#.......",
+                                      "........#.......",
+                                      "......#####.....",
+                                      "................",
+                                  }};
 
-const ui::PictureArt kNoVoiceArt{
-    {{'.', kBar}, {'#', kGrey}, {'l', kLight}},
-    {
-        "................",
-        "......####......",
-        ".....#llll#.....",
-        ".....#llll#.....",
-        ".....#llll#.....",
-        ".....#llll#.....",
-        ".....#llll#.....",
-        ".....#llll#.....",
-        "...#.#llll#.#...",
-        "...#..####..#...",
-        "....#......#....",
-        ".....######.....",
-        "........#.......",
-        "........#.......",
-        "......#####.....",
-        "................",
-    }};
+const ui::PictureArt kNoVoiceArt{{{'.', kBar}, {'#', kGrey}, {'l', kLight}},
+                                 {
+                                     "................",
+                                     "......####......",
+                                     ".....#llll#.....",
+                                     ".....#llll#.....",
+                                     ".....#llll#.....",
+                                     ".....#llll#.....",
+                                     ".....#llll#.....",
+                                     ".....#llll#.....",
+                                     "...#.#llll#.#...",
+                                     "...#..####..#...",
+                                     "....#......#....",
+                                     ".....######.....",
+                                     "........#.......",
+                                     "........#.......",
+                                     "......#####.....",
+                                     "................",
+                                 }};
 
 const ui::PictureArt kImportArt{
     {{'.', kBar}, {'#', kBlack}, {'s', kSky}, {'g', kGreen}, {'y', kYellow}},
@@ -201,96 +194,95 @@ const ui::PictureArt kImportArt{
         "................",
     }};
 
-const ui::PictureArt kPreviousArt{
-    {{'.', kBar}, {'b', kBlue}},
-    {
-        "................",
-        "................",
-        "......b.........",
-        ".....bb.........",
-        "....bbb.........",
-        "...bbbbbbbbbbb..",
-        "..bbbbbbbbbbbb..",
-        ".bbbbbbbbbbbbb..",
-        ".bbbbbbbbbbbbb..",
-        "..bbbbbbbbbbbb..",
-        "...bbbbbbbbbbb..",
-        "....bbb.........",
-        ".....bb.........",
-        "......b.........",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kPreviousArt{{{'.', kBar}, {'b', kBlue}},
+                                  {
+                                      "................",
+                                      "................",
+                                      "......b.........",
+                                      ".....bb.........",
+                                      "....bbb.........",
+                                      "...bbbbbbbbbbb..",
+                                      "..bbbbbbbbbbbb..",
+                                      ".bbbbbbbbbbbbb..",
+                                      ".bbbbbbbbbbbbb..",
+                                      "..bbbbbbbbbbbb..",
+                                      "...bbbbbbbbbbb..",
+                                      "....bbb.........",
+                                      ".....bb.........",
+                                      "......b.........",
+                                      "................",
+                                      "................",
+                                  }};
 
-const ui::PictureArt kNextArt{
-    {{'.', kBar}, {'b', kBlue}},
-    {
-        "................",
-        "................",
-        ".........b......",
-        ".........bb.....",
-        ".........bbb....",
-        "..bbbbbbbbbbb...",
-        "..bbbbbbbbbbbb..",
-        "..bbbbbbbbbbbbb.",
-        "..bbbbbbbbbbbbb.",
-        "..bbbbbbbbbbbb..",
-        "..bbbbbbbbbbb...",
-        ".........bbb....",
-        ".........bb.....",
-        ".........b......",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kNextArt{{{'.', kBar}, {'b', kBlue}},
+                              {
+                                  "................",
+                                  "................",
+                                  ".........b......",
+                                  ".........bb.....",
+                                  ".........bbb....",
+                                  "..bbbbbbbbbbb...",
+                                  "..bbbbbbbbbbbb..",
+                                  "..bbbbbbbbbbbbb.",
+                                  "..bbbbbbbbbbbbb.",
+                                  "..bbbbbbbbbbbb..",
+                                  "..bbbbbbbbbbb...",
+                                  ".........bbb....",
+                                  ".........bb.....",
+                                  ".........b......",
+                                  "................",
+                                  "................",
+                              }};
 
-const ui::PictureArt kEraserArt{
-    {{'.', kWhite}, {'#', kBlack}, {'p', kPink}, {'l', kLight}},
-    {
-        "................",
-        "................",
-        "........#####...",
-        ".......#ppppp#..",
-        "......#ppppppp#.",
-        ".....#ppppppp#..",
-        "....#ppppppp#...",
-        "...#lppppppp#...",
-        "..#lll#ppp#.....",
-        "..#llll#p#......",
-        "...#llll#.......",
-        "....####........",
-        "................",
-        "..############..",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kEraserArt{{{'.', kWhite}, {'#', kBlack}, {'p', kPink}, {'l', kLight}},
+                                {
+                                    "................",
+                                    "................",
+                                    "........#####...",
+                                    ".......#ppppp#..",
+                                    "......#ppppppp#.",
+                                    ".....#ppppppp#..",
+                                    "....#ppppppp#...",
+                                    "...#lppppppp#...",
+                                    "..#lll#ppp#.....",
+                                    "..#llll#p#......",
+                                    "...#llll#.......",
+                                    "....####........",
+                                    "................",
+                                    "..############..",
+                                    "................",
+                                    "................",
+                                }};
 
-const ui::PictureArt kTextArt{
-    {{'.', kWhite}, {'#', kBlack}},
-    {
-        "................",
-        "................",
-        ".......##.......",
-        ".......##.......",
-        "......####......",
-        "......#..#......",
-        ".....##..##.....",
-        ".....#....#.....",
-        "....########....",
-        "....#......#....",
-        "...##......##...",
-        "...#........#...",
-        "..###......###..",
-        "................",
-        "................",
-        "................",
-    }};
+const ui::PictureArt kTextArt{{{'.', kWhite}, {'#', kBlack}},
+                              {
+                                  "................",
+                                  "................",
+                                  ".......##.......",
+                                  ".......##.......",
+                                  "......####......",
+                                  "......#..#......",
+                                  ".....##..##.....",
+                                  ".....#....#.....",
+                                  "....########....",
+                                  "....#......#....",
+                                  "...##......##...",
+                                  "...#........#...",
+                                  "..###......###..",
+                                  "................",
+                                  "................",
+                                  "................",
+                              }};
 
 // ---- Pictures made by code ----
 
 class Canvas {
 public:
     Canvas() : m_picture(*gdi::Dib::Create(kSide, kSide, 24)) {}
-    void Set(int x, int y, gdi::Colour c) { m_picture.SetPixelValue(x, y, gdi::PixelFromColour(c, 24)); }
+    void Set(int x, int y, gdi::Colour c)
+    {
+        m_picture.SetPixelValue(x, y, gdi::PixelFromColour(c, 24));
+    }
     void Fill(int left, int top, int right, int bottom, gdi::Colour c)
     {
         for (int y = top; y < bottom; ++y)
@@ -335,10 +327,12 @@ void RegisterPictures()
         int id;
         const ui::PictureArt& art;
     } const drawn[] = {
-        {IDB_NEW, kNewArt},         {IDB_SWAP_VIEW, kSwapViewArt}, {IDB_DELETE, kDeleteArt},
-        {IDB_ALARM_SET, kAlarmSetArt}, {IDB_NO_ALARM, kNoAlarmArt}, {IDB_HAS_VOICE, kHasVoiceArt},
-        {IDB_NO_VOICE, kNoVoiceArt}, {IDB_IMPORT, kImportArt},     {IDB_PREVIOUS, kPreviousArt},
-        {IDB_NEXT, kNextArt},       {ID_PEN_ERASER, kEraserArt},  {ID_PEN_TEXT, kTextArt},
+        {IDB_NEW, kNewArt},           {IDB_SWAP_VIEW, kSwapViewArt},
+        {IDB_DELETE, kDeleteArt},     {IDB_ALARM_SET, kAlarmSetArt},
+        {IDB_NO_ALARM, kNoAlarmArt},  {IDB_HAS_VOICE, kHasVoiceArt},
+        {IDB_NO_VOICE, kNoVoiceArt},  {IDB_IMPORT, kImportArt},
+        {IDB_PREVIOUS, kPreviousArt}, {IDB_NEXT, kNextArt},
+        {ID_PEN_ERASER, kEraserArt},  {ID_PEN_TEXT, kTextArt},
     };
     for (const Drawn& picture : drawn)
         ui::Resources::AddPicture(picture.id, picture.art);
@@ -348,26 +342,30 @@ void RegisterPictures()
     ui::Resources::AddPicture(ID_PEN_THICK, PenStroke(4));
 
     // The swatches show the colour table itself: the colours of the display, and its greys.
-    const std::array<int, 8> colours = {ID_INK_WHITE, ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE,
-                                        ID_INK_PURPLE, ID_INK_BLUE, ID_INK_GREEN, ID_INK_RED};
-    const std::array<int, 8> greys = {IDB_GREY_WHITE, IDB_GREY_BLACK, IDB_GREY_YELLOW, IDB_GREY_PALEBLUE,
-                                      IDB_GREY_PURPLE, IDB_GREY_BLUE, IDB_GREY_GREEN, IDB_GREY_RED};
+    const std::array<int, 8> colours = {ID_INK_WHITE,  ID_INK_BLACK, ID_INK_YELLOW, ID_INK_PALEBLUE,
+                                        ID_INK_PURPLE, ID_INK_BLUE,  ID_INK_GREEN,  ID_INK_RED};
+    const std::array<int, 8> greys = {IDB_GREY_WHITE,    IDB_GREY_BLACK,  IDB_GREY_YELLOW,
+                                      IDB_GREY_PALEBLUE, IDB_GREY_PURPLE, IDB_GREY_BLUE,
+                                      IDB_GREY_GREEN,    IDB_GREY_RED};
     const DisplayInfo colourDisplay{16, 96};
     const DisplayInfo greyDisplay{4, 96};
     for (size_t i = 0; i < colours.size(); ++i) {
-        ui::Resources::AddPicture(colours[i], Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
+        ui::Resources::AddPicture(colours[i],
+                                  Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
         ui::Resources::AddPicture(greys[i], Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
     }
     // The note colour pop-up of the preferences has its own squares of the same colours.
-    const std::array<int, 8> noteColours = {ID_NOTECOLOUR_WHITE, ID_NOTECOLOUR_BLACK, ID_NOTECOLOUR_YELLOW,
-                                            ID_NOTECOLOUR_PALEBLUE, ID_NOTECOLOUR_PURPLE, ID_NOTECOLOUR_BLUE,
-                                            ID_NOTECOLOUR_GREEN, ID_NOTECOLOUR_RED};
-    const std::array<int, 8> noteGreys = {IDB_NOTE_GREY_WHITE, IDB_NOTE_GREY_BLACK, IDB_NOTE_GREY_YELLOW,
-                                          IDB_NOTE_GREY_PALEBLUE, IDB_NOTE_GREY_PURPLE, IDB_NOTE_GREY_BLUE,
-                                          IDB_NOTE_GREY_GREEN, IDB_NOTE_GREY_RED};
+    const std::array<int, 8> noteColours = {
+        ID_NOTECOLOUR_WHITE,  ID_NOTECOLOUR_BLACK, ID_NOTECOLOUR_YELLOW, ID_NOTECOLOUR_PALEBLUE,
+        ID_NOTECOLOUR_PURPLE, ID_NOTECOLOUR_BLUE,  ID_NOTECOLOUR_GREEN,  ID_NOTECOLOUR_RED};
+    const std::array<int, 8> noteGreys = {
+        IDB_NOTE_GREY_WHITE,  IDB_NOTE_GREY_BLACK, IDB_NOTE_GREY_YELLOW, IDB_NOTE_GREY_PALEBLUE,
+        IDB_NOTE_GREY_PURPLE, IDB_NOTE_GREY_BLUE,  IDB_NOTE_GREY_GREEN,  IDB_NOTE_GREY_RED};
     for (size_t i = 0; i < noteColours.size(); ++i) {
-        ui::Resources::AddPicture(noteColours[i], Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
-        ui::Resources::AddPicture(noteGreys[i], Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
+        ui::Resources::AddPicture(noteColours[i],
+                                  Swatch(NoteColour(static_cast<int>(i), colourDisplay)));
+        ui::Resources::AddPicture(noteGreys[i],
+                                  Swatch(NoteColour(static_cast<int>(i), greyDisplay)));
     }
 }
 

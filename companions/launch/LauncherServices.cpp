@@ -3,21 +3,23 @@
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/TextEncoding.h"
 
-LauncherServices OpenLauncherServices() {
-  LauncherServices services;
-  services.root = device::DeviceRoot::FromEnvironment();
-  if (services.root) {
-    services.registry = device::Registry::Open(services.root->RegistryFile());
-  }
-  services.messages = device::CreateProgramMessagePresenter();
-  return services;
+LauncherServices OpenLauncherServices()
+{
+    LauncherServices services;
+    services.root = device::DeviceRoot::FromEnvironment();
+    if (services.root) {
+        services.registry = device::Registry::Open(services.root->RegistryFile());
+    }
+    services.messages = device::CreateProgramMessagePresenter();
+    return services;
 }
 
-std::u16string CommandLineOf(int argc, char** argv) {
-  // A person typing several words in a shell means them as one line.
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    line += (i > 1 ? " " : "") + std::string(argv[i]);
-  }
-  return device::ToUtf16(line);
+std::u16string CommandLineOf(int argc, char** argv)
+{
+    // A person typing several words in a shell means them as one line.
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        line += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    return device::ToUtf16(line);
 }

@@ -12,9 +12,9 @@
 #include <string>
 
 struct LauncherServices {
-  std::optional<device::DeviceRoot> root;
-  std::unique_ptr<device::Registry> registry;  // null when it cannot be opened
-  std::unique_ptr<device::MessagePresenter> messages;
+    std::optional<device::DeviceRoot> root;
+    std::unique_ptr<device::Registry> registry; // null when it cannot be opened
+    std::unique_ptr<device::MessagePresenter> messages;
 };
 
 LauncherServices OpenLauncherServices();

@@ -8,24 +8,26 @@
 
 namespace {
 
-void TurnDisplayOn(const device::DeviceRoot& root) {
-  // A device whose display state cannot be reached is left as it is, as one whose display driver
-  // offers no power switch.
-  if (auto state = device::DeviceState::Open(root)) {
-    state->SetDisplayPower(device::DisplayPower::On);
-  }
+void TurnDisplayOn(const device::DeviceRoot& root)
+{
+    // A device whose display state cannot be reached is left as it is, as one whose display driver
+    // offers no power switch.
+    if (auto state = device::DeviceState::Open(root)) {
+        state->SetDisplayPower(device::DisplayPower::On);
+    }
 }
 
-}  // namespace
+} // namespace
 
-int main() {
-  LauncherServices services = OpenLauncherServices();
-  const auto path = services.registry ? GetMainProgramPath(*services.registry) : std::nullopt;
-  if (!path) {
-    ShowLauncherMessage(*services.messages, kRegistryEntriesMissing);
+int main()
+{
+    LauncherServices services = OpenLauncherServices();
+    const auto path = services.registry ? GetMainProgramPath(*services.registry) : std::nullopt;
+    if (!path) {
+        ShowLauncherMessage(*services.messages, kRegistryEntriesMissing);
+        return 0;
+    }
+    TurnDisplayOn(*services.root);
+    LaunchMainProgram(*services.root, *path, u"Notified", *services.messages);
     return 0;
-  }
-  TurnDisplayOn(*services.root);
-  LaunchMainProgram(*services.root, *path, u"Notified", *services.messages);
-  return 0;
 }

@@ -7,14 +7,16 @@
 #include <string>
 
 class CTovikApp {
- public:
-  CTovikApp(std::u16string commandLine, LauncherServices& services)
-      : m_commandLine(std::move(commandLine)), m_services(services) {}
+public:
+    CTovikApp(std::u16string commandLine, LauncherServices& services)
+        : m_commandLine(std::move(commandLine)), m_services(services)
+    {
+    }
 
-  // Always false, so Tovik ends without a window or message loop.
-  bool InitInstance();
+    // Always false, so Tovik ends without a window or message loop.
+    bool InitInstance();
 
- private:
-  std::u16string m_commandLine;
-  LauncherServices& m_services;
+private:
+    std::u16string m_commandLine;
+    LauncherServices& m_services;
 };

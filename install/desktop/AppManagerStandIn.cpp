@@ -18,49 +18,57 @@ extern char** environ;
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  const size_t last = text.find_last_not_of(" \t\r");
-  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    const size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-int RunAndWait(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return 1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+int RunAndWait(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return 1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  const std::string line = argc > 1 ? argv[1] : "";
-  if (const char* log = std::getenv("JEXTO_APPMGR_LOG")) std::ofstream(log, std::ios::app) << line << '\n';
-  const auto desktop = DesktopMachine::FromEnvironment();
-  if (!desktop || line.size() < 2 || line.front() != '"' || line.back() != '"') {
-    std::cerr << "CEAppMgr: expected one quoted package description\n";
-    return 1;
-  }
-  const auto description = desktop->ToHostPath(line.substr(1, line.size() - 2));
-  std::ifstream ini(description ? *description : std::filesystem::path());
-  std::string entry, package;
-  while (std::getline(ini, entry)) {
-    if (const size_t equals = entry.find('='); equals != std::string::npos &&
-                                               Trimmed(entry.substr(0, equals)) == "CabFiles") {
-      package = Trimmed(entry.substr(equals + 1));
+int main(int argc, char** argv)
+{
+    const std::string line = argc > 1 ? argv[1] : "";
+    if (const char* log = std::getenv("JEXTO_APPMGR_LOG"))
+        std::ofstream(log, std::ios::app) << line << '\n';
+    const auto desktop = DesktopMachine::FromEnvironment();
+    if (!desktop || line.size() < 2 || line.front() != '"' || line.back() != '"') {
+        std::cerr << "CEAppMgr: expected one quoted package description\n";
+        return 1;
     }
-  }
-  std::string folder;
-  if (!package.empty()) std::getline(std::ifstream(description->parent_path() / package), folder);
-  folder = Trimmed(folder);
-  if (folder.empty()) {
-    std::cerr << "CEAppMgr: the description names no package, or the package names no folder\n";
-    return 1;
-  }
-  const char* tool = std::getenv("JEXTO_DEVICE_TOOL");
-  return RunAndWait({tool && *tool ? tool : "jexto-device", "install", "--from", folder});
+    const auto description = desktop->ToHostPath(line.substr(1, line.size() - 2));
+    std::ifstream ini(description ? *description : std::filesystem::path());
+    std::string entry, package;
+    while (std::getline(ini, entry)) {
+        if (const size_t equals = entry.find('=');
+            equals != std::string::npos && Trimmed(entry.substr(0, equals)) == "CabFiles") {
+            package = Trimmed(entry.substr(equals + 1));
+        }
+    }
+    std::string folder;
+    if (!package.empty())
+        std::getline(std::ifstream(description->parent_path() / package), folder);
+    folder = Trimmed(folder);
+    if (folder.empty()) {
+        std::cerr << "CEAppMgr: the description names no package, or the package names no folder\n";
+        return 1;
+    }
+    const char* tool = std::getenv("JEXTO_DEVICE_TOOL");
+    return RunAndWait({tool && *tool ? tool : "jexto-device", "install", "--from", folder});
 }

@@ -13,10 +13,12 @@
 
 inline constexpr char kAppManagerKey[] =
     "software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAppMgr.exe";
-inline constexpr char kManagerMissing[] = "Unable to find Application Manager for PocketPC Applications";
+inline constexpr char kManagerMissing[] =
+    "Unable to find Application Manager for PocketPC Applications";
 inline constexpr char kCannotCopyDescription[] = "Unable to copy setup.ini";
 inline constexpr char kCannotCopyPrefix[] = "Unable to copy ";
-inline constexpr char kCannotLaunch[] = "Unable to Launch Application Manager for PocketPC Applications";
+inline constexpr char kCannotLaunch[] =
+    "Unable to Launch Application Manager for PocketPC Applications";
 
 inline constexpr int kExitStarted = 0;
 inline constexpr int kExitNoManagerKey = 1;
@@ -30,12 +32,12 @@ inline constexpr size_t kCurrentFolderLimit = 258;
 inline constexpr size_t kBuiltPathLimit = 264;
 
 struct DeskInstallContext {
-  const DesktopMachine& desktop;
-  std::string currentFolder;  // the desktop path of the folder it was started in
-  device::MessagePresenter& messages;
-  // Starts the manager (a desktop path) with its one parameter; false when it cannot be started.
-  std::function<bool(const std::string& manager, const std::string& parameters)> startManager;
-  std::function<void(const std::string&)> trace;
+    const DesktopMachine& desktop;
+    std::string currentFolder; // the desktop path of the folder it was started in
+    device::MessagePresenter& messages;
+    // Starts the manager (a desktop path) with its one parameter; false when it cannot be started.
+    std::function<bool(const std::string& manager, const std::string& parameters)> startManager;
+    std::function<void(const std::string&)> trace;
 };
 
 int RunDeskInstall(const std::string& commandLine, const DeskInstallContext& context);

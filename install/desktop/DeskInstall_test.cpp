@@ -27,128 +27,156 @@ constexpr char kManagerPath[] = "C:\\Program Files\\CEAppMgr\\CEAppMgr.exe";
 enum class Manager { None, KeyOnly, NoBackslash, Missing, Installed };
 
 struct Case {
-  const char* what;
-  Manager manager;
-  bool description;
-  bool package;
-  std::string commandLine;
-  int exitCode;
-  std::string message;  // "" for none
-  bool descriptionMoved;
-  bool packageMoved;
+    const char* what;
+    Manager manager;
+    bool description;
+    bool package;
+    std::string commandLine;
+    int exitCode;
+    std::string message; // "" for none
+    bool descriptionMoved;
+    bool packageMoved;
 };
 
 class DeskInstallTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directories(m_package);
-    std::filesystem::create_directories(m_managerFolder);
-  }
-
-  void Register(Manager manager) {
-    auto registry = m_desktop.OpenRegistry();
-    ASSERT_TRUE(registry);
-    if (manager == Manager::None) return;
-    auto key = registry->CreateKey(device::RegistryHive::LocalMachine, device::ToUtf16(kAppManagerKey));
-    if (manager == Manager::NoBackslash) key->SetString(u"", u"CEAppMgr.exe");
-    if (manager == Manager::Missing || manager == Manager::Installed) key->SetString(u"", device::ToUtf16(kManagerPath));
-    if (manager == Manager::Installed) {
-      std::filesystem::copy_file(JEXTO_APPMGR, m_managerFolder / "CEAppMgr.exe");
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_package);
+        std::filesystem::create_directories(m_managerFolder);
     }
-  }
 
-  testsupport::ProgramRun Run(const std::string& commandLine) {
-    // The launcher works in the folder it was started in.
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(m_package);
-    const auto run = testsupport::RunProgram(
-        JEXTO_DESKINSTALL, {commandLine},
-        {{"JEXTO_DESKTOP_ROOT", m_folder.Path().string()},
-         {"JEXTO_DEVICE_ROOT", (m_folder.Path() / "device").string()},
-         {"JEXTO_DEVICE_TOOL", JEXTO_DEVICE_TOOL},
-         {"JEXTO_MESSAGE_LOG", m_messages.string()},
-         {"JEXTO_APPMGR_LOG", m_managerLog.string()}});
-    std::filesystem::current_path(before);
-    return run;
-  }
-
-  std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const auto& box : device::ReadMessageLog(m_messages).value_or(std::vector<device::MessageRequest>{})) {
-      EXPECT_EQ(box.caption, u"Error");
-      texts.push_back(device::ToUtf8(box.text));
+    void Register(Manager manager)
+    {
+        auto registry = m_desktop.OpenRegistry();
+        ASSERT_TRUE(registry);
+        if (manager == Manager::None)
+            return;
+        auto key = registry->CreateKey(device::RegistryHive::LocalMachine,
+                                       device::ToUtf16(kAppManagerKey));
+        if (manager == Manager::NoBackslash)
+            key->SetString(u"", u"CEAppMgr.exe");
+        if (manager == Manager::Missing || manager == Manager::Installed)
+            key->SetString(u"", device::ToUtf16(kManagerPath));
+        if (manager == Manager::Installed) {
+            std::filesystem::copy_file(JEXTO_APPMGR, m_managerFolder / "CEAppMgr.exe");
+        }
     }
-    return texts;
-  }
 
-  testsupport::TestFolder m_folder;
-  DesktopMachine m_desktop{m_folder.Path()};
-  std::filesystem::path m_package = m_folder.Path() / "Downloads" / "Jexto";
-  std::filesystem::path m_managerFolder = m_folder.Path() / "Program Files" / "CEAppMgr";
-  std::filesystem::path m_messages = m_folder.Path() / "messages.log";
-  std::filesystem::path m_managerLog = m_folder.Path() / "appmgr.log";
+    testsupport::ProgramRun Run(const std::string& commandLine)
+    {
+        // The launcher works in the folder it was started in.
+        const auto before = std::filesystem::current_path();
+        std::filesystem::current_path(m_package);
+        const auto run =
+            testsupport::RunProgram(JEXTO_DESKINSTALL, {commandLine},
+                                    {{"JEXTO_DESKTOP_ROOT", m_folder.Path().string()},
+                                     {"JEXTO_DEVICE_ROOT", (m_folder.Path() / "device").string()},
+                                     {"JEXTO_DEVICE_TOOL", JEXTO_DEVICE_TOOL},
+                                     {"JEXTO_MESSAGE_LOG", m_messages.string()},
+                                     {"JEXTO_APPMGR_LOG", m_managerLog.string()}});
+        std::filesystem::current_path(before);
+        return run;
+    }
+
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box :
+             device::ReadMessageLog(m_messages).value_or(std::vector<device::MessageRequest>{})) {
+            EXPECT_EQ(box.caption, u"Error");
+            texts.push_back(device::ToUtf8(box.text));
+        }
+        return texts;
+    }
+
+    testsupport::TestFolder m_folder;
+    DesktopMachine m_desktop{m_folder.Path()};
+    std::filesystem::path m_package = m_folder.Path() / "Downloads" / "Jexto";
+    std::filesystem::path m_managerFolder = m_folder.Path() / "Program Files" / "CEAppMgr";
+    std::filesystem::path m_messages = m_folder.Path() / "messages.log";
+    std::filesystem::path m_managerLog = m_folder.Path() / "appmgr.log";
 };
 
-TEST_F(DeskInstallTest, ExitCodesMessagesAndWhatMoves) {
-  const std::string longName(300, 'j');
-  const std::vector<Case> cases = {
-      {"no App Paths key", Manager::None, true, true, "Jexto.cab", 1, kManagerMissing, false, false},
-      {"key without file name", Manager::KeyOnly, true, true, "Jexto.cab", 2, kManagerMissing, false, false},
-      {"file name without folder", Manager::NoBackslash, true, true, "Jexto.cab", 2, kManagerMissing, false, false},
-      {"description missing", Manager::Installed, false, true, "Jexto.cab", 3, kCannotCopyDescription, false, false},
-      {"package missing", Manager::Installed, true, false, "Jexto.cab", 3, "Unable to copy Jexto.cab", true, false},
-      {"package up a folder", Manager::Installed, true, true, "..\\Jexto.cab", 3, "Unable to copy ..\\Jexto.cab", false,
-       false},
-      {"package in a subfolder", Manager::Installed, true, true, "sub/Jexto.cab", 3, "Unable to copy sub/Jexto.cab",
-       false, false},
-      {"package on a drive", Manager::Installed, true, true, "D:Jexto.cab", 3, "Unable to copy D:Jexto.cab", false,
-       false},
-      {"package name overflows", Manager::Installed, true, true, longName, 3, "Unable to copy " + longName, false, false},
-      {"manager not there", Manager::Missing, true, true, "Jexto.cab", 3, kCannotLaunch, true, true},
-  };
-  for (const Case& c : cases) {
-    m_desktop.OpenRegistry()->DeleteKey(device::RegistryHive::LocalMachine, device::ToUtf16(kAppManagerKey));
-    std::filesystem::remove_all(m_managerFolder);
-    std::filesystem::remove_all(m_package);
-    std::filesystem::create_directories(m_managerFolder);
-    std::filesystem::create_directories(m_package);
-    std::filesystem::remove(m_messages);
-    Register(c.manager);
-    // A description left by an earlier package goes only once the new one is there.
-    WriteFileText(m_managerFolder / "setup.ini", "earlier");
-    if (c.description) WriteFileText(m_package / "setup.ini", "[Jexto]\nCabFiles = Jexto.cab\n");
-    if (c.package) WriteFileText(m_package / (c.commandLine.size() < 200 ? c.commandLine : "x.cab"), "package");
-    const auto run = Run(c.commandLine);
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors;
-    EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
-        << c.what;
-    EXPECT_EQ(ReadFileText(m_managerFolder / "setup.ini"), c.descriptionMoved ? "[Jexto]\nCabFiles = Jexto.cab\n" : "earlier")
-        << c.what;
-    EXPECT_EQ(std::filesystem::exists(m_package / "setup.ini"), c.description && !c.descriptionMoved) << c.what;
-    EXPECT_EQ(std::filesystem::exists(m_managerFolder / "Jexto.cab"), c.packageMoved) << c.what;
-  }
-  EXPECT_FALSE(std::filesystem::exists(m_managerLog));
+TEST_F(DeskInstallTest, ExitCodesMessagesAndWhatMoves)
+{
+    const std::string longName(300, 'j');
+    const std::vector<Case> cases = {
+        {"no App Paths key", Manager::None, true, true, "Jexto.cab", 1, kManagerMissing, false,
+         false},
+        {"key without file name", Manager::KeyOnly, true, true, "Jexto.cab", 2, kManagerMissing,
+         false, false},
+        {"file name without folder", Manager::NoBackslash, true, true, "Jexto.cab", 2,
+         kManagerMissing, false, false},
+        {"description missing", Manager::Installed, false, true, "Jexto.cab", 3,
+         kCannotCopyDescription, false, false},
+        {"package missing", Manager::Installed, true, false, "Jexto.cab", 3,
+         "Unable to copy Jexto.cab", true, false},
+        {"package up a folder", Manager::Installed, true, true, "..\\Jexto.cab", 3,
+         "Unable to copy ..\\Jexto.cab", false, false},
+        {"package in a subfolder", Manager::Installed, true, true, "sub/Jexto.cab", 3,
+         "Unable to copy sub/Jexto.cab", false, false},
+        {"package on a drive", Manager::Installed, true, true, "D:Jexto.cab", 3,
+         "Unable to copy D:Jexto.cab", false, false},
+        {"package name overflows", Manager::Installed, true, true, longName, 3,
+         "Unable to copy " + longName, false, false},
+        {"manager not there", Manager::Missing, true, true, "Jexto.cab", 3, kCannotLaunch, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        m_desktop.OpenRegistry()->DeleteKey(device::RegistryHive::LocalMachine,
+                                            device::ToUtf16(kAppManagerKey));
+        std::filesystem::remove_all(m_managerFolder);
+        std::filesystem::remove_all(m_package);
+        std::filesystem::create_directories(m_managerFolder);
+        std::filesystem::create_directories(m_package);
+        std::filesystem::remove(m_messages);
+        Register(c.manager);
+        // A description left by an earlier package goes only once the new one is there.
+        WriteFileText(m_managerFolder / "setup.ini", "earlier");
+        if (c.description)
+            WriteFileText(m_package / "setup.ini", "[Jexto]\nCabFiles = Jexto.cab\n");
+        if (c.package)
+            WriteFileText(m_package / (c.commandLine.size() < 200 ? c.commandLine : "x.cab"),
+                          "package");
+        const auto run = Run(c.commandLine);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors;
+        EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.message})
+            << c.what;
+        EXPECT_EQ(ReadFileText(m_managerFolder / "setup.ini"),
+                  c.descriptionMoved ? "[Jexto]\nCabFiles = Jexto.cab\n" : "earlier")
+            << c.what;
+        EXPECT_EQ(std::filesystem::exists(m_package / "setup.ini"),
+                  c.description && !c.descriptionMoved)
+            << c.what;
+        EXPECT_EQ(std::filesystem::exists(m_managerFolder / "Jexto.cab"), c.packageMoved) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_managerLog));
 }
 
-TEST_F(DeskInstallTest, HandsThePackageToTheManagerWhichInstallsItOnTheDevice) {
-  Register(Manager::Installed);
-  WriteFileText(m_package / "setup.ini", "[CEAppManager]\nComponent = Jexto\n[Jexto]\nCabFiles = Jexto.cab\n");
-  WriteFileText(m_package / "Jexto.cab", std::string(JEXTO_PROGRAM_FOLDER) + "\n");
-  const auto run = Run("Jexto.cab");
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(Messages(), std::vector<std::string>{});
-  EXPECT_NE(run.errors.find("Launching C:\\Program Files\\CEAppMgr\\CEAppMgr.exe \"C:\\Program Files\\CEAppMgr\\setup.ini\"\n"),
-            std::string::npos)
-      << run.errors;
-  EXPECT_FALSE(std::filesystem::exists(m_package / "setup.ini"));
-  EXPECT_FALSE(std::filesystem::exists(m_package / "Jexto.cab"));
-  const device::DeviceRoot device(m_folder.Path() / "device");
-  const auto program = *device.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe");
-  for (auto waited = 0ms; waited < 30s && !std::filesystem::exists(program); waited += 50ms) {
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_TRUE(std::filesystem::exists(program));
-  EXPECT_EQ(ReadFileText(m_managerLog), "\"C:\\Program Files\\CEAppMgr\\setup.ini\"\n");
+TEST_F(DeskInstallTest, HandsThePackageToTheManagerWhichInstallsItOnTheDevice)
+{
+    Register(Manager::Installed);
+    WriteFileText(m_package / "setup.ini",
+                  "[CEAppManager]\nComponent = Jexto\n[Jexto]\nCabFiles = Jexto.cab\n");
+    WriteFileText(m_package / "Jexto.cab", std::string(JEXTO_PROGRAM_FOLDER) + "\n");
+    const auto run = Run("Jexto.cab");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_NE(run.errors.find("Launching C:\\Program Files\\CEAppMgr\\CEAppMgr.exe \"C:\\Program "
+                              "Files\\CEAppMgr\\setup.ini\"\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(m_package / "setup.ini"));
+    EXPECT_FALSE(std::filesystem::exists(m_package / "Jexto.cab"));
+    const device::DeviceRoot device(m_folder.Path() / "device");
+    const auto program = *device.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe");
+    for (auto waited = 0ms; waited < 30s && !std::filesystem::exists(program); waited += 50ms) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(std::filesystem::exists(program));
+    EXPECT_EQ(ReadFileText(m_managerLog), "\"C:\\Program Files\\CEAppMgr\\setup.ini\"\n");
 }
 
-}  // namespace
+} // namespace

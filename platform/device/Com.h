@@ -25,11 +25,11 @@ inline constexpr HResult kClassNotAvailable = static_cast<HResult>(0x80040111);
 
 // A GUID in its 16-byte layout: Data1 (32 bits), Data2, Data3 (16 bits each), then 8 bytes.
 struct Guid {
-  uint32_t data1 = 0;
-  uint16_t data2 = 0;
-  uint16_t data3 = 0;
-  std::array<uint8_t, 8> data4{};
-  friend bool operator==(const Guid&, const Guid&) = default;
+    uint32_t data1 = 0;
+    uint16_t data2 = 0;
+    uint16_t data3 = 0;
+    std::array<uint8_t, 8> data4{};
+    friend bool operator==(const Guid&, const Guid&) = default;
 };
 static_assert(sizeof(Guid) == 16);
 
@@ -44,31 +44,31 @@ std::u16string GuidString(const Guid& guid);
 std::optional<Guid> ParseGuid(std::u16string_view text);
 
 class IUnknown {
- public:
-  virtual HResult QueryInterface(const Guid& iid, void** out) = 0;
-  virtual uint32_t AddRef() = 0;
-  virtual uint32_t Release() = 0;
+public:
+    virtual HResult QueryInterface(const Guid& iid, void** out) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
 
- protected:
-  ~IUnknown() = default;
+protected:
+    ~IUnknown() = default;
 };
 
 class IClassFactory : public IUnknown {
- public:
-  virtual HResult CreateInstance(IUnknown* outer, const Guid& iid, void** out) = 0;
-  virtual HResult LockServer(bool lock) = 0;
+public:
+    virtual HResult CreateInstance(IUnknown* outer, const Guid& iid, void** out) = 0;
+    virtual HResult LockServer(bool lock) = 0;
 
- protected:
-  ~IClassFactory() = default;
+protected:
+    ~IClassFactory() = default;
 };
 
 // The shell's New menu: one entry whose choice makes a new item.
 class INewMenuItemServer : public IUnknown {
- public:
-  virtual HResult CreateNewItem(void* parentWindow) = 0;
+public:
+    virtual HResult CreateNewItem(void* parentWindow) = 0;
 
- protected:
-  ~INewMenuItemServer() = default;
+protected:
+    ~INewMenuItemServer() = default;
 };
 
-}  // namespace device
+} // namespace device

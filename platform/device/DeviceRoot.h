@@ -17,33 +17,33 @@ namespace device {
 inline constexpr const char* kDeviceRootVariable = "JEXTO_DEVICE_ROOT";
 
 class DeviceRoot {
- public:
-  explicit DeviceRoot(std::filesystem::path hostFolder);
+public:
+    explicit DeviceRoot(std::filesystem::path hostFolder);
 
-  // JEXTO_DEVICE_ROOT when set, else $XDG_DATA_HOME/jexto/device, else ~/.local/share/jexto/device.
-  static std::optional<DeviceRoot> FromEnvironment(SystemError* error = nullptr);
+    // JEXTO_DEVICE_ROOT when set, else $XDG_DATA_HOME/jexto/device, else ~/.local/share/jexto/device.
+    static std::optional<DeviceRoot> FromEnvironment(SystemError* error = nullptr);
 
-  const std::filesystem::path& HostFolder() const { return m_hostFolder; }
+    const std::filesystem::path& HostFolder() const { return m_hostFolder; }
 
-  // The host path of a device path. Both '\' and '/' separate names; a relative path is taken from
-  // the root, as the device has no current folder. Existing names match case-insensitively (the
-  // device's file system ignores case); names not yet there are kept as written.
-  std::optional<std::filesystem::path> ToHostPath(std::u16string_view devicePath) const;
-  // The device path of a host file below the root ("\Program Files\Jexto\a.dll"); nullopt
-  // for a file outside the device.
-  std::optional<std::u16string> ToDevicePath(const std::filesystem::path& hostPath) const;
+    // The host path of a device path. Both '\' and '/' separate names; a relative path is taken from
+    // the root, as the device has no current folder. Existing names match case-insensitively (the
+    // device's file system ignores case); names not yet there are kept as written.
+    std::optional<std::filesystem::path> ToHostPath(std::u16string_view devicePath) const;
+    // The device path of a host file below the root ("\Program Files\Jexto\a.dll"); nullopt
+    // for a file outside the device.
+    std::optional<std::u16string> ToDevicePath(const std::filesystem::path& hostPath) const;
 
-  // Whether the folder holds a device: its system folder is there. A device's programs and
-  // services make it when they first keep state; a folder without it is no device.
-  bool HoldsDevice() const;
+    // Whether the folder holds a device: its system folder is there. A device's programs and
+    // services make it when they first keep state; a folder without it is no device.
+    bool HoldsDevice() const;
 
-  // Where a device service keeps its file (for example "events.db").
-  std::filesystem::path SystemFile(std::string_view name) const;
-  // The device's registry database.
-  std::filesystem::path RegistryFile() const { return SystemFile("registry.db"); }
+    // Where a device service keeps its file (for example "events.db").
+    std::filesystem::path SystemFile(std::string_view name) const;
+    // The device's registry database.
+    std::filesystem::path RegistryFile() const { return SystemFile("registry.db"); }
 
- private:
-  std::filesystem::path m_hostFolder;
+private:
+    std::filesystem::path m_hostFolder;
 };
 
-}  // namespace device
+} // namespace device

@@ -24,31 +24,31 @@ enum class InputPanel { Down = 0, Up = 1 };
 inline constexpr uint32_t kFullWaveVolume = 0xFFFFFFFF;
 
 class DeviceState {
- public:
-  static std::unique_ptr<DeviceState> Open(const DeviceRoot& root, SystemError* error = nullptr);
-  ~DeviceState();
-  DeviceState(const DeviceState&) = delete;
-  DeviceState& operator=(const DeviceState&) = delete;
+public:
+    static std::unique_ptr<DeviceState> Open(const DeviceRoot& root, SystemError* error = nullptr);
+    ~DeviceState();
+    DeviceState(const DeviceState&) = delete;
+    DeviceState& operator=(const DeviceState&) = delete;
 
-  // Each getter gives nullopt only when the state cannot be read.
-  std::optional<DisplayPower> GetDisplayPower();
-  bool SetDisplayPower(DisplayPower power);
-  std::optional<InputPanel> GetInputPanel();
-  // Setting the state the panel is in already changes nothing and announces nothing.
-  bool SetInputPanel(InputPanel panel);
-  // The screen the device was set to; none when it never was (the programs then take their own
-  // default) or the state cannot be read.
-  std::optional<ScreenProfile> GetScreenProfile();
-  bool SetScreenProfile(const ScreenProfile& screen);
-  std::optional<uint32_t> GetWaveVolume();
-  bool SetWaveVolume(uint32_t volume);
+    // Each getter gives nullopt only when the state cannot be read.
+    std::optional<DisplayPower> GetDisplayPower();
+    bool SetDisplayPower(DisplayPower power);
+    std::optional<InputPanel> GetInputPanel();
+    // Setting the state the panel is in already changes nothing and announces nothing.
+    bool SetInputPanel(InputPanel panel);
+    // The screen the device was set to; none when it never was (the programs then take their own
+    // default) or the state cannot be read.
+    std::optional<ScreenProfile> GetScreenProfile();
+    bool SetScreenProfile(const ScreenProfile& screen);
+    std::optional<uint32_t> GetWaveVolume();
+    bool SetWaveVolume(uint32_t volume);
 
- private:
-  DeviceState(const DeviceRoot& root, std::unique_ptr<SqliteDatabase> db);
-  std::optional<int64_t> Read(const char* name, int64_t fallback);
-  bool Write(const char* name, int64_t value);
-  DeviceRoot m_root;
-  std::unique_ptr<SqliteDatabase> m_db;
+private:
+    DeviceState(const DeviceRoot& root, std::unique_ptr<SqliteDatabase> db);
+    std::optional<int64_t> Read(const char* name, int64_t fallback);
+    bool Write(const char* name, int64_t value);
+    DeviceRoot m_root;
+    std::unique_ptr<SqliteDatabase> m_db;
 };
 
-}  // namespace device
+} // namespace device

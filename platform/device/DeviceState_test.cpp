@@ -11,91 +11,102 @@
 namespace device {
 namespace {
 
-TEST(DeviceStateTest, StartsOnDownAndFullAndSharesChangesWithOtherProcesses) {
-  testsupport::TestFolder folder;
-  const DeviceRoot root(folder.Path());
-  auto state = DeviceState::Open(root);
-  ASSERT_TRUE(state);
-  EXPECT_EQ(state->GetDisplayPower(), DisplayPower::On);
-  EXPECT_EQ(state->GetInputPanel(), InputPanel::Down);
-  EXPECT_EQ(state->GetWaveVolume(), kFullWaveVolume);
+TEST(DeviceStateTest, StartsOnDownAndFullAndSharesChangesWithOtherProcesses)
+{
+    testsupport::TestFolder folder;
+    const DeviceRoot root(folder.Path());
+    auto state = DeviceState::Open(root);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->GetDisplayPower(), DisplayPower::On);
+    EXPECT_EQ(state->GetInputPanel(), InputPanel::Down);
+    EXPECT_EQ(state->GetWaveVolume(), kFullWaveVolume);
 
-  const pid_t other = testsupport::RunInChild([&] {
-    auto mine = DeviceState::Open(root);
-    return mine && mine->SetDisplayPower(DisplayPower::Off) && mine->SetInputPanel(InputPanel::Up) &&
-                   mine->SetWaveVolume(0x77778888)
-               ? 0
-               : 1;
-  });
-  ASSERT_EQ(testsupport::WaitForChild(other), 0);
-  EXPECT_EQ(state->GetDisplayPower(), DisplayPower::Off);
-  EXPECT_EQ(state->GetInputPanel(), InputPanel::Up);
-  EXPECT_EQ(state->GetWaveVolume(), 0x77778888u);
+    const pid_t other = testsupport::RunInChild([&] {
+        auto mine = DeviceState::Open(root);
+        return mine && mine->SetDisplayPower(DisplayPower::Off) &&
+                       mine->SetInputPanel(InputPanel::Up) && mine->SetWaveVolume(0x77778888)
+                   ? 0
+                   : 1;
+    });
+    ASSERT_EQ(testsupport::WaitForChild(other), 0);
+    EXPECT_EQ(state->GetDisplayPower(), DisplayPower::Off);
+    EXPECT_EQ(state->GetInputPanel(), InputPanel::Up);
+    EXPECT_EQ(state->GetWaveVolume(), 0x77778888u);
 }
 
 // A top-level window of this process that takes messages on a channel of its own.
 struct ListeningWindow {
-  explicit ListeningWindow(const DeviceRoot& root) {
-    ChannelError error;
-    channel = ProcessChannel::Open(root.SystemFile("channel-test").string(), error);
-    station = WindowStation::Open(root);
-    if (channel && station) station->AddWindow(u"Listener", channel->Path());
-  }
-  std::vector<ChannelRequest> Heard() {
-    std::vector<ChannelRequest> heard;
-    while (auto request = channel->Receive()) heard.push_back(*request);
-    return heard;
-  }
-  std::unique_ptr<ProcessChannel> channel;
-  std::unique_ptr<WindowStation> station;
+    explicit ListeningWindow(const DeviceRoot& root)
+    {
+        ChannelError error;
+        channel = ProcessChannel::Open(root.SystemFile("channel-test").string(), error);
+        station = WindowStation::Open(root);
+        if (channel && station)
+            station->AddWindow(u"Listener", channel->Path());
+    }
+    std::vector<ChannelRequest> Heard()
+    {
+        std::vector<ChannelRequest> heard;
+        while (auto request = channel->Receive())
+            heard.push_back(*request);
+        return heard;
+    }
+    std::unique_ptr<ProcessChannel> channel;
+    std::unique_ptr<WindowStation> station;
 };
 
-TEST(DeviceStateTest, AChangeOfTheInputPanelOrTheScreenIsAnnouncedToTheWindowsOnce) {
-  testsupport::TestFolder folder;
-  const DeviceRoot root(folder.Path());
-  auto state = DeviceState::Open(root);
-  ASSERT_TRUE(state);
-  ListeningWindow window(root);
-  ASSERT_TRUE(window.channel);
-  // A second window of the same process hears it through the same channel, once.
-  window.station->AddWindow(u"Another", window.channel->Path());
+TEST(DeviceStateTest, AChangeOfTheInputPanelOrTheScreenIsAnnouncedToTheWindowsOnce)
+{
+    testsupport::TestFolder folder;
+    const DeviceRoot root(folder.Path());
+    auto state = DeviceState::Open(root);
+    ASSERT_TRUE(state);
+    ListeningWindow window(root);
+    ASSERT_TRUE(window.channel);
+    // A second window of the same process hears it through the same channel, once.
+    window.station->AddWindow(u"Another", window.channel->Path());
 
-  EXPECT_EQ(state->GetScreenProfile(), std::nullopt);
-  ASSERT_TRUE(state->SetInputPanel(InputPanel::Up));
-  ASSERT_TRUE(state->SetInputPanel(InputPanel::Up));  // no change, nothing to tell
-  ASSERT_TRUE(state->SetInputPanel(InputPanel::Down));
-  ASSERT_TRUE(state->SetScreenProfile({480, 800, 192}));
-  ASSERT_TRUE(state->SetScreenProfile({480, 800, 192}));
-  EXPECT_FALSE(state->SetScreenProfile({10, 10, 96}));
+    EXPECT_EQ(state->GetScreenProfile(), std::nullopt);
+    ASSERT_TRUE(state->SetInputPanel(InputPanel::Up));
+    ASSERT_TRUE(state->SetInputPanel(InputPanel::Up)); // no change, nothing to tell
+    ASSERT_TRUE(state->SetInputPanel(InputPanel::Down));
+    ASSERT_TRUE(state->SetScreenProfile({480, 800, 192}));
+    ASSERT_TRUE(state->SetScreenProfile({480, 800, 192}));
+    EXPECT_FALSE(state->SetScreenProfile({10, 10, 96}));
 
-  std::vector<std::optional<SettingAnnouncement>> heard;
-  for (const ChannelRequest& request : window.Heard()) heard.push_back(AnnouncementOf(request));
-  const std::vector<std::optional<SettingAnnouncement>> expected = {
-      SettingAnnouncement{SettingChange::InputPanel, {}},
-      SettingAnnouncement{SettingChange::InputPanel, {}},
-      SettingAnnouncement{SettingChange::ScreenSize, {480, 800, 192}},
-  };
-  EXPECT_EQ(heard, expected);
-  EXPECT_EQ(state->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
-  EXPECT_EQ(DeviceState::Open(root)->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
+    std::vector<std::optional<SettingAnnouncement>> heard;
+    for (const ChannelRequest& request : window.Heard())
+        heard.push_back(AnnouncementOf(request));
+    const std::vector<std::optional<SettingAnnouncement>> expected = {
+        SettingAnnouncement{SettingChange::InputPanel, {}},
+        SettingAnnouncement{SettingChange::InputPanel, {}},
+        SettingAnnouncement{SettingChange::ScreenSize, {480, 800, 192}},
+    };
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(state->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
+    EXPECT_EQ(DeviceState::Open(root)->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
 }
 
-TEST(DeviceStateTest, OnlyAWellFormedAnnouncementIsTaken) {
-  const ChannelRequest screen = AnnouncementRequest({SettingChange::ScreenSize, {240, 320, 96}});
-  EXPECT_EQ(AnnouncementOf(screen), (SettingAnnouncement{SettingChange::ScreenSize, {240, 320, 96}}));
-  struct Case {
-    ChannelRequest request;
-    const char* what;
-  } const refused[] = {
-      {{"MSG_JEXTO_SWITCH_NOTE", 224, 0}, "another message"},
-      {{screen.name, 225, 0}, "a change the device does not make"},
-      {{screen.name, 224, 5}, "an input panel change with a screen"},
-      {{screen.name, 250, 0}, "a screen of no size"},
-      {{screen.name, 250, (int64_t{10} << 32) | (int64_t{10} << 16) | 96}, "a screen the device would not take"},
-      {{screen.name, 250, -1}, "a negative screen"},
-  };
-  for (const Case& c : refused) EXPECT_EQ(AnnouncementOf(c.request), std::nullopt) << c.what;
+TEST(DeviceStateTest, OnlyAWellFormedAnnouncementIsTaken)
+{
+    const ChannelRequest screen = AnnouncementRequest({SettingChange::ScreenSize, {240, 320, 96}});
+    EXPECT_EQ(AnnouncementOf(screen),
+              (SettingAnnouncement{SettingChange::ScreenSize, {240, 320, 96}}));
+    struct Case {
+        ChannelRequest request;
+        const char* what;
+    } const refused[] = {
+        {{"MSG_JEXTO_SWITCH_NOTE", 224, 0}, "another message"},
+        {{screen.name, 225, 0}, "a change the device does not make"},
+        {{screen.name, 224, 5}, "an input panel change with a screen"},
+        {{screen.name, 250, 0}, "a screen of no size"},
+        {{screen.name, 250, (int64_t{10} << 32) | (int64_t{10} << 16) | 96},
+         "a screen the device would not take"},
+        {{screen.name, 250, -1}, "a negative screen"},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(AnnouncementOf(c.request), std::nullopt) << c.what;
 }
 
-}  // namespace
-}  // namespace device
+} // namespace
+} // namespace device

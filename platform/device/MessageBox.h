@@ -19,13 +19,13 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 inline constexpr char16_t kDefaultMessageCaption[] = u"Error";
 
 struct MessageRequest {
-  std::u16string caption;  // empty: the system's caption
-  std::u16string text;
-  MessageButtons buttons = MessageButtons::Ok;
-  MessageIcon icon = MessageIcon::None;
-  int defaultButton = 0;  // index into the box's buttons, left to right
+    std::u16string caption; // empty: the system's caption
+    std::u16string text;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+    int defaultButton = 0; // index into the box's buttons, left to right
 
-  bool operator==(const MessageRequest&) const = default;
+    bool operator==(const MessageRequest&) const = default;
 };
 
 // The buttons of a box, left to right, and the answer its default button gives.
@@ -37,24 +37,24 @@ MessageAnswer DefaultAnswer(const MessageRequest& request);
 std::u16string ShownCaption(const MessageRequest& request);
 
 class MessagePresenter {
- public:
-  virtual ~MessagePresenter() = default;
-  // Shows the box until it is answered and returns the button pressed.
-  virtual MessageAnswer Show(const MessageRequest& request) = 0;
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the box until it is answered and returns the button pressed.
+    virtual MessageAnswer Show(const MessageRequest& request) = 0;
 };
 
 // Records boxes instead of showing them. Several processes may append to one log at once.
 class MessageLog final : public MessagePresenter {
- public:
-  explicit MessageLog(std::filesystem::path file) : m_file(std::move(file)) {}
-  MessageAnswer Show(const MessageRequest& request) override;
+public:
+    explicit MessageLog(std::filesystem::path file) : m_file(std::move(file)) {}
+    MessageAnswer Show(const MessageRequest& request) override;
 
- private:
-  std::filesystem::path m_file;
+private:
+    std::filesystem::path m_file;
 };
 
 // The boxes a log holds, oldest first, with the caption as shown. nullopt when the file is
 // unreadable or malformed; an absent file holds no boxes.
 std::optional<std::vector<MessageRequest>> ReadMessageLog(const std::filesystem::path& file);
 
-}  // namespace device
+} // namespace device

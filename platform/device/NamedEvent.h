@@ -18,34 +18,33 @@ namespace device {
 class SqliteDatabase;
 
 enum class EventReset {
-  Manual,     // stays signalled until reset
-  Automatic,  // a wait that sees it signalled resets it, so each set releases one waiter
+    Manual,    // stays signalled until reset
+    Automatic, // a wait that sees it signalled resets it, so each set releases one waiter
 };
 
 enum class WaitResult { Signalled, TimedOut, Failed };
 
 class NamedEvent {
- public:
-  // Opens the event of that name, making it when no live process holds it. The reset kind and the
-  // initial state apply only when it is made; `existed` tells which happened.
-  static std::unique_ptr<NamedEvent> CreateOrOpen(const DeviceRoot& root, std::u16string_view name,
-                                                  EventReset reset, bool initiallySignalled,
-                                                  bool* existed = nullptr,
-                                                  SystemError* error = nullptr);
-  // Closes the handle; the event goes when its last live handle closes.
-  ~NamedEvent();
-  NamedEvent(const NamedEvent&) = delete;
-  NamedEvent& operator=(const NamedEvent&) = delete;
+public:
+    // Opens the event of that name, making it when no live process holds it. The reset kind and the
+    // initial state apply only when it is made; `existed` tells which happened.
+    static std::unique_ptr<NamedEvent>
+    CreateOrOpen(const DeviceRoot& root, std::u16string_view name, EventReset reset,
+                 bool initiallySignalled, bool* existed = nullptr, SystemError* error = nullptr);
+    // Closes the handle; the event goes when its last live handle closes.
+    ~NamedEvent();
+    NamedEvent(const NamedEvent&) = delete;
+    NamedEvent& operator=(const NamedEvent&) = delete;
 
-  bool Set();
-  bool Reset();
-  WaitResult Wait(std::chrono::milliseconds timeout);
+    bool Set();
+    bool Reset();
+    WaitResult Wait(std::chrono::milliseconds timeout);
 
- private:
-  NamedEvent(std::unique_ptr<SqliteDatabase> db, std::string name, int64_t handle);
-  std::unique_ptr<SqliteDatabase> m_db;
-  std::string m_name;
-  int64_t m_handle;
+private:
+    NamedEvent(std::unique_ptr<SqliteDatabase> db, std::string name, int64_t handle);
+    std::unique_ptr<SqliteDatabase> m_db;
+    std::string m_name;
+    int64_t m_handle;
 };
 
-}  // namespace device
+} // namespace device

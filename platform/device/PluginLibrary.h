@@ -16,8 +16,8 @@
 namespace device {
 
 struct PluginExport {
-  const char* name;
-  uint16_t ordinal;
+    const char* name;
+    uint16_t ordinal;
 };
 
 inline constexpr PluginExport kTodayInitializeCustomItem{"InitializeCustomItem", 240};
@@ -53,27 +53,28 @@ using UninstallInitEntry = int (*)(void* parentWindow, const char16_t* installFo
 using UninstallExitEntry = int (*)(void* parentWindow);
 
 class PluginLibrary {
- public:
-  // Loads the library and calls its DllMain (when it has one) to attach; nullptr with the reason
-  // when it cannot be loaded.
-  static std::unique_ptr<PluginLibrary> Load(const std::filesystem::path& file,
-                                             SystemError* error = nullptr);
-  ~PluginLibrary();
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
+public:
+    // Loads the library and calls its DllMain (when it has one) to attach; nullptr with the reason
+    // when it cannot be loaded.
+    static std::unique_ptr<PluginLibrary> Load(const std::filesystem::path& file,
+                                               SystemError* error = nullptr);
+    ~PluginLibrary();
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  void* Instance() const { return m_handle; }
+    void* Instance() const { return m_handle; }
 
-  // The entry point of that name, or nullptr when the library has none.
-  template <typename Entry>
-  Entry Find(const PluginExport& entry) const {
-    return reinterpret_cast<Entry>(FindSymbol(entry.name));
-  }
+    // The entry point of that name, or nullptr when the library has none.
+    template <typename Entry>
+    Entry Find(const PluginExport& entry) const
+    {
+        return reinterpret_cast<Entry>(FindSymbol(entry.name));
+    }
 
- private:
-  explicit PluginLibrary(void* handle) : m_handle(handle) {}
-  void* FindSymbol(const char* name) const;
-  void* m_handle;
+private:
+    explicit PluginLibrary(void* handle) : m_handle(handle) {}
+    void* FindSymbol(const char* name) const;
+    void* m_handle;
 };
 
-}  // namespace device
+} // namespace device

@@ -16,10 +16,10 @@
 namespace device {
 
 struct ProgramStart {
-  pid_t pid = 0;       // the new process, 0 when the start failed
-  SystemError error;   // why it failed
+    pid_t pid = 0;     // the new process, 0 when the start failed
+    SystemError error; // why it failed
 
-  explicit operator bool() const { return pid > 0; }
+    explicit operator bool() const { return pid > 0; }
 };
 
 // The program runs on the same device: its environment names this device root, whatever the
@@ -30,10 +30,11 @@ ProgramStart StartProgram(const DeviceRoot& root, std::u16string_view devicePath
 
 // Starts a program of this machine (found on PATH, as the desktop's own tools are) with these
 // arguments, each passed as it is, never through a shell; it inherits the caller's environment.
-ProgramStart StartHostProgram(const std::string& program, const std::vector<std::string>& arguments);
+ProgramStart StartHostProgram(const std::string& program,
+                              const std::vector<std::string>& arguments);
 
 // Collects the exit status of every program this process started that has ended since, so none
 // is left as a zombie. StartProgram does this too before each start.
 void ReapEndedPrograms();
 
-}  // namespace device
+} // namespace device

@@ -17,150 +17,181 @@ constexpr std::size_t kNameCapacity = 63;
 constexpr std::size_t kWParamOffset = 72;
 constexpr std::size_t kLParamOffset = 80;
 
-void PutInt64(std::uint8_t* at, std::int64_t value) {
-  auto v = static_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+void PutInt64(std::uint8_t* at, std::int64_t value)
+{
+    auto v = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i)
+        at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::int64_t GetInt64(const std::uint8_t* at) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(at[i]) << (8 * i);
-  return static_cast<std::int64_t>(v);
+std::int64_t GetInt64(const std::uint8_t* at)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(at[i]) << (8 * i);
+    return static_cast<std::int64_t>(v);
 }
 
-bool IsNameChar(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+bool IsNameChar(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-ChannelError SystemError(const std::string& what, int code) {
-  return ChannelError{code, what + ": " + std::strerror(code)};
+ChannelError SystemError(const std::string& what, int code)
+{
+    return ChannelError{code, what + ": " + std::strerror(code)};
 }
 
-bool MakeAddress(const std::string& path, sockaddr_un& address) {
-  std::memset(&address, 0, sizeof address);
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
+bool MakeAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
 }
 
 // True when a channel socket sits at path but no process holds it any more.
-bool IsDeadChannel(const std::string& path, const sockaddr_un& address) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return false;
-  int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return false;
-  bool dead = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
-  close(probe);
-  return dead;
+bool IsDeadChannel(const std::string& path, const sockaddr_un& address)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
+        return false;
+    int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    bool dead = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                errno == ECONNREFUSED;
+    close(probe);
+    return dead;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> EncodeRequest(const ChannelRequest& request) {
-  if (request.name.empty() || request.name.size() > kNameCapacity) return {};
-  std::vector<std::uint8_t> bytes(kChannelRequestSize, 0);
-  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-  bytes[8] = static_cast<std::uint8_t>(request.name.size());
-  std::memcpy(bytes.data() + kNameOffset, request.name.data(), request.name.size());
-  PutInt64(bytes.data() + kWParamOffset, request.wParam);
-  PutInt64(bytes.data() + kLParamOffset, request.lParam);
-  return bytes;
+std::vector<std::uint8_t> EncodeRequest(const ChannelRequest& request)
+{
+    if (request.name.empty() || request.name.size() > kNameCapacity)
+        return {};
+    std::vector<std::uint8_t> bytes(kChannelRequestSize, 0);
+    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+    bytes[8] = static_cast<std::uint8_t>(request.name.size());
+    std::memcpy(bytes.data() + kNameOffset, request.name.data(), request.name.size());
+    PutInt64(bytes.data() + kWParamOffset, request.wParam);
+    PutInt64(bytes.data() + kLParamOffset, request.lParam);
+    return bytes;
 }
 
-std::optional<ChannelRequest> DecodeRequest(std::span<const std::uint8_t> datagram) {
-  if (datagram.size() != kChannelRequestSize) return std::nullopt;
-  if (std::memcmp(datagram.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
-  std::size_t length = datagram[8];
-  if (length == 0 || length > kNameCapacity) return std::nullopt;
-  for (std::size_t i = 0; i < kNameCapacity; ++i) {
-    std::uint8_t c = datagram[kNameOffset + i];
-    if (i < length ? !IsNameChar(c) : c != 0) return std::nullopt;
-  }
-  ChannelRequest request;
-  request.name.assign(reinterpret_cast<const char*>(datagram.data() + kNameOffset), length);
-  request.wParam = GetInt64(datagram.data() + kWParamOffset);
-  request.lParam = GetInt64(datagram.data() + kLParamOffset);
-  return request;
-}
-
-std::unique_ptr<ProcessChannel> ProcessChannel::Open(const std::string& path, ChannelError& error) {
-  sockaddr_un address;
-  if (!MakeAddress(path, address)) {
-    error = ChannelError{0, "channel path is empty or too long: " + path};
-    return nullptr;
-  }
-  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    error = SystemError("channel socket", errno);
-    return nullptr;
-  }
-  int on = 1;
-  if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
-    error = SystemError("channel credentials", errno);
-    close(fd);
-    return nullptr;
-  }
-  if (IsDeadChannel(path, address)) unlink(path.c_str());
-  // Only this user may post to the channel; the sender's credentials are checked again on receipt.
-  mode_t old = umask(077);
-  int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  int bindError = errno;
-  umask(old);
-  if (bound != 0) {
-    error = SystemError("channel " + path, bindError);
-    close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<ProcessChannel>(new ProcessChannel(fd, path));
-}
-
-ProcessChannel::~ProcessChannel() {
-  close(m_fd);
-  unlink(m_path.c_str());
-}
-
-std::optional<ChannelRequest> ProcessChannel::Receive() {
-  for (;;) {
-    std::uint8_t buffer[kChannelRequestSize + 1];
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-    iovec part{buffer, sizeof buffer};
-    msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    ssize_t got = recvmsg(m_fd, &header, MSG_DONTWAIT | MSG_TRUNC);
-    if (got < 0) return std::nullopt;  // nothing waiting (or the socket failed: nothing to take)
-    bool fromUs = false;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
-        ucred sender;
-        std::memcpy(&sender, CMSG_DATA(c), sizeof sender);
-        fromUs = sender.uid == getuid();
-      }
+std::optional<ChannelRequest> DecodeRequest(std::span<const std::uint8_t> datagram)
+{
+    if (datagram.size() != kChannelRequestSize)
+        return std::nullopt;
+    if (std::memcmp(datagram.data(), kMagic, sizeof kMagic) != 0)
+        return std::nullopt;
+    std::size_t length = datagram[8];
+    if (length == 0 || length > kNameCapacity)
+        return std::nullopt;
+    for (std::size_t i = 0; i < kNameCapacity; ++i) {
+        std::uint8_t c = datagram[kNameOffset + i];
+        if (i < length ? !IsNameChar(c) : c != 0)
+            return std::nullopt;
     }
-    auto request = fromUs && static_cast<std::size_t>(got) == kChannelRequestSize
-                       ? DecodeRequest(std::span<const std::uint8_t>(buffer, kChannelRequestSize))
-                       : std::nullopt;
-    if (request) return request;
-    ++m_refused;
-  }
+    ChannelRequest request;
+    request.name.assign(reinterpret_cast<const char*>(datagram.data() + kNameOffset), length);
+    request.wParam = GetInt64(datagram.data() + kWParamOffset);
+    request.lParam = GetInt64(datagram.data() + kLParamOffset);
+    return request;
 }
 
-std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request) {
-  std::vector<std::uint8_t> bytes = EncodeRequest(request);
-  if (bytes.empty()) return ChannelError{0, "message name does not fit a request: " + request.name};
-  sockaddr_un address;
-  if (!MakeAddress(path, address)) return ChannelError{0, "channel path is empty or too long: " + path};
-  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return SystemError("channel socket", errno);
-  ssize_t sent = sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                        reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  int sendError = errno;
-  close(fd);
-  if (sent != static_cast<ssize_t>(bytes.size())) return SystemError("post to " + path, sendError);
-  return std::nullopt;
+std::unique_ptr<ProcessChannel> ProcessChannel::Open(const std::string& path, ChannelError& error)
+{
+    sockaddr_un address;
+    if (!MakeAddress(path, address)) {
+        error = ChannelError{0, "channel path is empty or too long: " + path};
+        return nullptr;
+    }
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = SystemError("channel socket", errno);
+        return nullptr;
+    }
+    int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
+        error = SystemError("channel credentials", errno);
+        close(fd);
+        return nullptr;
+    }
+    if (IsDeadChannel(path, address))
+        unlink(path.c_str());
+    // Only this user may post to the channel; the sender's credentials are checked again on receipt.
+    mode_t old = umask(077);
+    int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    int bindError = errno;
+    umask(old);
+    if (bound != 0) {
+        error = SystemError("channel " + path, bindError);
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<ProcessChannel>(new ProcessChannel(fd, path));
 }
 
-}  // namespace device
+ProcessChannel::~ProcessChannel()
+{
+    close(m_fd);
+    unlink(m_path.c_str());
+}
+
+std::optional<ChannelRequest> ProcessChannel::Receive()
+{
+    for (;;) {
+        std::uint8_t buffer[kChannelRequestSize + 1];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        iovec part{buffer, sizeof buffer};
+        msghdr header{};
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        ssize_t got = recvmsg(m_fd, &header, MSG_DONTWAIT | MSG_TRUNC);
+        if (got < 0)
+            return std::nullopt; // nothing waiting (or the socket failed: nothing to take)
+        bool fromUs = false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
+                ucred sender;
+                std::memcpy(&sender, CMSG_DATA(c), sizeof sender);
+                fromUs = sender.uid == getuid();
+            }
+        }
+        auto request =
+            fromUs && static_cast<std::size_t>(got) == kChannelRequestSize
+                ? DecodeRequest(std::span<const std::uint8_t>(buffer, kChannelRequestSize))
+                : std::nullopt;
+        if (request)
+            return request;
+        ++m_refused;
+    }
+}
+
+std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request)
+{
+    std::vector<std::uint8_t> bytes = EncodeRequest(request);
+    if (bytes.empty())
+        return ChannelError{0, "message name does not fit a request: " + request.name};
+    sockaddr_un address;
+    if (!MakeAddress(path, address))
+        return ChannelError{0, "channel path is empty or too long: " + path};
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return SystemError("channel socket", errno);
+    ssize_t sent = sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                          reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    int sendError = errno;
+    close(fd);
+    if (sent != static_cast<ssize_t>(bytes.size()))
+        return SystemError("post to " + path, sendError);
+    return std::nullopt;
+}
+
+} // namespace device

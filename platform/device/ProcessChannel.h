@@ -15,10 +15,10 @@
 namespace device {
 
 struct ChannelRequest {
-  std::string name;
-  std::int64_t wParam = 0;
-  std::int64_t lParam = 0;
-  friend bool operator==(const ChannelRequest&, const ChannelRequest&) = default;
+    std::string name;
+    std::int64_t wParam = 0;
+    std::int64_t lParam = 0;
+    friend bool operator==(const ChannelRequest&, const ChannelRequest&) = default;
 };
 
 inline constexpr std::size_t kChannelRequestSize = 88;
@@ -29,34 +29,34 @@ std::vector<std::uint8_t> EncodeRequest(const ChannelRequest& request);
 std::optional<ChannelRequest> DecodeRequest(std::span<const std::uint8_t> datagram);
 
 struct ChannelError {
-  int code = 0;      // errno, or 0 for a reason of our own
-  std::string text;  // what went wrong, with the system's text
+    int code = 0;     // errno, or 0 for a reason of our own
+    std::string text; // what went wrong, with the system's text
 };
 
 class ProcessChannel {
- public:
-  // Binds a channel at path (private to this user). A dead channel left at path by a crashed
-  // process is replaced; a live one, or any other file, is left alone and reported.
-  static std::unique_ptr<ProcessChannel> Open(const std::string& path, ChannelError& error);
-  ~ProcessChannel();
-  ProcessChannel(const ProcessChannel&) = delete;
-  ProcessChannel& operator=(const ProcessChannel&) = delete;
+public:
+    // Binds a channel at path (private to this user). A dead channel left at path by a crashed
+    // process is replaced; a live one, or any other file, is left alone and reported.
+    static std::unique_ptr<ProcessChannel> Open(const std::string& path, ChannelError& error);
+    ~ProcessChannel();
+    ProcessChannel(const ProcessChannel&) = delete;
+    ProcessChannel& operator=(const ProcessChannel&) = delete;
 
-  int Fd() const { return m_fd; }
-  const std::string& Path() const { return m_path; }
+    int Fd() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
 
-  // The next well-formed request from this user, without waiting; refused ones are skipped and counted.
-  std::optional<ChannelRequest> Receive();
-  int Refused() const { return m_refused; }
+    // The next well-formed request from this user, without waiting; refused ones are skipped and counted.
+    std::optional<ChannelRequest> Receive();
+    int Refused() const { return m_refused; }
 
- private:
-  ProcessChannel(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
-  int m_fd;
-  std::string m_path;
-  int m_refused = 0;
+private:
+    ProcessChannel(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    int m_fd;
+    std::string m_path;
+    int m_refused = 0;
 };
 
 // Posts a request to the channel at path without waiting; a full or missing channel is an error.
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request);
 
-}  // namespace device
+} // namespace device

@@ -10,10 +10,10 @@
 namespace device {
 
 struct ProcessIdentity {
-  pid_t pid = 0;
-  uint64_t startTime = 0;  // in the kernel's clock ticks since boot
+    pid_t pid = 0;
+    uint64_t startTime = 0; // in the kernel's clock ticks since boot
 
-  bool operator==(const ProcessIdentity&) const = default;
+    bool operator==(const ProcessIdentity&) const = default;
 };
 
 ProcessIdentity CurrentProcess();
@@ -24,4 +24,4 @@ ProcessIdentity IdentityOf(pid_t pid);
 // True while the process runs; false once it has ended (also while it waits to be reaped).
 bool IsAlive(const ProcessIdentity& process);
 
-}  // namespace device
+} // namespace device

@@ -10,10 +10,10 @@
 namespace device {
 
 struct ScreenProfile {
-  int width = 480;
-  int height = 640;
-  int dpi = 192;
-  friend bool operator==(const ScreenProfile&, const ScreenProfile&) = default;
+    int width = 480;
+    int height = 640;
+    int dpi = 192;
+    friend bool operator==(const ScreenProfile&, const ScreenProfile&) = default;
 };
 
 // "vga" (480x640 at 192), "qvga" (240x320 at 96) or "WIDTHxHEIGHT@DPI"; empty means the default.
@@ -31,4 +31,4 @@ ScreenProfile CurrentScreenProfile();
 // better).
 void SetScreenProfile(const ScreenProfile& profile);
 
-}  // namespace device
+} // namespace device

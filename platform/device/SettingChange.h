@@ -21,9 +21,9 @@ enum class SettingChange : std::int64_t { InputPanel = 224, ShellSettings = 242,
 std::optional<SettingChange> SettingChangeOfCode(std::int64_t code);
 
 struct SettingAnnouncement {
-  SettingChange change = SettingChange::InputPanel;
-  ScreenProfile screen;  // the new screen, for ScreenSize
-  friend bool operator==(const SettingAnnouncement&, const SettingAnnouncement&) = default;
+    SettingChange change = SettingChange::InputPanel;
+    ScreenProfile screen; // the new screen, for ScreenSize
+    friend bool operator==(const SettingAnnouncement&, const SettingAnnouncement&) = default;
 };
 
 ChannelRequest AnnouncementRequest(const SettingAnnouncement& announcement);
@@ -34,4 +34,4 @@ std::optional<SettingAnnouncement> AnnouncementOf(const ChannelRequest& request)
 // (its program is ending) is skipped.
 void AnnounceSettingChange(const DeviceRoot& root, const SettingAnnouncement& announcement);
 
-}  // namespace device
+} // namespace device

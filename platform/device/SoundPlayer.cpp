@@ -21,163 +21,195 @@ constexpr int kChannels = 2;
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
 
 struct Output {
-  SDL_AudioDeviceID id = 0;
-  bool silent = false;  // SDL's silent driver, started by hand
+    SDL_AudioDeviceID id = 0;
+    bool silent = false; // SDL's silent driver, started by hand
 };
 
 // The audio subsystem and one open output, the default driver's when it opens, else the silent one.
-Output OpenOutput(SDL_AudioCallback callback, void* user) {
-  SDL_AudioSpec wanted{};
-  wanted.freq = kRate;
-  wanted.format = kFormat;
-  wanted.channels = kChannels;
-  wanted.samples = 1024;
-  wanted.callback = callback;
-  wanted.userdata = user;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) return {id, false};
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  // No sound card: play nothing and say nothing.
-  if (SDL_AudioInit("dummy") != 0) return {};
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (!id) SDL_AudioQuit();
-  return {id, true};
+Output OpenOutput(SDL_AudioCallback callback, void* user)
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = kFormat;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = callback;
+    wanted.userdata = user;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0))
+            return {id, false};
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // No sound card: play nothing and say nothing.
+    if (SDL_AudioInit("dummy") != 0)
+        return {};
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!id)
+        SDL_AudioQuit();
+    return {id, true};
 }
 
-}  // namespace
+} // namespace
 
-int16_t ScaleSample(int16_t sample, uint16_t channelVolume) {
-  return static_cast<int16_t>(static_cast<int32_t>(sample) * channelVolume / 0xFFFF);
+int16_t ScaleSample(int16_t sample, uint16_t channelVolume)
+{
+    return static_cast<int16_t>(static_cast<int32_t>(sample) * channelVolume / 0xFFFF);
 }
 
 struct SoundPlayer::Impl {
-  explicit Impl(DeviceRoot r) : root(std::move(r)), state(DeviceState::Open(root)) {}
+    explicit Impl(DeviceRoot r) : root(std::move(r)), state(DeviceState::Open(root)) {}
 
-  static void Fill(void* user, Uint8* stream, int length) {
-    auto* self = static_cast<Impl*>(user);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    const size_t count = static_cast<size_t>(length) / sizeof(int16_t);
-    const uint32_t v = self->volume.load();
-    const uint16_t left = static_cast<uint16_t>(v >> 16);
-    const uint16_t right = static_cast<uint16_t>(v & 0xFFFF);
-    std::function<void()> ended;
-    for (size_t i = 0; i < count; ++i) {
-      if (self->playing && self->position >= self->samples.size()) {
-        if (self->mode == PlayMode::Loop && !self->samples.empty()) {
-          self->position = 0;
-        } else {
-          self->playing = false;
-          ended = std::move(self->ended);
-          self->ended = nullptr;
+    static void Fill(void* user, Uint8* stream, int length)
+    {
+        auto* self = static_cast<Impl*>(user);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const size_t count = static_cast<size_t>(length) / sizeof(int16_t);
+        const uint32_t v = self->volume.load();
+        const uint16_t left = static_cast<uint16_t>(v >> 16);
+        const uint16_t right = static_cast<uint16_t>(v & 0xFFFF);
+        std::function<void()> ended;
+        for (size_t i = 0; i < count; ++i) {
+            if (self->playing && self->position >= self->samples.size()) {
+                if (self->mode == PlayMode::Loop && !self->samples.empty()) {
+                    self->position = 0;
+                } else {
+                    self->playing = false;
+                    ended = std::move(self->ended);
+                    self->ended = nullptr;
+                }
+            }
+            if (!self->playing) {
+                out[i] = 0;
+                continue;
+            }
+            // Samples come in left, right pairs.
+            out[i] =
+                ScaleSample(self->samples[self->position], self->position % 2 == 0 ? left : right);
+            ++self->position;
         }
-      }
-      if (!self->playing) {
-        out[i] = 0;
-        continue;
-      }
-      // Samples come in left, right pairs.
-      out[i] = ScaleSample(self->samples[self->position], self->position % 2 == 0 ? left : right);
-      ++self->position;
+        if (ended)
+            ended();
     }
-    if (ended) ended();
-  }
 
-  DeviceRoot root;
-  std::unique_ptr<DeviceState> state;
-  SDL_AudioDeviceID output = 0;
-  bool silentDriver = false;
-  bool triedOutput = false;
-  std::atomic<uint32_t> volume{kFullWaveVolume};
-  // Guarded by the output's lock once it is open.
-  std::vector<int16_t> samples;
-  size_t position = 0;
-  PlayMode mode = PlayMode::Once;
-  bool playing = false;
-  std::function<void()> ended;
+    DeviceRoot root;
+    std::unique_ptr<DeviceState> state;
+    SDL_AudioDeviceID output = 0;
+    bool silentDriver = false;
+    bool triedOutput = false;
+    std::atomic<uint32_t> volume{kFullWaveVolume};
+    // Guarded by the output's lock once it is open.
+    std::vector<int16_t> samples;
+    size_t position = 0;
+    PlayMode mode = PlayMode::Once;
+    bool playing = false;
+    std::function<void()> ended;
 };
 
-SoundPlayer::SoundPlayer(DeviceRoot root) : m_impl(std::make_unique<Impl>(std::move(root))) {}
-
-SoundPlayer::~SoundPlayer() {
-  if (m_impl->output) {
-    SDL_CloseAudioDevice(m_impl->output);
-    if (m_impl->silentDriver) SDL_AudioQuit();
-    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+SoundPlayer::SoundPlayer(DeviceRoot root) : m_impl(std::make_unique<Impl>(std::move(root)))
+{
 }
 
-SystemError SoundPlayer::Play(std::u16string_view devicePath, PlayMode mode, std::function<void()> ended) {
-  const std::optional<std::filesystem::path> host = m_impl->root.ToHostPath(devicePath);
-  if (!host) return MakeError(EINVAL, "The sound's path lies outside the device.");
-  std::error_code missing;
-  if (!std::filesystem::is_regular_file(*host, missing)) return ErrorFromErrno(ENOENT);
+SoundPlayer::~SoundPlayer()
+{
+    if (m_impl->output) {
+        SDL_CloseAudioDevice(m_impl->output);
+        if (m_impl->silentDriver)
+            SDL_AudioQuit();
+        else
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
 
-  SDL_AudioSpec spec{};
-  Uint8* data = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(host->c_str(), &spec, &data, &length))
-    return MakeError(EILSEQ, std::string("The sound file is not a wave file that can be played: ") + SDL_GetError());
-  SDL_AudioCVT convert{};
-  if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, kFormat, kChannels, kRate) < 0) {
+SystemError SoundPlayer::Play(std::u16string_view devicePath, PlayMode mode,
+                              std::function<void()> ended)
+{
+    const std::optional<std::filesystem::path> host = m_impl->root.ToHostPath(devicePath);
+    if (!host)
+        return MakeError(EINVAL, "The sound's path lies outside the device.");
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(*host, missing))
+        return ErrorFromErrno(ENOENT);
+
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(host->c_str(), &spec, &data, &length))
+        return MakeError(EILSEQ,
+                         std::string("The sound file is not a wave file that can be played: ") +
+                             SDL_GetError());
+    SDL_AudioCVT convert{};
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, kFormat, kChannels,
+                          kRate) < 0) {
+        SDL_FreeWAV(data);
+        return MakeError(EILSEQ, std::string("The sound file's format cannot be played: ") +
+                                     SDL_GetError());
+    }
+    std::vector<Uint8> bytes(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
+    std::memcpy(bytes.data(), data, length);
     SDL_FreeWAV(data);
-    return MakeError(EILSEQ, std::string("The sound file's format cannot be played: ") + SDL_GetError());
-  }
-  std::vector<Uint8> bytes(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
-  std::memcpy(bytes.data(), data, length);
-  SDL_FreeWAV(data);
-  convert.buf = bytes.data();
-  convert.len = static_cast<int>(length);
-  if (convert.needed && SDL_ConvertAudio(&convert) < 0)
-    return MakeError(EILSEQ, std::string("The sound file cannot be converted: ") + SDL_GetError());
-  const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
-  std::vector<int16_t> samples(converted / sizeof(int16_t) / kChannels * kChannels);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    convert.buf = bytes.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0)
+        return MakeError(EILSEQ,
+                         std::string("The sound file cannot be converted: ") + SDL_GetError());
+    const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
+    std::vector<int16_t> samples(converted / sizeof(int16_t) / kChannels * kChannels);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
 
-  if (!m_impl->triedOutput) {
-    m_impl->triedOutput = true;
-    const Output output = OpenOutput(&Impl::Fill, m_impl.get());
-    m_impl->output = output.id;
-    m_impl->silentDriver = output.silent;
-  }
-  if (!m_impl->output) return {};
-  if (std::optional<uint32_t> volume = GetWaveVolume()) m_impl->volume = *volume;
-  SDL_LockAudioDevice(m_impl->output);
-  m_impl->samples = std::move(samples);
-  m_impl->position = 0;
-  m_impl->mode = mode;
-  m_impl->playing = true;
-  m_impl->ended = std::move(ended);
-  SDL_UnlockAudioDevice(m_impl->output);
-  SDL_PauseAudioDevice(m_impl->output, 0);
-  return {};
+    if (!m_impl->triedOutput) {
+        m_impl->triedOutput = true;
+        const Output output = OpenOutput(&Impl::Fill, m_impl.get());
+        m_impl->output = output.id;
+        m_impl->silentDriver = output.silent;
+    }
+    if (!m_impl->output)
+        return {};
+    if (std::optional<uint32_t> volume = GetWaveVolume())
+        m_impl->volume = *volume;
+    SDL_LockAudioDevice(m_impl->output);
+    m_impl->samples = std::move(samples);
+    m_impl->position = 0;
+    m_impl->mode = mode;
+    m_impl->playing = true;
+    m_impl->ended = std::move(ended);
+    SDL_UnlockAudioDevice(m_impl->output);
+    SDL_PauseAudioDevice(m_impl->output, 0);
+    return {};
 }
 
-void SoundPlayer::Stop() {
-  if (!m_impl->output) return;
-  SDL_LockAudioDevice(m_impl->output);
-  m_impl->playing = false;
-  m_impl->ended = nullptr;
-  SDL_UnlockAudioDevice(m_impl->output);
+void SoundPlayer::Stop()
+{
+    if (!m_impl->output)
+        return;
+    SDL_LockAudioDevice(m_impl->output);
+    m_impl->playing = false;
+    m_impl->ended = nullptr;
+    SDL_UnlockAudioDevice(m_impl->output);
 }
 
-bool SoundPlayer::IsPlaying() const {
-  if (!m_impl->output) return false;
-  SDL_LockAudioDevice(m_impl->output);
-  const bool playing = m_impl->playing;
-  SDL_UnlockAudioDevice(m_impl->output);
-  return playing;
+bool SoundPlayer::IsPlaying() const
+{
+    if (!m_impl->output)
+        return false;
+    SDL_LockAudioDevice(m_impl->output);
+    const bool playing = m_impl->playing;
+    SDL_UnlockAudioDevice(m_impl->output);
+    return playing;
 }
 
-std::optional<uint32_t> SoundPlayer::GetWaveVolume() {
-  if (!m_impl->state) return std::nullopt;
-  return m_impl->state->GetWaveVolume();
+std::optional<uint32_t> SoundPlayer::GetWaveVolume()
+{
+    if (!m_impl->state)
+        return std::nullopt;
+    return m_impl->state->GetWaveVolume();
 }
 
-bool SoundPlayer::SetWaveVolume(uint32_t volume) {
-  if (!m_impl->state || !m_impl->state->SetWaveVolume(volume)) return false;
-  m_impl->volume = volume;
-  return true;
+bool SoundPlayer::SetWaveVolume(uint32_t volume)
+{
+    if (!m_impl->state || !m_impl->state->SetWaveVolume(volume))
+        return false;
+    m_impl->volume = volume;
+    return true;
 }
 
-}  // namespace device
+} // namespace device

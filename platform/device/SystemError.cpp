@@ -4,12 +4,14 @@
 
 namespace device {
 
-SystemError ErrorFromErrno(int code) {
-  return SystemError{code, std::strerror(code)};
+SystemError ErrorFromErrno(int code)
+{
+    return SystemError{code, std::strerror(code)};
 }
 
-SystemError MakeError(int code, std::string text) {
-  return SystemError{code, std::move(text)};
+SystemError MakeError(int code, std::string text)
+{
+    return SystemError{code, std::move(text)};
 }
 
-}  // namespace device
+} // namespace device

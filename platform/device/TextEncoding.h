@@ -20,4 +20,4 @@ std::vector<uint8_t> TerminatedUtf16Bytes(std::u16string_view text);
 // dropped) or at the first terminator, whichever comes first; nothing beyond the bytes is read.
 std::u16string StringFromUtf16Bytes(std::span<const uint8_t> bytes);
 
-}  // namespace device
+} // namespace device

@@ -23,32 +23,33 @@ class SqliteDatabase;
 using WindowId = int64_t;
 
 struct TopLevelWindow {
-  WindowId id = 0;
-  std::u16string title;
-  ProcessIdentity owner;
-  std::string channel;  // where the owner takes posted messages; empty when it takes none
+    WindowId id = 0;
+    std::u16string title;
+    ProcessIdentity owner;
+    std::string channel; // where the owner takes posted messages; empty when it takes none
 };
 
 class WindowStation {
- public:
-  static std::unique_ptr<WindowStation> Open(const DeviceRoot& root, SystemError* error = nullptr);
-  ~WindowStation();
-  WindowStation(const WindowStation&) = delete;
-  WindowStation& operator=(const WindowStation&) = delete;
+public:
+    static std::unique_ptr<WindowStation> Open(const DeviceRoot& root,
+                                               SystemError* error = nullptr);
+    ~WindowStation();
+    WindowStation(const WindowStation&) = delete;
+    WindowStation& operator=(const WindowStation&) = delete;
 
-  // A new window of this process, in front of all others.
-  std::optional<WindowId> AddWindow(std::u16string_view title, std::string_view channel = {});
-  bool SetTitle(WindowId window, std::u16string_view title);
-  bool BringToFront(WindowId window);
-  bool RemoveWindow(WindowId window);
+    // A new window of this process, in front of all others.
+    std::optional<WindowId> AddWindow(std::u16string_view title, std::string_view channel = {});
+    bool SetTitle(WindowId window, std::u16string_view title);
+    bool BringToFront(WindowId window);
+    bool RemoveWindow(WindowId window);
 
-  // The windows of live processes, the foreground window first.
-  std::vector<TopLevelWindow> ListWindows();
-  std::optional<TopLevelWindow> ForegroundWindow();
+    // The windows of live processes, the foreground window first.
+    std::vector<TopLevelWindow> ListWindows();
+    std::optional<TopLevelWindow> ForegroundWindow();
 
- private:
-  explicit WindowStation(std::unique_ptr<SqliteDatabase> db);
-  std::unique_ptr<SqliteDatabase> m_db;
+private:
+    explicit WindowStation(std::unique_ptr<SqliteDatabase> db);
+    std::unique_ptr<SqliteDatabase> m_db;
 };
 
-}  // namespace device
+} // namespace device

@@ -17,8 +17,9 @@ namespace {
 using device::ToUtf8;
 
 // The host path of a device path from the package's own tables, which never leave the root.
-std::filesystem::path HostPath(const device::DeviceRoot& root, std::u16string_view devicePath) {
-  return root.ToHostPath(devicePath).value_or(root.HostFolder() / "invalid-path");
+std::filesystem::path HostPath(const device::DeviceRoot& root, std::u16string_view devicePath)
+{
+    return root.ToHostPath(devicePath).value_or(root.HostFolder() / "invalid-path");
 }
 
 constexpr auto kProgramPermissions =
@@ -30,270 +31,286 @@ constexpr auto kProgramPermissions =
 // over the old file at the end: a program that is running keeps its old file and is never written
 // into ("Text file busy"), and nothing is replaced until every file has been written.
 struct StagedFile {
-  std::u16string_view devicePath;
-  std::filesystem::path target;
-  std::filesystem::path staged;
+    std::u16string_view devicePath;
+    std::filesystem::path target;
+    std::filesystem::path staged;
 };
 
 class Staging {
- public:
-  explicit Staging(std::ostream& errors) : m_errors(errors) {}
-  ~Staging() {
-    for (const StagedFile& file : m_files) {
-      std::error_code ec;
-      std::filesystem::remove(file.staged, ec);
-    }
-  }
-  Staging(const Staging&) = delete;
-  Staging& operator=(const Staging&) = delete;
-
-  // Only a missing file or a plain file can be replaced; anything else is refused before any
-  // file is written.
-  bool CanReplace(const std::filesystem::path& target) {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(target, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-      m_errors << "jexto-device: cannot install " << target.string()
-               << ": something other than a file is in its place; remove it and install again\n";
-      return false;
-    }
-    return true;
-  }
-
-  bool Add(std::u16string_view devicePath, const std::filesystem::path& target,
-           const std::string& bytes, std::filesystem::perms permissions) {
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path staged =
-        target.parent_path() / ("." + target.filename().string() + ".installing");
-    m_files.push_back({devicePath, target, staged});
+public:
+    explicit Staging(std::ostream& errors) : m_errors(errors) {}
+    ~Staging()
     {
-      std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      if (ec || !out.flush()) {
-        m_errors << "jexto-device: cannot write " << staged.string() << "\n";
-        return false;
-      }
+        for (const StagedFile& file : m_files) {
+            std::error_code ec;
+            std::filesystem::remove(file.staged, ec);
+        }
     }
-    std::filesystem::permissions(staged, permissions, ec);
-    if (ec) {
-      m_errors << "jexto-device: cannot write " << staged.string() << ": " << ec.message() << "\n";
-      return false;
-    }
-    return true;
-  }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
 
-  bool AddCopy(std::u16string_view devicePath, const std::filesystem::path& target,
-               const std::filesystem::path& from) {
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      m_errors << "jexto-device: cannot read " << from.string() << "\n";
-      return false;
+    // Only a missing file or a plain file can be replaced; anything else is refused before any
+    // file is written.
+    bool CanReplace(const std::filesystem::path& target)
+    {
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(target, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            m_errors
+                << "jexto-device: cannot install " << target.string()
+                << ": something other than a file is in its place; remove it and install again\n";
+            return false;
+        }
+        return true;
     }
-    return Add(devicePath, target, bytes, kProgramPermissions);
-  }
 
-  // Puts every staged file in its place; each rename replaces its file whole.
-  bool Commit(std::ostream& log) {
-    bool ok = true;
-    for (const StagedFile& file : m_files) {
-      std::error_code ec;
-      std::filesystem::rename(file.staged, file.target, ec);
-      if (ec) {
-        m_errors << "jexto-device: cannot install " << file.target.string() << ": "
-                 << ec.message() << "\n";
-        ok = false;
-      } else {
-        log << "installed " << ToUtf8(file.devicePath) << "\n";
-      }
+    bool Add(std::u16string_view devicePath, const std::filesystem::path& target,
+             const std::string& bytes, std::filesystem::perms permissions)
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        const std::filesystem::path staged =
+            target.parent_path() / ("." + target.filename().string() + ".installing");
+        m_files.push_back({devicePath, target, staged});
+        {
+            std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (ec || !out.flush()) {
+                m_errors << "jexto-device: cannot write " << staged.string() << "\n";
+                return false;
+            }
+        }
+        std::filesystem::permissions(staged, permissions, ec);
+        if (ec) {
+            m_errors << "jexto-device: cannot write " << staged.string() << ": " << ec.message()
+                     << "\n";
+            return false;
+        }
+        return true;
     }
-    return ok;
-  }
 
- private:
-  std::ostream& m_errors;
-  std::vector<StagedFile> m_files;
+    bool AddCopy(std::u16string_view devicePath, const std::filesystem::path& target,
+                 const std::filesystem::path& from)
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            m_errors << "jexto-device: cannot read " << from.string() << "\n";
+            return false;
+        }
+        return Add(devicePath, target, bytes, kProgramPermissions);
+    }
+
+    // Puts every staged file in its place; each rename replaces its file whole.
+    bool Commit(std::ostream& log)
+    {
+        bool ok = true;
+        for (const StagedFile& file : m_files) {
+            std::error_code ec;
+            std::filesystem::rename(file.staged, file.target, ec);
+            if (ec) {
+                m_errors << "jexto-device: cannot install " << file.target.string() << ": "
+                         << ec.message() << "\n";
+                ok = false;
+            } else {
+                log << "installed " << ToUtf8(file.devicePath) << "\n";
+            }
+        }
+        return ok;
+    }
+
+private:
+    std::ostream& m_errors;
+    std::vector<StagedFile> m_files;
 };
 
-bool WriteRegistry(device::Registry& registry, std::ostream& errors) {
-  bool ok = true;
-  for (const PackageValue& value : kPackageValues) {
-    auto key = registry.CreateKey(value.hive, value.key);
-    const device::RegistryStatus status =
-        !key ? device::RegistryStatus::StorageFailed
-        : value.text ? key->SetString(value.name, value.text)
-                     : key->SetDword(value.name, value.number);
-    if (status != device::RegistryStatus::Ok) {
-      errors << "jexto-device: cannot write the registry value " << ToUtf8(value.key) << "\\"
-             << ToUtf8(value.name) << ": " << registry.LastError().text << "\n";
-      ok = false;
+bool WriteRegistry(device::Registry& registry, std::ostream& errors)
+{
+    bool ok = true;
+    for (const PackageValue& value : kPackageValues) {
+        auto key = registry.CreateKey(value.hive, value.key);
+        const device::RegistryStatus status = !key ? device::RegistryStatus::StorageFailed
+                                              : value.text
+                                                  ? key->SetString(value.name, value.text)
+                                                  : key->SetDword(value.name, value.number);
+        if (status != device::RegistryStatus::Ok) {
+            errors << "jexto-device: cannot write the registry value " << ToUtf8(value.key) << "\\"
+                   << ToUtf8(value.name) << ": " << registry.LastError().text << "\n";
+            ok = false;
+        }
     }
-  }
-  for (const PackageKey& packageKey : kPackageKeys) {
-    if (!registry.CreateKey(packageKey.hive, packageKey.path)) {
-      errors << "jexto-device: cannot create the registry key " << ToUtf8(packageKey.path) << "\n";
-      ok = false;
+    for (const PackageKey& packageKey : kPackageKeys) {
+        if (!registry.CreateKey(packageKey.hive, packageKey.path)) {
+            errors << "jexto-device: cannot create the registry key " << ToUtf8(packageKey.path)
+                   << "\n";
+            ok = false;
+        }
     }
-  }
-  return ok;
+    return ok;
 }
 
 // Removes `folder` and the folders above it while they are empty, up to the root.
-void RemoveEmptyFolders(std::filesystem::path folder, const std::filesystem::path& root) {
-  std::error_code ec;
-  for (; folder.native().size() > root.native().size(); folder = folder.parent_path()) {
-    if (!std::filesystem::is_empty(folder, ec) || ec || !std::filesystem::remove(folder, ec)) {
-      break;
+void RemoveEmptyFolders(std::filesystem::path folder, const std::filesystem::path& root)
+{
+    std::error_code ec;
+    for (; folder.native().size() > root.native().size(); folder = folder.parent_path()) {
+        if (!std::filesystem::is_empty(folder, ec) || ec || !std::filesystem::remove(folder, ec)) {
+            break;
+        }
     }
-  }
 }
 
-void RemoveFile(const device::DeviceRoot& root, std::u16string_view devicePath,
-                std::ostream& log) {
-  const std::filesystem::path file = HostPath(root, devicePath);
-  std::error_code ec;
-  if (std::filesystem::remove(file, ec)) {
-    log << "removed " << ToUtf8(devicePath) << "\n";
-  }
-  RemoveEmptyFolders(file.parent_path(), root.HostFolder());
+void RemoveFile(const device::DeviceRoot& root, std::u16string_view devicePath, std::ostream& log)
+{
+    const std::filesystem::path file = HostPath(root, devicePath);
+    std::error_code ec;
+    if (std::filesystem::remove(file, ec)) {
+        log << "removed " << ToUtf8(devicePath) << "\n";
+    }
+    RemoveEmptyFolders(file.parent_path(), root.HostFolder());
 }
 
-}  // namespace
+} // namespace
 
-std::string ShortcutText(std::u16string_view target) {
-  const std::string quoted = "\"" + ToUtf8(target) + "\"";
-  return std::to_string(quoted.size()) + "#" + quoted;
+std::string ShortcutText(std::u16string_view target)
+{
+    const std::string quoted = "\"" + ToUtf8(target) + "\"";
+    return std::to_string(quoted.size()) + "#" + quoted;
 }
 
 bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path& builtFolder,
-                    std::ostream& log, std::ostream& errors) {
-  bool complete = true;
-  for (const PackageFile& file : kPackageFiles) {
-    if (!std::filesystem::is_regular_file(builtFolder / file.built)) {
-      errors << "jexto-device: " << (builtFolder / file.built).string()
-             << " is missing; build the project first or name its program folder with --from\n";
-      complete = false;
+                    std::ostream& log, std::ostream& errors)
+{
+    bool complete = true;
+    for (const PackageFile& file : kPackageFiles) {
+        if (!std::filesystem::is_regular_file(builtFolder / file.built)) {
+            errors
+                << "jexto-device: " << (builtFolder / file.built).string()
+                << " is missing; build the project first or name its program folder with --from\n";
+            complete = false;
+        }
     }
-  }
-  std::vector<std::filesystem::path> targets;
-  for (const PackageFile& file : kPackageFiles) {
-    targets.push_back(HostPath(root, file.devicePath));
-  }
-  for (const PackageShortcut& shortcut : kPackageShortcuts) {
-    targets.push_back(HostPath(root, shortcut.devicePath));
-  }
-  for (const PackageSound& sound : PackageSounds()) {
-    targets.push_back(HostPath(root, sound.devicePath));
-  }
-  Staging staging(errors);
-  if (!complete) {
-    return false;
-  }
-  for (const std::filesystem::path& target : targets) {
-    complete = staging.CanReplace(target) && complete;
-  }
-
-  // Every file is written beside its place before the first one is replaced.
-  size_t next = 0;
-  for (const PackageFile& file : kPackageFiles) {
-    complete = complete && staging.AddCopy(file.devicePath, targets[next++], builtFolder / file.built);
-  }
-  constexpr auto kFilePermissions = std::filesystem::perms::owner_read |
-                                    std::filesystem::perms::owner_write |
-                                    std::filesystem::perms::group_read |
-                                    std::filesystem::perms::others_read;
-  for (const PackageShortcut& shortcut : kPackageShortcuts) {
-    complete = complete && staging.Add(shortcut.devicePath, targets[next++],
-                                       ShortcutText(shortcut.target), kFilePermissions);
-  }
-  for (const PackageSound& sound : PackageSounds()) {
-    const std::vector<uint8_t> wave = ToneWave(sound.tones);
-    complete = complete && staging.Add(sound.devicePath, targets[next++],
-                                       std::string(wave.begin(), wave.end()), kFilePermissions);
-  }
-  device::SystemError error;
-  auto registry = complete ? device::Registry::Open(root.RegistryFile(), &error) : nullptr;
-  if (complete && !registry) {
-    errors << "jexto-device: cannot open the registry: " << error.text << "\n";
-  }
-  if (!registry) {
-    errors << "jexto-device: nothing was installed\n";
-    return false;
-  }
-
-  SetupHooks setup(root, builtFolder / kPackageSetupBuilt, log);
-  if (!setup.InstallInit()) {
-    errors << "jexto-device: the setup library stopped the installation; nothing was installed\n";
-    return false;
-  }
-  bool ok = staging.Commit(log);
-  if (WriteRegistry(*registry, errors)) {
-    log << "wrote the registry values\n";
-  } else {
-    ok = false;
-  }
-  ok = RegisterComServers(root, true, log, errors) && ok;
-  for (const char16_t* folder : kPackageFolders) {
-    std::error_code ec;
-    std::filesystem::create_directories(HostPath(root, folder), ec);
-    if (ec) {
-      errors << "jexto-device: cannot create " << ToUtf8(folder) << ": " << ec.message() << "\n";
-      ok = false;
+    std::vector<std::filesystem::path> targets;
+    for (const PackageFile& file : kPackageFiles) {
+        targets.push_back(HostPath(root, file.devicePath));
     }
-  }
-  setup.InstallExit();
-  return ok;
+    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+        targets.push_back(HostPath(root, shortcut.devicePath));
+    }
+    for (const PackageSound& sound : PackageSounds()) {
+        targets.push_back(HostPath(root, sound.devicePath));
+    }
+    Staging staging(errors);
+    if (!complete) {
+        return false;
+    }
+    for (const std::filesystem::path& target : targets) {
+        complete = staging.CanReplace(target) && complete;
+    }
+
+    // Every file is written beside its place before the first one is replaced.
+    size_t next = 0;
+    for (const PackageFile& file : kPackageFiles) {
+        complete =
+            complete && staging.AddCopy(file.devicePath, targets[next++], builtFolder / file.built);
+    }
+    constexpr auto kFilePermissions =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+        std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+        complete = complete && staging.Add(shortcut.devicePath, targets[next++],
+                                           ShortcutText(shortcut.target), kFilePermissions);
+    }
+    for (const PackageSound& sound : PackageSounds()) {
+        const std::vector<uint8_t> wave = ToneWave(sound.tones);
+        complete = complete && staging.Add(sound.devicePath, targets[next++],
+                                           std::string(wave.begin(), wave.end()), kFilePermissions);
+    }
+    device::SystemError error;
+    auto registry = complete ? device::Registry::Open(root.RegistryFile(), &error) : nullptr;
+    if (complete && !registry) {
+        errors << "jexto-device: cannot open the registry: " << error.text << "\n";
+    }
+    if (!registry) {
+        errors << "jexto-device: nothing was installed\n";
+        return false;
+    }
+
+    SetupHooks setup(root, builtFolder / kPackageSetupBuilt, log);
+    if (!setup.InstallInit()) {
+        errors
+            << "jexto-device: the setup library stopped the installation; nothing was installed\n";
+        return false;
+    }
+    bool ok = staging.Commit(log);
+    if (WriteRegistry(*registry, errors)) {
+        log << "wrote the registry values\n";
+    } else {
+        ok = false;
+    }
+    ok = RegisterComServers(root, true, log, errors) && ok;
+    for (const char16_t* folder : kPackageFolders) {
+        std::error_code ec;
+        std::filesystem::create_directories(HostPath(root, folder), ec);
+        if (ec) {
+            errors << "jexto-device: cannot create " << ToUtf8(folder) << ": " << ec.message()
+                   << "\n";
+            ok = false;
+        }
+    }
+    setup.InstallExit();
+    return ok;
 }
 
-bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors) {
-  // The device's own copy of the setup library stays loaded while its file goes.
-  SetupHooks setup(root, HostPath(root, kPackageSetupLibrary), log);
-  if (!setup.UninstallInit()) {
-    errors << "jexto-device: the setup library stopped the removal; nothing was removed\n";
-    return false;
-  }
-  bool unregistered = RegisterComServers(root, false, log, errors);
-  for (const PackageFile& file : kPackageFiles) {
-    RemoveFile(root, file.devicePath, log);
-  }
-  for (const PackageShortcut& shortcut : kPackageShortcuts) {
-    RemoveFile(root, shortcut.devicePath, log);
-  }
-  for (const PackageSound& sound : PackageSounds()) {
-    RemoveFile(root, sound.devicePath, log);
-  }
-  for (const char16_t* folder : kPackageFolders) {
-    RemoveEmptyFolders(HostPath(root, folder), root.HostFolder());
-  }
-
-  device::SystemError error;
-  auto registry = device::Registry::Open(root.RegistryFile(), &error);
-  auto starts = device::TimedStarts::Open(root, &error);
-  if (!registry || !starts) {
-    errors << "jexto-device: cannot open the device's registry: " << error.text << "\n";
-    return false;
-  }
-  bool ok = true;
-  for (const PackageKey& key : kOwnedKeys) {
-    ok = registry->DeleteKey(key.hive, key.path) != device::RegistryStatus::StorageFailed && ok;
-  }
-  for (const PackageValue& value : kPackageValues) {
-    if (auto key = registry->OpenKey(value.hive, value.key)) {
-      ok = key->DeleteValue(value.name) != device::RegistryStatus::StorageFailed && ok;
+bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors)
+{
+    // The device's own copy of the setup library stays loaded while its file goes.
+    SetupHooks setup(root, HostPath(root, kPackageSetupLibrary), log);
+    if (!setup.UninstallInit()) {
+        errors << "jexto-device: the setup library stopped the removal; nothing was removed\n";
+        return false;
     }
-  }
-  for (const PackageFile& file : kPackageFiles) {
-    ok = starts->Cancel(file.devicePath) && ok;
-  }
-  if (!ok) {
-    errors << "jexto-device: cannot remove the registry entries: " << registry->LastError().text
-           << "\n";
-    return false;
-  }
-  log << "removed the registry entries\n";
-  setup.UninstallExit();
-  return unregistered;
+    bool unregistered = RegisterComServers(root, false, log, errors);
+    for (const PackageFile& file : kPackageFiles) {
+        RemoveFile(root, file.devicePath, log);
+    }
+    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+        RemoveFile(root, shortcut.devicePath, log);
+    }
+    for (const PackageSound& sound : PackageSounds()) {
+        RemoveFile(root, sound.devicePath, log);
+    }
+    for (const char16_t* folder : kPackageFolders) {
+        RemoveEmptyFolders(HostPath(root, folder), root.HostFolder());
+    }
+
+    device::SystemError error;
+    auto registry = device::Registry::Open(root.RegistryFile(), &error);
+    auto starts = device::TimedStarts::Open(root, &error);
+    if (!registry || !starts) {
+        errors << "jexto-device: cannot open the device's registry: " << error.text << "\n";
+        return false;
+    }
+    bool ok = true;
+    for (const PackageKey& key : kOwnedKeys) {
+        ok = registry->DeleteKey(key.hive, key.path) != device::RegistryStatus::StorageFailed && ok;
+    }
+    for (const PackageValue& value : kPackageValues) {
+        if (auto key = registry->OpenKey(value.hive, value.key)) {
+            ok = key->DeleteValue(value.name) != device::RegistryStatus::StorageFailed && ok;
+        }
+    }
+    for (const PackageFile& file : kPackageFiles) {
+        ok = starts->Cancel(file.devicePath) && ok;
+    }
+    if (!ok) {
+        errors << "jexto-device: cannot remove the registry entries: " << registry->LastError().text
+               << "\n";
+        return false;
+    }
+    log << "removed the registry entries\n";
+    setup.UninstallExit();
+    return unregistered;
 }
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -23,4 +23,4 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
 // and the timed starts of its programs; folders left empty go too.
 bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -17,78 +17,82 @@ using namespace std::chrono_literals;
 // New registrations are noticed within this time.
 constexpr auto kLookInterval = 250ms;
 
-std::chrono::sys_seconds Now() {
-  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+std::chrono::sys_seconds Now()
+{
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
 bool Report(const std::vector<device::TimedStartOutcome>& outcomes, std::ostream& log,
-            std::ostream& errors) {
-  bool all = true;
-  for (const device::TimedStartOutcome& outcome : outcomes) {
-    const std::string program = device::ToUtf8(outcome.start.program);
-    if (outcome.result) {
-      log << "started " << program << " (process " << outcome.result.pid << "), due "
-          << FormatUtc(outcome.start.when) << std::endl;
-    } else {
-      errors << "jexto-device: could not start " << program << ": " << outcome.result.error.text
-             << std::endl;
-      all = false;
+            std::ostream& errors)
+{
+    bool all = true;
+    for (const device::TimedStartOutcome& outcome : outcomes) {
+        const std::string program = device::ToUtf8(outcome.start.program);
+        if (outcome.result) {
+            log << "started " << program << " (process " << outcome.result.pid << "), due "
+                << FormatUtc(outcome.start.when) << std::endl;
+        } else {
+            errors << "jexto-device: could not start " << program << ": "
+                   << outcome.result.error.text << std::endl;
+            all = false;
+        }
     }
-  }
-  return all;
+    return all;
 }
 
-}  // namespace
+} // namespace
 
-bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors) {
-  device::SystemError error;
-  auto starts = device::TimedStarts::Open(root, &error);
-  if (!starts) {
-    errors << "jexto-device: cannot read the timed starts: " << error.text << "\n";
-    return false;
-  }
-  const auto outcomes = device::StartDuePrograms(root, *starts, Now());
-  if (outcomes.empty()) {
-    log << "no timed start is due\n";
-  }
-  return Report(outcomes, log, errors);
+bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors)
+{
+    device::SystemError error;
+    auto starts = device::TimedStarts::Open(root, &error);
+    if (!starts) {
+        errors << "jexto-device: cannot read the timed starts: " << error.text << "\n";
+        return false;
+    }
+    const auto outcomes = device::StartDuePrograms(root, *starts, Now());
+    if (outcomes.empty()) {
+        log << "no timed start is due\n";
+    }
+    return Report(outcomes, log, errors);
 }
 
 int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
-                      std::ostream& log, std::ostream& errors) {
-  // Held for the life of the services; the system drops it when the process ends in any way.
-  device::SystemError lockError;
-  const auto lock = device::InstanceLock::TryAcquire(root, kServicesName, nullptr, &lockError);
-  if (!lock) {
-    if (lockError.code == EWOULDBLOCK) {
-      errors << "jexto-device: the device services already run for "
-             << root.HostFolder().string() << "; stop that instance first\n";
-    } else {
-      errors << "jexto-device: cannot lock the device services: " << lockError.text << "\n";
+                      std::ostream& log, std::ostream& errors)
+{
+    // Held for the life of the services; the system drops it when the process ends in any way.
+    device::SystemError lockError;
+    const auto lock = device::InstanceLock::TryAcquire(root, kServicesName, nullptr, &lockError);
+    if (!lock) {
+        if (lockError.code == EWOULDBLOCK) {
+            errors << "jexto-device: the device services already run for "
+                   << root.HostFolder().string() << "; stop that instance first\n";
+        } else {
+            errors << "jexto-device: cannot lock the device services: " << lockError.text << "\n";
+        }
+        return 1;
     }
-    return 1;
-  }
-  device::SystemError error;
-  auto starts = device::TimedStarts::Open(root, &error);
-  if (!starts) {
-    errors << "jexto-device: cannot read the timed starts: " << error.text << "\n";
-    return 1;
-  }
-  log << "jexto-device: device services running for " << root.HostFolder().string()
-      << "; stop with Ctrl-C" << std::endl;
-  while (!stop) {
-    // Services of a device that is gone would only serve its leftovers.
-    if (!root.HoldsDevice()) {
-      log << "jexto-device: the device folder " << root.HostFolder().string()
-          << " was removed; device services stopped" << std::endl;
-      return 0;
+    device::SystemError error;
+    auto starts = device::TimedStarts::Open(root, &error);
+    if (!starts) {
+        errors << "jexto-device: cannot read the timed starts: " << error.text << "\n";
+        return 1;
     }
-    Report(device::StartDuePrograms(root, *starts, Now()), log, errors);
-    device::ReapEndedPrograms();
-    std::this_thread::sleep_for(kLookInterval);
-  }
-  log << "jexto-device: device services stopped" << std::endl;
-  return 0;
+    log << "jexto-device: device services running for " << root.HostFolder().string()
+        << "; stop with Ctrl-C" << std::endl;
+    while (!stop) {
+        // Services of a device that is gone would only serve its leftovers.
+        if (!root.HoldsDevice()) {
+            log << "jexto-device: the device folder " << root.HostFolder().string()
+                << " was removed; device services stopped" << std::endl;
+            return 0;
+        }
+        Report(device::StartDuePrograms(root, *starts, Now()), log, errors);
+        device::ReapEndedPrograms();
+        std::this_thread::sleep_for(kLookInterval);
+    }
+    log << "jexto-device: device services stopped" << std::endl;
+    return 0;
 }
 
-}  // namespace devicetool
+} // namespace devicetool

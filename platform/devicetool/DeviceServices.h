@@ -23,4 +23,4 @@ bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostre
 int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
                       std::ostream& log, std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -14,6 +14,7 @@ namespace devicetool {
 bool SetInputPanel(const device::DeviceRoot& root, const std::string& position, std::ostream& out,
                    std::ostream& errors);
 // "vga", "qvga" or "WIDTHxHEIGHT@DPI".
-bool SetScreen(const device::DeviceRoot& root, const std::string& profile, std::ostream& out, std::ostream& errors);
+bool SetScreen(const device::DeviceRoot& root, const std::string& profile, std::ostream& out,
+               std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

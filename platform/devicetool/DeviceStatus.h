@@ -20,4 +20,4 @@ std::string FormatUtc(std::chrono::sys_seconds when);
 
 bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -42,101 +42,108 @@ constexpr const char* kHelp =
     "$XDG_DATA_HOME/jexto/device (by default ~/.local/share/jexto/device).\n";
 
 struct Arguments {
-  std::optional<std::filesystem::path> root;
-  std::string command;
-  std::optional<std::filesystem::path> from;
-  std::optional<std::string> value;  // of input-panel and screen
+    std::optional<std::filesystem::path> root;
+    std::string command;
+    std::optional<std::filesystem::path> from;
+    std::optional<std::string> value; // of input-panel and screen
 };
 
-int UsageError(std::ostream& errors, const std::string& problem) {
-  errors << "jexto-device: " << problem << "\n" << kUsage;
-  return kExitUsage;
+int UsageError(std::ostream& errors, const std::string& problem)
+{
+    errors << "jexto-device: " << problem << "\n" << kUsage;
+    return kExitUsage;
 }
 
 // Parses the arguments, or writes the problem and gives nullopt.
-std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostream& errors) {
-  Arguments parsed;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takesFolder = arg == "--root" || arg == "--from";
-    if (takesFolder && (i + 1 == args.size() || args[i + 1].empty())) {
-      UsageError(errors, arg + " needs a folder");
-      return std::nullopt;
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostream& errors)
+{
+    Arguments parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesFolder = arg == "--root" || arg == "--from";
+        if (takesFolder && (i + 1 == args.size() || args[i + 1].empty())) {
+            UsageError(errors, arg + " needs a folder");
+            return std::nullopt;
+        }
+        if (arg == "--root" && parsed.command.empty() && !parsed.root) {
+            parsed.root = args[++i];
+        } else if (arg == "--from" && parsed.command == "install" && !parsed.from) {
+            parsed.from = args[++i];
+        } else if (parsed.command.empty() && !arg.starts_with("-")) {
+            parsed.command = arg;
+        } else if ((parsed.command == "input-panel" || parsed.command == "screen") &&
+                   !parsed.value) {
+            parsed.value = arg;
+        } else if (parsed.command.empty() && (arg == "--help" || arg == "-h")) {
+            parsed.command = "help";
+        } else {
+            UsageError(errors, "unexpected argument '" + arg + "'");
+            return std::nullopt;
+        }
     }
-    if (arg == "--root" && parsed.command.empty() && !parsed.root) {
-      parsed.root = args[++i];
-    } else if (arg == "--from" && parsed.command == "install" && !parsed.from) {
-      parsed.from = args[++i];
-    } else if (parsed.command.empty() && !arg.starts_with("-")) {
-      parsed.command = arg;
-    } else if ((parsed.command == "input-panel" || parsed.command == "screen") && !parsed.value) {
-      parsed.value = arg;
-    } else if (parsed.command.empty() && (arg == "--help" || arg == "-h")) {
-      parsed.command = "help";
-    } else {
-      UsageError(errors, "unexpected argument '" + arg + "'");
-      return std::nullopt;
+    if (parsed.command.empty()) {
+        UsageError(errors, "no command given");
+        return std::nullopt;
     }
-  }
-  if (parsed.command.empty()) {
-    UsageError(errors, "no command given");
-    return std::nullopt;
-  }
-  if ((parsed.command == "input-panel" || parsed.command == "screen") && !parsed.value) {
-    UsageError(errors, parsed.command + (parsed.command == "screen" ? " needs a profile" : " needs up or down"));
-    return std::nullopt;
-  }
-  return parsed;
+    if ((parsed.command == "input-panel" || parsed.command == "screen") && !parsed.value) {
+        UsageError(errors, parsed.command + (parsed.command == "screen" ? " needs a profile"
+                                                                        : " needs up or down"));
+        return std::nullopt;
+    }
+    return parsed;
 }
 
-}  // namespace
+} // namespace
 
 int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& context,
-                  std::ostream& out, std::ostream& errors) {
-  const std::optional<Arguments> parsed = Parse(args, errors);
-  if (!parsed) {
-    return kExitUsage;
-  }
-  const std::string& command = parsed->command;
-  if (command == "help") {
-    out << kHelp << "\n" << kUsage;
-    return 0;
-  }
-  static const char* const kCommands[] = {"install", "uninstall", "run", "fire-due", "status", "input-panel",
-                                          "screen"};
-  if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
-    return UsageError(errors, "unknown command '" + command + "'");
-  }
+                  std::ostream& out, std::ostream& errors)
+{
+    const std::optional<Arguments> parsed = Parse(args, errors);
+    if (!parsed) {
+        return kExitUsage;
+    }
+    const std::string& command = parsed->command;
+    if (command == "help") {
+        out << kHelp << "\n" << kUsage;
+        return 0;
+    }
+    static const char* const kCommands[] = {"install", "uninstall",   "run",   "fire-due",
+                                            "status",  "input-panel", "screen"};
+    if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
+        return UsageError(errors, "unknown command '" + command + "'");
+    }
 
-  device::SystemError error;
-  const std::optional<device::DeviceRoot> root =
-      parsed->root ? std::optional(device::DeviceRoot(std::filesystem::absolute(*parsed->root)))
-                   : device::DeviceRoot::FromEnvironment(&error);
-  if (!root) {
-    errors << "jexto-device: " << error.text << "\n";
-    return 1;
-  }
-  if (command == "install") {
-    const bool ok = InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors);
-    if (ok) out << "installed on the device at " << root->HostFolder().string() << "\n";
-    return ok ? 0 : 1;
-  }
-  if (command == "uninstall") {
-    return UninstallPackage(*root, out, errors) ? 0 : 1;
-  }
-  if (command == "run") {
-    return RunDeviceServices(*root, *context.stop, out, errors);
-  }
-  if (command == "input-panel") {
-    return SetInputPanel(*root, *parsed->value, out, errors) ? 0 : 1;
-  }
-  if (command == "screen") {
-    return SetScreen(*root, *parsed->value, out, errors) ? 0 : 1;
-  }
-  if (command == "fire-due") {
-    return FireDueStarts(*root, out, errors) ? 0 : 1;
-  }
-  return PrintStatus(*root, out, errors) ? 0 : 1;
+    device::SystemError error;
+    const std::optional<device::DeviceRoot> root =
+        parsed->root ? std::optional(device::DeviceRoot(std::filesystem::absolute(*parsed->root)))
+                     : device::DeviceRoot::FromEnvironment(&error);
+    if (!root) {
+        errors << "jexto-device: " << error.text << "\n";
+        return 1;
+    }
+    if (command == "install") {
+        const bool ok =
+            InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors);
+        if (ok)
+            out << "installed on the device at " << root->HostFolder().string() << "\n";
+        return ok ? 0 : 1;
+    }
+    if (command == "uninstall") {
+        return UninstallPackage(*root, out, errors) ? 0 : 1;
+    }
+    if (command == "run") {
+        return RunDeviceServices(*root, *context.stop, out, errors);
+    }
+    if (command == "input-panel") {
+        return SetInputPanel(*root, *parsed->value, out, errors) ? 0 : 1;
+    }
+    if (command == "screen") {
+        return SetScreen(*root, *parsed->value, out, errors) ? 0 : 1;
+    }
+    if (command == "fire-due") {
+        return FireDueStarts(*root, out, errors) ? 0 : 1;
+    }
+    return PrintStatus(*root, out, errors) ? 0 : 1;
 }
 
-}  // namespace devicetool
+} // namespace devicetool

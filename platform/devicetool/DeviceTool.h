@@ -13,11 +13,11 @@ namespace devicetool {
 inline constexpr int kExitUsage = 2;
 
 struct ToolContext {
-  std::filesystem::path ownFolder;  // where the built programs are, unless --from says otherwise
-  const std::atomic<bool>* stop;    // becomes true when `run` is asked to stop
+    std::filesystem::path ownFolder; // where the built programs are, unless --from says otherwise
+    const std::atomic<bool>* stop;   // becomes true when `run` is asked to stop
 };
 
 int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& context,
                   std::ostream& out, std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

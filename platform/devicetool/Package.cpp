@@ -25,14 +25,16 @@ constexpr SystemValue kSystemValues[] = {
     {device::RegistryHive::CurrentUser, kShellKey, u"HasKeyboard"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const PackageSound> PackageSounds() {
-  return kSounds;
+std::span<const PackageSound> PackageSounds()
+{
+    return kSounds;
 }
 
-std::span<const SystemValue> SystemValues() {
-  return kSystemValues;
+std::span<const SystemValue> SystemValues()
+{
+    return kSystemValues;
 }
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -12,8 +12,8 @@
 namespace devicetool {
 
 struct PackageFile {
-  const char* built;           // the program's file name in the build's program folder
-  const char16_t* devicePath;  // where the package puts it
+    const char* built;          // the program's file name in the build's program folder
+    const char16_t* devicePath; // where the package puts it
 };
 
 inline constexpr PackageFile kPackageFiles[] = {
@@ -29,13 +29,14 @@ inline constexpr PackageFile kPackageFiles[] = {
 inline constexpr char kPackageSetupBuilt[] = "JextoSetup.dll";
 inline constexpr char16_t kPackageSetupLibrary[] = u"\\Program Files\\Jexto\\JextoSetup.dll";
 inline constexpr char16_t kPackageInstallFolder[] = u"\\Program Files\\Jexto";
-inline constexpr const char16_t* kPackageComServers[] = {u"\\Program Files\\Jexto\\JextoNewItem.dll"};
+inline constexpr const char16_t* kPackageComServers[] = {
+    u"\\Program Files\\Jexto\\JextoNewItem.dll"};
 
 // Keys of the system that registrations leave behind; removed on uninstall when nothing is left in
 // them, deepest first.
 inline constexpr struct {
-  device::RegistryHive hive;
-  const char16_t* path;
+    device::RegistryHive hive;
+    const char16_t* path;
 } kRegistrationParents[] = {
     {device::RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions\\NewMenu"},
     {device::RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions"},
@@ -43,11 +44,11 @@ inline constexpr struct {
 };
 
 struct PackageValue {
-  device::RegistryHive hive;
-  const char16_t* key;
-  const char16_t* name;
-  const char16_t* text;  // a string value, or nullptr for the number below
-  uint32_t number = 0;
+    device::RegistryHive hive;
+    const char16_t* key;
+    const char16_t* name;
+    const char16_t* text; // a string value, or nullptr for the number below
+    uint32_t number = 0;
 };
 
 inline constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
@@ -67,8 +68,8 @@ inline constexpr PackageValue kPackageValues[] = {
 };
 
 struct PackageKey {
-  device::RegistryHive hive;
-  const char16_t* path;
+    device::RegistryHive hive;
+    const char16_t* path;
 };
 
 // Keys the package creates, so their writers find them; removed whole on uninstall.
@@ -83,8 +84,8 @@ inline constexpr PackageKey kOwnedKeys[] = {
 };
 
 struct PackageShortcut {
-  const char16_t* devicePath;
-  const char16_t* target;
+    const char16_t* devicePath;
+    const char16_t* target;
 };
 
 inline constexpr PackageShortcut kPackageShortcuts[] = {
@@ -95,19 +96,19 @@ inline constexpr PackageShortcut kPackageShortcuts[] = {
 inline constexpr const char16_t* kPackageFolders[] = {u"\\Windows\\Temp"};
 
 struct PackageSound {
-  const char16_t* devicePath;
-  std::span<const ToneSegment> tones;
+    const char16_t* devicePath;
+    std::span<const ToneSegment> tones;
 };
 
 std::span<const PackageSound> PackageSounds();
 
 // The registry values the system reads, for the device's status.
 struct SystemValue {
-  device::RegistryHive hive;
-  const char16_t* key;
-  const char16_t* name;
+    device::RegistryHive hive;
+    const char16_t* key;
+    const char16_t* name;
 };
 
 std::span<const SystemValue> SystemValues();
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -17,21 +17,23 @@ namespace devicetool {
 
 // The setup library, loaded for one install or removal; without it the installer goes on.
 class SetupHooks {
- public:
-  SetupHooks(const device::DeviceRoot& root, const std::filesystem::path& library, std::ostream& log);
-  ~SetupHooks();
-  // False when the library asks the installer to stop.
-  bool InstallInit();
-  void InstallExit();
-  bool UninstallInit();
-  void UninstallExit();
+public:
+    SetupHooks(const device::DeviceRoot& root, const std::filesystem::path& library,
+               std::ostream& log);
+    ~SetupHooks();
+    // False when the library asks the installer to stop.
+    bool InstallInit();
+    void InstallExit();
+    bool UninstallInit();
+    void UninstallExit();
 
- private:
-  std::unique_ptr<device::PluginLibrary> m_library;
+private:
+    std::unique_ptr<device::PluginLibrary> m_library;
 };
 
 // Registers (or unregisters) every in-process server of the package on the device; reports each
 // one that fails. Unregistering also removes the keys the registrations leave empty.
-bool RegisterComServers(const device::DeviceRoot& root, bool doRegister, std::ostream& log, std::ostream& errors);
+bool RegisterComServers(const device::DeviceRoot& root, bool doRegister, std::ostream& log,
+                        std::ostream& errors);
 
-}  // namespace devicetool
+} // namespace devicetool

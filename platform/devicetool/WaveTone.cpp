@@ -14,55 +14,61 @@ constexpr uint16_t kBitsPerSample = 16;
 constexpr uint32_t kFadeMilliseconds = 5;
 constexpr double kAmplitude = 0.6 * 32767;
 
-void Put16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
+void Put16(std::vector<uint8_t>& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  Put16(out, static_cast<uint16_t>(value));
-  Put16(out, static_cast<uint16_t>(value >> 16));
+void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    Put16(out, static_cast<uint16_t>(value));
+    Put16(out, static_cast<uint16_t>(value >> 16));
 }
 
-void PutTag(std::vector<uint8_t>& out, std::string_view tag) {
-  out.insert(out.end(), tag.begin(), tag.end());
+void PutTag(std::vector<uint8_t>& out, std::string_view tag)
+{
+    out.insert(out.end(), tag.begin(), tag.end());
 }
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> ToneWave(std::span<const ToneSegment> segments, uint32_t sampleRate) {
-  std::vector<int16_t> samples;
-  const uint32_t fade = std::max<uint32_t>(1, sampleRate * kFadeMilliseconds / 1000);
-  for (const ToneSegment& segment : segments) {
-    const uint32_t count = static_cast<uint32_t>(uint64_t{sampleRate} * segment.milliseconds / 1000);
-    for (uint32_t i = 0; i < count; ++i) {
-      const double edge = std::min({1.0, static_cast<double>(i) / fade,
-                                    static_cast<double>(count - 1 - i) / fade});
-      const double phase = 2 * std::numbers::pi * segment.frequency * i / sampleRate;
-      samples.push_back(static_cast<int16_t>(std::lround(kAmplitude * edge * std::sin(phase))));
+std::vector<uint8_t> ToneWave(std::span<const ToneSegment> segments, uint32_t sampleRate)
+{
+    std::vector<int16_t> samples;
+    const uint32_t fade = std::max<uint32_t>(1, sampleRate * kFadeMilliseconds / 1000);
+    for (const ToneSegment& segment : segments) {
+        const uint32_t count =
+            static_cast<uint32_t>(uint64_t{sampleRate} * segment.milliseconds / 1000);
+        for (uint32_t i = 0; i < count; ++i) {
+            const double edge = std::min(
+                {1.0, static_cast<double>(i) / fade, static_cast<double>(count - 1 - i) / fade});
+            const double phase = 2 * std::numbers::pi * segment.frequency * i / sampleRate;
+            samples.push_back(
+                static_cast<int16_t>(std::lround(kAmplitude * edge * std::sin(phase))));
+        }
     }
-  }
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-  const uint16_t blockAlign = kChannels * kBitsPerSample / 8;
-  std::vector<uint8_t> wave;
-  wave.reserve(44 + dataBytes);
-  PutTag(wave, "RIFF");
-  Put32(wave, 36 + dataBytes);
-  PutTag(wave, "WAVE");
-  PutTag(wave, "fmt ");
-  Put32(wave, 16);
-  Put16(wave, kPcmFormat);
-  Put16(wave, kChannels);
-  Put32(wave, sampleRate);
-  Put32(wave, sampleRate * blockAlign);
-  Put16(wave, blockAlign);
-  Put16(wave, kBitsPerSample);
-  PutTag(wave, "data");
-  Put32(wave, dataBytes);
-  for (int16_t sample : samples) {
-    Put16(wave, static_cast<uint16_t>(sample));
-  }
-  return wave;
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+    const uint16_t blockAlign = kChannels * kBitsPerSample / 8;
+    std::vector<uint8_t> wave;
+    wave.reserve(44 + dataBytes);
+    PutTag(wave, "RIFF");
+    Put32(wave, 36 + dataBytes);
+    PutTag(wave, "WAVE");
+    PutTag(wave, "fmt ");
+    Put32(wave, 16);
+    Put16(wave, kPcmFormat);
+    Put16(wave, kChannels);
+    Put32(wave, sampleRate);
+    Put32(wave, sampleRate * blockAlign);
+    Put16(wave, blockAlign);
+    Put16(wave, kBitsPerSample);
+    PutTag(wave, "data");
+    Put32(wave, dataBytes);
+    for (int16_t sample : samples) {
+        Put16(wave, static_cast<uint16_t>(sample));
+    }
+    return wave;
 }
 
-}  // namespace devicetool
+} // namespace devicetool

@@ -10,8 +10,8 @@
 namespace devicetool {
 
 struct ToneSegment {
-  double frequency;  // in hertz; 0 is silence
-  uint32_t milliseconds;
+    double frequency; // in hertz; 0 is silence
+    uint32_t milliseconds;
 };
 
 inline constexpr uint32_t kToneSampleRate = 22050;
@@ -19,4 +19,4 @@ inline constexpr uint32_t kToneSampleRate = 22050;
 std::vector<uint8_t> ToneWave(std::span<const ToneSegment> segments,
                               uint32_t sampleRate = kToneSampleRate);
 
-}  // namespace devicetool
+} // namespace devicetool

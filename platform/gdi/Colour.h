@@ -16,4 +16,4 @@ struct Colour {
 inline constexpr Colour Black{0, 0, 0};
 inline constexpr Colour White{255, 255, 255};
 
-}  // namespace gdi
+} // namespace gdi

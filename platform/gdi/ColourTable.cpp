@@ -9,14 +9,14 @@ namespace gdi {
 namespace {
 
 constexpr std::array<Colour, ColourIndexCount> ColourTableValues = {{
-    {255, 255, 255},  // white
-    {0, 0, 0},        // black
-    {255, 255, 0},    // yellow
-    {206, 206, 255},  // pale blue
-    {156, 0, 100},    // purple
-    {0, 0, 206},      // blue
-    {0, 206, 0},      // green
-    {206, 0, 0},      // red
+    {255, 255, 255}, // white
+    {0, 0, 0},       // black
+    {255, 255, 0},   // yellow
+    {206, 206, 255}, // pale blue
+    {156, 0, 100},   // purple
+    {0, 0, 206},     // blue
+    {0, 206, 0},     // green
+    {206, 0, 0},     // red
 }};
 
 constexpr std::array<Colour, ColourIndexCount> GreyTableValues = {{
@@ -30,7 +30,7 @@ constexpr std::array<Colour, ColourIndexCount> GreyTableValues = {{
     {221, 221, 221},
 }};
 
-}  // namespace
+} // namespace
 
 bool IsLowColourDepth(int displayBitsPerPixel)
 {
@@ -42,7 +42,8 @@ Colour TableColour(int index, int displayBitsPerPixel)
     if (index < 0 || index >= ColourIndexCount) {
         return Black;
     }
-    return IsLowColourDepth(displayBitsPerPixel) ? GreyTableValues[size_t(index)] : ColourTableValues[size_t(index)];
+    return IsLowColourDepth(displayBitsPerPixel) ? GreyTableValues[size_t(index)]
+                                                 : ColourTableValues[size_t(index)];
 }
 
 std::vector<Colour> DisplayPalette(int displayBitsPerPixel)
@@ -99,4 +100,4 @@ Colour DisplayColour(int index, int displayBitsPerPixel)
     return SnapToDisplay(TableColour(index, displayBitsPerPixel), displayBitsPerPixel);
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -34,4 +34,4 @@ Colour SnapToDisplay(Colour colour, int displayBitsPerPixel);
 // TableColour snapped to the display: what ink and backgrounds of an index are drawn in.
 Colour DisplayColour(int index, int displayBitsPerPixel);
 
-}  // namespace gdi
+} // namespace gdi

@@ -15,7 +15,7 @@ void StoreValue(uint8_t* p, int bytesPerPixel, uint32_t value)
         p[2] = static_cast<uint8_t>(value >> 16);
     }
     if (bytesPerPixel == 4) {
-        p[3] = 0;  // the unused byte is always written as 0
+        p[3] = 0; // the unused byte is always written as 0
     }
 }
 
@@ -39,12 +39,13 @@ uint32_t Narrow8To5(uint8_t level8)
     return (uint32_t{level8} * 31 + 127) / 255;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t PixelFromColour(Colour colour, int bitsPerPixel)
 {
     if (bitsPerPixel == 16) {
-        return Narrow8To5(colour.red) | (Narrow8To5(colour.green) << 5) | (Narrow8To5(colour.blue) << 10);
+        return Narrow8To5(colour.red) | (Narrow8To5(colour.green) << 5) |
+               (Narrow8To5(colour.blue) << 10);
     }
     return colour.blue | (uint32_t{colour.green} << 8) | (uint32_t{colour.red} << 16);
 }
@@ -54,7 +55,8 @@ Colour ColourFromPixel(uint32_t value, int bitsPerPixel)
     if (bitsPerPixel == 16) {
         return {Widen5To8(value), Widen5To8(value >> 5), Widen5To8(value >> 10)};
     }
-    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value)};
 }
 
 bool Dib::IsSupportedDepth(int bitsPerPixel)
@@ -72,7 +74,8 @@ int Dib::StrideFor(int width, int bitsPerPixel)
 
 std::optional<Dib> Dib::Create(int width, int height, int bitsPerPixel)
 {
-    if (!IsSupportedDepth(bitsPerPixel) || width < 0 || height < 0 || width > MaxSide || height > MaxSide) {
+    if (!IsSupportedDepth(bitsPerPixel) || width < 0 || height < 0 || width > MaxSide ||
+        height > MaxSide) {
         return std::nullopt;
     }
     const int stride = StrideFor(width, bitsPerPixel);
@@ -93,7 +96,8 @@ std::span<uint8_t> Dib::Row(int y)
     if (y < 0 || y >= m_height) {
         return {};
     }
-    return std::span(m_bytes).subspan(size_t(m_height - 1 - y) * size_t(m_stride), size_t(m_stride));
+    return std::span(m_bytes).subspan(size_t(m_height - 1 - y) * size_t(m_stride),
+                                      size_t(m_stride));
 }
 
 std::span<const uint8_t> Dib::Row(int y) const
@@ -177,4 +181,4 @@ std::vector<uint8_t> TopDownStandardOrder(const Dib& dib)
     return out;
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -84,4 +84,4 @@ Colour ColourFromPixel(uint32_t value, int bitsPerPixel);
 // 24- and 32-bit pixels keep their bytes.
 std::vector<uint8_t> TopDownStandardOrder(const Dib& dib);
 
-}  // namespace gdi
+} // namespace gdi

@@ -13,10 +13,11 @@ TEST(Dib, RowsArePaddedToFourBytes)
     struct Case {
         int width, bitsPerPixel, stride;
     };
-    const Case cases[] = {{0, 16, 0},  {1, 16, 4},  {2, 16, 4}, {3, 16, 8},  {1, 24, 4},
+    const Case cases[] = {{0, 16, 0},  {1, 16, 4},  {2, 16, 4},  {3, 16, 8},     {1, 24, 4},
                           {4, 24, 12}, {5, 24, 16}, {3, 32, 12}, {480, 16, 960}, {-1, 16, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Dib::StrideFor(c.width, c.bitsPerPixel), c.stride) << c.width << "x" << c.bitsPerPixel;
+        EXPECT_EQ(Dib::StrideFor(c.width, c.bitsPerPixel), c.stride)
+            << c.width << "x" << c.bitsPerPixel;
     }
     std::optional<Dib> dib = Dib::Create(3, 5, 24);
     ASSERT_TRUE(dib);
@@ -29,8 +30,13 @@ TEST(Dib, RefusesSizesAndDepthsItCannotHold)
     struct Case {
         int width, height, bitsPerPixel;
     };
-    const Case refused[] = {{-1, 4, 16}, {4, -1, 16}, {4, 4, 8}, {4, 4, 1}, {4, 4, 0},
-                            {Dib::MaxSide + 1, 1, 16}, {Dib::MaxSide, Dib::MaxSide, 32}};
+    const Case refused[] = {{-1, 4, 16},
+                            {4, -1, 16},
+                            {4, 4, 8},
+                            {4, 4, 1},
+                            {4, 4, 0},
+                            {Dib::MaxSide + 1, 1, 16},
+                            {Dib::MaxSide, Dib::MaxSide, 32}};
     for (const Case& c : refused) {
         EXPECT_FALSE(Dib::Create(c.width, c.height, c.bitsPerPixel)) << c.width << "x" << c.height;
     }
@@ -44,11 +50,11 @@ TEST(Dib, TopRowIsStoredLast)
 {
     std::optional<Dib> dib = Dib::Create(2, 3, 16);
     ASSERT_TRUE(dib);
-    dib->SetPixelValue(1, 0, 0x1234);  // top row, second pixel
-    dib->SetPixelValue(0, 2, 0xABCD);  // bottom row, first pixel
-    const std::vector<uint8_t> expected = {0xCD, 0xAB, 0, 0,  // bottom row first
-                                           0, 0, 0, 0,        //
-                                           0, 0, 0x34, 0x12};
+    dib->SetPixelValue(1, 0, 0x1234);                           // top row, second pixel
+    dib->SetPixelValue(0, 2, 0xABCD);                           // bottom row, first pixel
+    const std::vector<uint8_t> expected = {0xCD, 0xAB, 0,    0, // bottom row first
+                                           0,    0,    0,    0, //
+                                           0,    0,    0x34, 0x12};
     EXPECT_EQ(std::vector<uint8_t>(dib->Bytes().begin(), dib->Bytes().end()), expected);
     EXPECT_EQ(dib->Row(0).data(), dib->Bits() + 8);
     EXPECT_TRUE(dib->Row(3).empty());
@@ -63,12 +69,9 @@ TEST(Dib, ColoursAreStoredInTheStoredBitmapLayout)
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {{255, 0, 0}, 16, {0x1F, 0x00}},
-        {{0, 255, 0}, 16, {0xE0, 0x03}},
-        {{0, 0, 255}, 16, {0x00, 0x7C}},
-        {{255, 255, 255}, 16, {0xFF, 0x7F}},
-        {{255, 0, 0}, 24, {0x00, 0x00, 0xFF}},
-        {{1, 2, 3}, 24, {3, 2, 1}},
+        {{255, 0, 0}, 16, {0x1F, 0x00}},       {{0, 255, 0}, 16, {0xE0, 0x03}},
+        {{0, 0, 255}, 16, {0x00, 0x7C}},       {{255, 255, 255}, 16, {0xFF, 0x7F}},
+        {{255, 0, 0}, 24, {0x00, 0x00, 0xFF}}, {{1, 2, 3}, 24, {3, 2, 1}},
         {{1, 2, 3}, 32, {3, 2, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -87,9 +90,9 @@ TEST(Dib, SixteenBitColoursAreTheNearestFiveBitLevels)
         Colour in, out;
     };
     const Case cases[] = {
-        {{206, 206, 255}, {206, 206, 255}},  // table colours that survive 5 bits exactly
+        {{206, 206, 255}, {206, 206, 255}}, // table colours that survive 5 bits exactly
         {{156, 0, 100}, {156, 0, 99}},
-        {{7, 4, 3}, {8, 0, 0}},              // rounded, not truncated
+        {{7, 4, 3}, {8, 0, 0}}, // rounded, not truncated
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -124,11 +127,11 @@ TEST(Dib, ExportCopyIsTopDownWithRedInTheHighBits)
 {
     std::optional<Dib> dib = Dib::Create(1, 2, 16);
     ASSERT_TRUE(dib);
-    dib->SetPixelValue(0, 0, PixelFromColour({255, 0, 0}, 16));  // top: red
-    dib->SetPixelValue(0, 1, PixelFromColour({0, 0, 255}, 16));  // bottom: blue
+    dib->SetPixelValue(0, 0, PixelFromColour({255, 0, 0}, 16)); // top: red
+    dib->SetPixelValue(0, 1, PixelFromColour({0, 0, 255}, 16)); // bottom: blue
     const std::vector<uint8_t> expected = {0x00, 0x7C, 0, 0, 0x1F, 0x00, 0, 0};
     EXPECT_EQ(TopDownStandardOrder(*dib), expected);
 }
 
-}  // namespace
-}  // namespace gdi
+} // namespace
+} // namespace gdi

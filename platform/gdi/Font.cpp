@@ -29,7 +29,8 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 std::pair<char32_t, size_t> DecodeAt(std::u16string_view text, size_t i)
 {
     const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
         return {0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
     }
     if (unit >= 0xD800 && unit <= 0xDFFF) {
@@ -45,14 +46,14 @@ bool IsLineBreak(char16_t unit)
 
 struct Glyph {
     int advance = 0;
-    int left = 0;  // bitmap's left edge from the pen position
-    int top = 0;   // bitmap's top edge above the baseline
+    int left = 0; // bitmap's left edge from the pen position
+    int top = 0;  // bitmap's top edge above the baseline
     int width = 0;
     int rows = 0;
     std::vector<uint8_t> levels;
 };
 
-}  // namespace
+} // namespace
 
 struct Font::Impl {
     std::filesystem::path path;
@@ -92,7 +93,8 @@ struct Font::Impl {
                 glyph.levels.resize(size_t(glyph.width) * size_t(glyph.rows));
                 for (int r = 0; r < glyph.rows; ++r) {
                     const unsigned char* row = bitmap.buffer + std::ptrdiff_t(r) * bitmap.pitch;
-                    std::copy(row, row + glyph.width, glyph.levels.begin() + std::ptrdiff_t(r) * glyph.width);
+                    std::copy(row, row + glyph.width,
+                              glyph.levels.begin() + std::ptrdiff_t(r) * glyph.width);
                 }
             }
         }
@@ -110,7 +112,8 @@ struct Font::Impl {
 std::filesystem::path Font::FontDirectory()
 {
     const char* overridden = std::getenv("JEXTO_FONT_DIR");
-    return (overridden && *overridden) ? std::filesystem::path(overridden) : std::filesystem::path(DefaultFontDirectory);
+    return (overridden && *overridden) ? std::filesystem::path(overridden)
+                                       : std::filesystem::path(DefaultFontDirectory);
 }
 
 Font::OpenResult Font::Open(const FontRequest& request)
@@ -131,10 +134,12 @@ Font::OpenResult Font::Open(const FontRequest& request)
     }
     if (FT_Error error = FT_New_Face(impl->library, impl->path.c_str(), 0, &impl->face)) {
         impl->face = nullptr;
-        return {nullptr, "FreeType could not read " + impl->path.string() + " (error " + std::to_string(error) + ")"};
+        return {nullptr, "FreeType could not read " + impl->path.string() + " (error " +
+                             std::to_string(error) + ")"};
     }
     if (FT_Error error = FT_Set_Pixel_Sizes(impl->face, 0, FT_UInt(request.pixelHeight))) {
-        return {nullptr, "FreeType could not size " + impl->path.string() + " (error " + std::to_string(error) + ")"};
+        return {nullptr, "FreeType could not size " + impl->path.string() + " (error " +
+                             std::to_string(error) + ")"};
     }
     const FT_Size_Metrics& metrics = impl->face->size->metrics;
     impl->ascent = static_cast<int>((metrics.ascender + 63) >> 6);
@@ -142,7 +147,9 @@ Font::OpenResult Font::Open(const FontRequest& request)
     return {std::unique_ptr<Font>(new Font(std::move(impl))), {}};
 }
 
-Font::Font(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Font::Font(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
+{
+}
 
 Font::~Font() = default;
 
@@ -179,7 +186,7 @@ std::vector<TextLine> Font::WrapLines(std::u16string_view text, int maxWidth) co
 {
     std::vector<TextLine> lines;
     size_t lineStart = 0;
-    size_t breakAfterSpace = 0;  // where the line may end, 0 when it has no space yet
+    size_t breakAfterSpace = 0; // where the line may end, 0 when it has no space yet
     int width = 0;
     auto endLine = [&](size_t end) {
         lines.push_back({lineStart, end});
@@ -189,7 +196,8 @@ std::vector<TextLine> Font::WrapLines(std::u16string_view text, int maxWidth) co
     };
     for (size_t i = 0; i < text.size();) {
         if (IsLineBreak(text[i])) {
-            const size_t next = (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? i + 2 : i + 1;
+            const size_t next =
+                (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? i + 2 : i + 1;
             endLine(next);
             i = next;
             continue;
@@ -214,7 +222,8 @@ std::vector<TextLine> Font::WrapLines(std::u16string_view text, int maxWidth) co
     return lines;
 }
 
-TextExtent Font::Draw(Painter& painter, int x, int y, std::u16string_view text, const TextStyle& style) const
+TextExtent Font::Draw(Painter& painter, int x, int y, std::u16string_view text,
+                      const TextStyle& style) const
 {
     const TextExtent extent = Measure(text);
     if (style.background) {
@@ -230,8 +239,10 @@ TextExtent Font::Draw(Painter& painter, int x, int y, std::u16string_view text, 
         const Glyph& glyph = m_impl->GlyphFor(codePoint);
         const int64_t left = penX + glyph.left;
         const int64_t top = baseline - glyph.top;
-        if (glyph.width > 0 && left >= INT32_MIN && left <= INT32_MAX && top >= INT32_MIN && top <= INT32_MAX) {
-            painter.DrawMask(int(left), int(top), {glyph.width, glyph.rows, glyph.levels}, style.colour);
+        if (glyph.width > 0 && left >= INT32_MIN && left <= INT32_MAX && top >= INT32_MIN &&
+            top <= INT32_MAX) {
+            painter.DrawMask(int(left), int(top), {glyph.width, glyph.rows, glyph.levels},
+                             style.colour);
         }
         penX += glyph.advance;
     }
@@ -263,4 +274,4 @@ TextExtent Font::DrawWrapped(Painter& painter, const Rect& rect, std::u16string_
     return total;
 }
 
-}  // namespace gdi
+} // namespace gdi

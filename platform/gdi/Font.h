@@ -22,7 +22,7 @@ class Painter;
 
 struct FontRequest {
     std::string faceName;
-    int pixelHeight = 0;  // the em size in pixels, 1 to MaxPixelHeight
+    int pixelHeight = 0; // the em size in pixels, 1 to MaxPixelHeight
     bool bold = false;
 };
 
@@ -50,8 +50,8 @@ public:
     static constexpr int MaxPixelHeight = 1000;
 
     struct OpenResult {
-        std::unique_ptr<Font> font;  // none when the font could not be had
-        std::string error;           // why not
+        std::unique_ptr<Font> font; // none when the font could not be had
+        std::string error;          // why not
     };
     static OpenResult Open(const FontRequest& request);
 
@@ -64,8 +64,8 @@ public:
 
     const std::filesystem::path& FilePath() const;
     int PixelHeight() const;
-    int Ascent() const;   // baseline below the top of a line
-    int Descent() const;  // below the baseline
+    int Ascent() const;  // baseline below the top of a line
+    int Descent() const; // below the baseline
     int LineHeight() const { return Ascent() + Descent(); }
 
     // One line of text: the sum of the glyph advances, and the line height. Line breaks and other
@@ -79,7 +79,8 @@ public:
     std::vector<TextLine> WrapLines(std::u16string_view text, int maxWidth) const;
 
     // One line with its top-left corner at (x, y); gives its extent.
-    TextExtent Draw(Painter& painter, int x, int y, std::u16string_view text, const TextStyle& style) const;
+    TextExtent Draw(Painter& painter, int x, int y, std::u16string_view text,
+                    const TextStyle& style) const;
 
     // WrapLines at the rectangle's width, the lines one under the other from its top-left corner,
     // nothing outside the rectangle. Gives the widest drawn line's width and the height of the drawn lines.
@@ -93,4 +94,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace gdi
+} // namespace gdi

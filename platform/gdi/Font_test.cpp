@@ -61,8 +61,10 @@ TEST(Font, FacesOfTheHandheldAreDejaVuSans)
         EXPECT_EQ(font->FilePath().filename(), c.file) << c.face;
         EXPECT_GE(font->LineHeight(), 16);
     }
-    EXPECT_GT(OpenFont("Tahoma", 16, true)->Measure(u"Jexto").width, OpenFont("Tahoma", 16)->Measure(u"Jexto").width);
-    EXPECT_GT(OpenFont("Tahoma", 32)->Measure(u"Jexto").width, OpenFont("Tahoma", 16)->Measure(u"Jexto").width);
+    EXPECT_GT(OpenFont("Tahoma", 16, true)->Measure(u"Jexto").width,
+              OpenFont("Tahoma", 16)->Measure(u"Jexto").width);
+    EXPECT_GT(OpenFont("Tahoma", 32)->Measure(u"Jexto").width,
+              OpenFont("Tahoma", 16)->Measure(u"Jexto").width);
 }
 
 TEST(Font, RefusesWhatItCannotOpenWithTheReason)
@@ -90,8 +92,12 @@ TEST(Font, MeasuresUtf16TextGlyphByGlyph)
     EXPECT_EQ(font->Measure(u"").height, font->LineHeight());
     EXPECT_EQ(width(u"ab"), width(u"a") + width(u"b"));
     EXPECT_EQ(width(u"a\r\nb"), width(u"ab"));
-    EXPECT_EQ(width(u"x\U0001D11Ey"), width(u"x") + width(u"\U0001D11E") + width(u"y"));  // one glyph for a pair
-    EXPECT_EQ(width(u"\xD800" u"a"), width(u"\xFFFD" u"a"));                         // unpaired surrogate
+    EXPECT_EQ(width(u"x\U0001D11Ey"),
+              width(u"x") + width(u"\U0001D11E") + width(u"y")); // one glyph for a pair
+    EXPECT_EQ(width(u"\xD800"
+                    u"a"),
+              width(u"\xFFFD"
+                    u"a")); // unpaired surrogate
     EXPECT_GT(width(u"\xFFFD"), 0);
     EXPECT_GT(width(u"W"), width(u"i"));
 }
@@ -113,14 +119,15 @@ TEST(Font, WrapsLikeAnEditControl)
         {u"a\nb\rc", wide, {{0, 2}, {2, 4}, {4, 5}}},
         {u"abc\r\n", wide, {{0, 5}, {5, 5}}},
         {u"\r\n\r\n", wide, {{0, 2}, {2, 4}, {4, 4}}},
-        {u"mm mm", 3 * m, {{0, 3}, {3, 5}}},          // breaks after the space
-        {u"mm   mm", 2 * m, {{0, 5}, {5, 7}}},        // spaces run past the edge
-        {u"mmmmmmm", 3 * m, {{0, 3}, {3, 6}, {6, 7}}},  // a word too long breaks inside
+        {u"mm mm", 3 * m, {{0, 3}, {3, 5}}},           // breaks after the space
+        {u"mm   mm", 2 * m, {{0, 5}, {5, 7}}},         // spaces run past the edge
+        {u"mmmmmmm", 3 * m, {{0, 3}, {3, 6}, {6, 7}}}, // a word too long breaks inside
         {u"mmm", 0, {{0, 1}, {1, 2}, {2, 3}}},
         {u"mm mm\r\nm", 3 * m, {{0, 3}, {3, 7}, {7, 8}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(font->WrapLines(c.text, c.maxWidth), c.lines) << c.lines.size() << " lines expected";
+        EXPECT_EQ(font->WrapLines(c.text, c.maxWidth), c.lines)
+            << c.lines.size() << " lines expected";
     }
 }
 
@@ -151,8 +158,9 @@ TEST(Font, WrappedTextStaysInItsRectangle)
 {
     std::unique_ptr<Font> font = OpenFont("System", 16);
     ASSERT_TRUE(font);
-    const std::u16string text = u"A note written by hand, then typed over with words that do not fit";
-    const Rect rect{-20, 5, 90, 5 + 4 * font->LineHeight()};  // cut on the left and the bottom
+    const std::u16string text =
+        u"A note written by hand, then typed over with words that do not fit";
+    const Rect rect{-20, 5, 90, 5 + 4 * font->LineHeight()}; // cut on the left and the bottom
     Dib dib = MakePaper(120, 120);
     Painter painter(dib);
     const TextExtent extent = font->DrawWrapped(painter, rect, text, {Ink, std::nullopt});
@@ -178,10 +186,12 @@ TEST(Font, SameTextGivesTheSamePixels)
         Painter pb(b);
         font->DrawWrapped(pa, {3, 4, 200, 60}, text, {Ink, Colour{255, 255, 255}});
         again->DrawWrapped(pb, {3, 4, 200, 60}, text, {Ink, Colour{255, 255, 255}});
-        again->DrawWrapped(pb, {3, 4, 200, 60}, text, {Ink, Colour{255, 255, 255}});  // from its glyph cache
-        EXPECT_TRUE(std::equal(a.Bytes().begin(), a.Bytes().end(), b.Bytes().begin(), b.Bytes().end()));
+        again->DrawWrapped(pb, {3, 4, 200, 60}, text,
+                           {Ink, Colour{255, 255, 255}}); // from its glyph cache
+        EXPECT_TRUE(
+            std::equal(a.Bytes().begin(), a.Bytes().end(), b.Bytes().begin(), b.Bytes().end()));
     }
 }
 
-}  // namespace
-}  // namespace gdi
+} // namespace
+} // namespace gdi

@@ -28,7 +28,10 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    static Rect FromSize(Point at, Size size) { return {at.x, at.y, at.x + size.width, at.y + size.height}; }
+    static Rect FromSize(Point at, Size size)
+    {
+        return {at.x, at.y, at.x + size.width, at.y + size.height};
+    }
 
     // Width and height as 64-bit values: a rectangle may span the whole int range.
     int64_t Width() const { return int64_t{right} - left; }
@@ -51,4 +54,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-}  // namespace gdi
+} // namespace gdi

@@ -10,7 +10,7 @@ namespace gdi {
 
 namespace {
 
-using Wide = __int128;  // products of two 32-bit differences fit without overflow
+using Wide = __int128; // products of two 32-bit differences fit without overflow
 
 // n / d rounded to the nearest integer, halves upwards; d != 0.
 int64_t RoundDiv(Wide n, Wide d)
@@ -76,7 +76,7 @@ Interval DiskRow(double cx, double cy, double r, double y)
 
 int ClampToInt(double v, int lo, int hi)
 {
-    if (!(v >= lo)) {  // also NaN
+    if (!(v >= lo)) { // also NaN
         return lo;
     }
     return v > hi ? hi : static_cast<int>(v);
@@ -87,9 +87,11 @@ uint8_t Mix(uint8_t from, uint8_t to, unsigned level)
     return static_cast<uint8_t>((from * (255 - level) + to * level + 127) / 255);
 }
 
-}  // namespace
+} // namespace
 
-Painter::Painter(Dib& target) : m_target(target), m_clip(Bounds()) {}
+Painter::Painter(Dib& target) : m_target(target), m_clip(Bounds())
+{
+}
 
 void Painter::SetClip(const Rect& clip)
 {
@@ -136,10 +138,12 @@ void Painter::FillSpan(int y, double left, double right, uint32_t value)
 
 void Painter::FillRect(const Rect& rect, Colour colour)
 {
-    FillBox(rect.left, rect.top, rect.right, rect.bottom, PixelFromColour(colour, m_target.BitsPerPixel()));
+    FillBox(rect.left, rect.top, rect.right, rect.bottom,
+            PixelFromColour(colour, m_target.BitsPerPixel()));
 }
 
-void Painter::Copy(int destX, int destY, int width, int height, const Dib& source, int sourceX, int sourceY)
+void Painter::Copy(int destX, int destY, int width, int height, const Dib& source, int sourceX,
+                   int sourceY)
 {
     if (width <= 0 || height <= 0) {
         return;
@@ -148,9 +152,11 @@ void Painter::Copy(int destX, int destY, int width, int height, const Dib& sourc
     const int64_t offsetX = int64_t{sourceX} - destX;
     const int64_t offsetY = int64_t{sourceY} - destY;
     const int64_t x0 = std::max({int64_t{destX}, int64_t{m_clip.left}, -offsetX});
-    const int64_t x1 = std::min({int64_t{destX} + width, int64_t{m_clip.right}, source.Width() - offsetX});
+    const int64_t x1 =
+        std::min({int64_t{destX} + width, int64_t{m_clip.right}, source.Width() - offsetX});
     const int64_t y0 = std::max({int64_t{destY}, int64_t{m_clip.top}, -offsetY});
-    const int64_t y1 = std::min({int64_t{destY} + height, int64_t{m_clip.bottom}, source.Height() - offsetY});
+    const int64_t y1 =
+        std::min({int64_t{destY} + height, int64_t{m_clip.bottom}, source.Height() - offsetY});
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -174,7 +180,8 @@ void Painter::Copy(int destX, int destY, int width, int height, const Dib& sourc
     const int targetBytes = m_target.BytesPerPixel();
     for (int row = 0; row < h; ++row) {
         const uint8_t* from = source.Row(sy + row).data() + size_t(sx) * size_t(sourceBytes);
-        uint8_t* to = m_target.Row(static_cast<int>(y0) + row).data() + size_t(x0) * size_t(targetBytes);
+        uint8_t* to =
+            m_target.Row(static_cast<int>(y0) + row).data() + size_t(x0) * size_t(targetBytes);
         if (source.BitsPerPixel() == m_target.BitsPerPixel()) {
             std::memcpy(to, from, size_t(w) * size_t(targetBytes));
             continue;
@@ -187,7 +194,8 @@ void Painter::Copy(int destX, int destY, int width, int height, const Dib& sourc
     }
 }
 
-void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourceRect, StretchMode mode)
+void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourceRect,
+                          StretchMode mode)
 {
     if (dest.IsEmpty() || sourceRect.IsEmpty()) {
         return;
@@ -206,7 +214,8 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
         int first;
         int last;
     };
-    auto spans = [&](int from, int to, int destStart, Wide destLen, int srcStart, Wide srcLen, int srcLimit) {
+    auto spans = [&](int from, int to, int destStart, Wide destLen, int srcStart, Wide srcLen,
+                     int srcLimit) {
         std::vector<Span> out;
         out.reserve(size_t(to - from));
         for (int v = from; v < to; ++v) {
@@ -228,7 +237,8 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
             }
             first = std::max<Wide>(first, 0);
             last = std::min<Wide>(last, srcLimit);
-            out.push_back(first < last ? Span{static_cast<int>(first), static_cast<int>(last)} : Span{0, 0});
+            out.push_back(first < last ? Span{static_cast<int>(first), static_cast<int>(last)}
+                                       : Span{0, 0});
         }
         return out;
     };
@@ -251,10 +261,13 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
                 continue;
             }
             const int x = visible.left + static_cast<int>(c);
-            if (mode != StretchMode::Average || (cs.last - cs.first == 1 && rs.last - rs.first == 1)) {
+            if (mode != StretchMode::Average ||
+                (cs.last - cs.first == 1 && rs.last - rs.first == 1)) {
                 const uint32_t v = source.PixelValue(cs.first, rs.first);
                 m_target.SetPixelValue(
-                    x, y, sameDepth ? v : PixelFromColour(ColourFromPixel(v, source.BitsPerPixel()), depth));
+                    x, y,
+                    sameDepth ? v
+                              : PixelFromColour(ColourFromPixel(v, source.BitsPerPixel()), depth));
                 continue;
             }
             uint64_t red = 0, green = 0, blue = 0;
@@ -267,7 +280,8 @@ void Painter::StretchCopy(const Rect& dest, const Dib& source, const Rect& sourc
                 }
             }
             const uint64_t n = uint64_t(cs.last - cs.first) * uint64_t(rs.last - rs.first);
-            const Colour mean{static_cast<uint8_t>((red + n / 2) / n), static_cast<uint8_t>((green + n / 2) / n),
+            const Colour mean{static_cast<uint8_t>((red + n / 2) / n),
+                              static_cast<uint8_t>((green + n / 2) / n),
                               static_cast<uint8_t>((blue + n / 2) / n)};
             m_target.SetPixelValue(x, y, PixelFromColour(mean, depth));
         }
@@ -344,7 +358,8 @@ void Painter::ThickSegment(Point a, Point b, int width, uint32_t value)
     }
 }
 
-void Painter::DrawRectangle(const Rect& rect, const std::optional<Pen>& pen, const std::optional<Brush>& brush)
+void Painter::DrawRectangle(const Rect& rect, const std::optional<Pen>& pen,
+                            const std::optional<Brush>& brush)
 {
     if (rect.IsEmpty()) {
         return;
@@ -368,7 +383,8 @@ void Painter::DrawRectangle(const Rect& rect, const std::optional<Pen>& pen, con
     FillBox(std::max(r - w, l), t + w, r, b - w, penValue);
 }
 
-void Painter::DrawEllipse(const Rect& box, const std::optional<Pen>& pen, const std::optional<Brush>& brush)
+void Painter::DrawEllipse(const Rect& box, const std::optional<Pen>& pen,
+                          const std::optional<Brush>& brush)
 {
     if (box.IsEmpty() || (!pen && !brush)) {
         return;
@@ -412,7 +428,8 @@ void Painter::DrawEllipse(const Rect& box, const std::optional<Pen>& pen, const 
 
 void Painter::DrawMask(int x, int y, const CoverageMask& mask, Colour colour)
 {
-    if (mask.width <= 0 || mask.height <= 0 || mask.levels.size() < size_t(mask.width) * size_t(mask.height)) {
+    if (mask.width <= 0 || mask.height <= 0 ||
+        mask.levels.size() < size_t(mask.width) * size_t(mask.height)) {
         return;
     }
     const int depth = m_target.BitsPerPixel();
@@ -430,7 +447,8 @@ void Painter::DrawMask(int x, int y, const CoverageMask& mask, Colour colour)
                 m_target.SetPixelValue(px, py, full);
             } else if (level != 0) {
                 const Colour under = m_target.GetColour(px, py);
-                const Colour mixed{Mix(under.red, colour.red, level), Mix(under.green, colour.green, level),
+                const Colour mixed{Mix(under.red, colour.red, level),
+                                   Mix(under.green, colour.green, level),
                                    Mix(under.blue, colour.blue, level)};
                 m_target.SetPixelValue(px, py, PixelFromColour(mixed, depth));
             }
@@ -438,4 +456,4 @@ void Painter::DrawMask(int x, int y, const CoverageMask& mask, Colour colour)
     }
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -65,7 +65,8 @@ public:
     // Copies width x height pixels from (sourceX, sourceY) of the source to (destX, destY),
     // converting the depth when the two differ. Only pixels inside the source and the clip are
     // copied; the rest of the target keeps its contents. The source may be the target itself.
-    void Copy(int destX, int destY, int width, int height, const Dib& source, int sourceX, int sourceY);
+    void Copy(int destX, int destY, int width, int height, const Dib& source, int sourceX,
+              int sourceY);
 
     // Stretches the source rectangle onto the target rectangle; pixels of the target rectangle
     // that fall on no source pixel keep their contents. Empty rectangles copy nothing.
@@ -78,9 +79,11 @@ public:
 
     // The pen draws the outline inside the rectangle, the brush fills what lies within it; with no
     // pen the brush fills the whole rectangle.
-    void DrawRectangle(const Rect& rect, const std::optional<Pen>& pen, const std::optional<Brush>& brush);
+    void DrawRectangle(const Rect& rect, const std::optional<Pen>& pen,
+                       const std::optional<Brush>& brush);
     // The ellipse inscribed in the box; its outline (pen width thick) lies inside the box.
-    void DrawEllipse(const Rect& box, const std::optional<Pen>& pen, const std::optional<Brush>& brush);
+    void DrawEllipse(const Rect& box, const std::optional<Pen>& pen,
+                     const std::optional<Brush>& brush);
 
     // Paints the mask with its top-left corner at (x, y).
     void DrawMask(int x, int y, const CoverageMask& mask, Colour colour);
@@ -95,4 +98,4 @@ private:
     Rect m_clip;
 };
 
-}  // namespace gdi
+} // namespace gdi

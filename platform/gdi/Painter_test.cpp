@@ -11,7 +11,7 @@ namespace gdi {
 namespace {
 
 constexpr Colour Ink{206, 0, 0};
-constexpr uint8_t Guard = 0xAB;  // what every byte holds before drawing
+constexpr uint8_t Guard = 0xAB; // what every byte holds before drawing
 
 Dib MakeDib(int width, int height, int depth = 16)
 {
@@ -63,7 +63,7 @@ TEST(Painter, FillsOnlyInsideTheBufferAndTheClip)
         {{3, 1, 100, 100}, all},
         {all, all},
         {{INT_MAX - 1, 0, INT_MAX, 3}, all},
-        {{2, 2, 1, 1}, all},  // empty
+        {{2, 2, 1, 1}, all}, // empty
         {all, {1, 1, 4, 2}},
         {{0, 0, 2, 2}, {-10, 1, 10, 10}},
     };
@@ -91,8 +91,13 @@ TEST(Painter, CopiesOnlyPixelsThatExistOnBothSides)
         int destX, destY, width, height, sourceX, sourceY;
     };
     const Case cases[] = {
-        {0, 0, 4, 3, 0, 0},   {2, 1, 10, 10, 0, 0}, {-2, -1, 4, 4, 0, 0}, {0, 0, 4, 4, -2, -2},
-        {1, 1, 3, 2, 2, 1},   {0, 0, 0, 5, 0, 0},   {0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+        {0, 0, 4, 3, 0, 0},
+        {2, 1, 10, 10, 0, 0},
+        {-2, -1, 4, 4, 0, 0},
+        {0, 0, 4, 4, -2, -2},
+        {1, 1, 3, 2, 2, 1},
+        {0, 0, 0, 5, 0, 0},
+        {0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN},
         {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0},
     };
     Dib source = MakeDib(4, 3);
@@ -108,10 +113,12 @@ TEST(Painter, CopiesOnlyPixelsThatExistOnBothSides)
             for (int x = 0; x < 5; ++x) {
                 const int64_t sx = int64_t{x} - c.destX + c.sourceX;
                 const int64_t sy = int64_t{y} - c.destY + c.sourceY;
-                const bool copied = x >= c.destX && int64_t{x} < int64_t{c.destX} + c.width && y >= c.destY &&
-                                    int64_t{y} < int64_t{c.destY} + c.height && source.Contains(int(sx), int(sy)) &&
-                                    sx == int(sx) && sy == int(sy);
-                EXPECT_EQ(dib.PixelValue(x, y), copied ? source.PixelValue(int(sx), int(sy)) : 0xABABu)
+                const bool copied = x >= c.destX && int64_t{x} < int64_t{c.destX} + c.width &&
+                                    y >= c.destY && int64_t{y} < int64_t{c.destY} + c.height &&
+                                    source.Contains(int(sx), int(sy)) && sx == int(sx) &&
+                                    sy == int(sy);
+                EXPECT_EQ(dib.PixelValue(x, y),
+                          copied ? source.PixelValue(int(sx), int(sy)) : 0xABABu)
                     << x << "," << y << " from " << c.destX << "," << c.destY;
             }
         }
@@ -125,7 +132,7 @@ TEST(Painter, CopiesWithinOneBufferAndAcrossDepths)
     for (int i = 0; i < 16; ++i) {
         dib.SetPixelValue(i % 4, i / 4, uint32_t(i));
     }
-    Painter(dib).Copy(1, 1, 3, 3, dib, 0, 0);  // overlapping: scrolls the picture down and right
+    Painter(dib).Copy(1, 1, 3, 3, dib, 0, 0); // overlapping: scrolls the picture down and right
     for (int y = 1; y < 4; ++y) {
         for (int x = 1; x < 4; ++x) {
             EXPECT_EQ(dib.PixelValue(x, y), uint32_t((y - 1) * 4 + (x - 1))) << x << "," << y;
@@ -143,10 +150,10 @@ TEST(Painter, CopiesWithinOneBufferAndAcrossDepths)
 TEST(Painter, StretchCoversExactlyTheTargetBox)
 {
     Dib source = MakeDib(2, 2, 24);
-    Painter(source).FillRect({0, 0, 1, 1}, Ink);  // top-left quarter red, the rest the guard colour
+    Painter(source).FillRect({0, 0, 1, 1}, Ink); // top-left quarter red, the rest the guard colour
     struct Case {
         Rect dest;
-        int inkRight, inkBottom;  // the red quarter ends there
+        int inkRight, inkBottom; // the red quarter ends there
     };
     const Case cases[] = {{{1, 1, 5, 5}, 3, 3}, {{0, 0, 7, 3}, 3, 1}, {{2, 0, 3, 1}, 0, 0}};
     for (const Case& c : cases) {
@@ -155,9 +162,10 @@ TEST(Painter, StretchCoversExactlyTheTargetBox)
         Painter(dib).StretchCopy(c.dest, source, {0, 0, 2, 2});
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 8; ++x) {
-                const Colour expected = !c.dest.Contains(x, y)                  ? White
-                                        : (x < c.inkRight && y < c.inkBottom) ? Ink
-                                                                              : source.GetColour(1, 1);
+                const Colour expected = !c.dest.Contains(x, y) ? White
+                                        : (x < c.inkRight && y < c.inkBottom)
+                                            ? Ink
+                                            : source.GetColour(1, 1);
                 EXPECT_EQ(dib.GetColour(x, y), expected) << x << "," << y;
             }
         }
@@ -170,11 +178,13 @@ TEST(Painter, StretchIsTheSameWhereverTheClipCutsIt)
     for (int i = 0; i < 15; ++i) {
         source.SetPixelValue(i % 5, i / 5, uint32_t(i * 977) & 0x7FFF);
     }
-    for (StretchMode mode : {StretchMode::Nearest, StretchMode::Corner, StretchMode::Stepped, StretchMode::Average}) {
+    for (StretchMode mode :
+         {StretchMode::Nearest, StretchMode::Corner, StretchMode::Stepped, StretchMode::Average}) {
         Dib whole = MakeDib(13, 11);
         Painter(whole).StretchCopy({0, 0, 13, 11}, source, {0, 0, 5, 3}, mode);
         Dib part = MakeDib(6, 5);
-        Painter(part).StretchCopy({-7, -6, 6, 5}, source, {0, 0, 5, 3}, mode);  // its bottom-right corner
+        Painter(part).StretchCopy({-7, -6, 6, 5}, source, {0, 0, 5, 3},
+                                  mode); // its bottom-right corner
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 6; ++x) {
                 EXPECT_EQ(part.PixelValue(x, y), whole.PixelValue(x + 7, y + 6)) << x << "," << y;
@@ -188,7 +198,7 @@ TEST(Painter, EachSamplingTakesItsOwnSourceColumns)
     struct Case {
         StretchMode mode;
         int sourceWidth, targetWidth;
-        std::vector<int> columns;  // the source column each target column shows
+        std::vector<int> columns; // the source column each target column shows
     };
     const Case cases[] = {
         {StretchMode::Nearest, 3, 5, {0, 0, 1, 2, 2}},
@@ -196,7 +206,7 @@ TEST(Painter, EachSamplingTakesItsOwnSourceColumns)
         {StretchMode::Stepped, 3, 5, {0, 0, 1, 1, 2}},
         {StretchMode::Nearest, 3, 9, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
         {StretchMode::Corner, 3, 9, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
-        {StretchMode::Stepped, 3, 9, {0, 0, 0, 0, 1, 1, 1, 2, 2}},  // 3/9 in 16.16 falls just short
+        {StretchMode::Stepped, 3, 9, {0, 0, 0, 0, 1, 1, 1, 2, 2}}, // 3/9 in 16.16 falls just short
         {StretchMode::Nearest, 5, 2, {1, 3}},
         {StretchMode::Corner, 5, 2, {0, 2}},
         {StretchMode::Stepped, 5, 2, {0, 2}},
@@ -207,12 +217,14 @@ TEST(Painter, EachSamplingTakesItsOwnSourceColumns)
             source.SetPixelValue(x, 0, uint32_t(x));
         }
         Dib target = MakeDib(c.targetWidth, 1, 24);
-        Painter(target).StretchCopy({0, 0, c.targetWidth, 1}, source, {0, 0, c.sourceWidth, 1}, c.mode);
+        Painter(target).StretchCopy({0, 0, c.targetWidth, 1}, source, {0, 0, c.sourceWidth, 1},
+                                    c.mode);
         std::vector<int> columns;
         for (int x = 0; x < c.targetWidth; ++x) {
             columns.push_back(int(target.PixelValue(x, 0)));
         }
-        EXPECT_EQ(columns, c.columns) << int(c.mode) << ": " << c.sourceWidth << " onto " << c.targetWidth;
+        EXPECT_EQ(columns, c.columns)
+            << int(c.mode) << ": " << c.sourceWidth << " onto " << c.targetWidth;
     }
 }
 
@@ -220,13 +232,13 @@ TEST(Painter, AveragedReductionKeepsThinLines)
 {
     Dib source = MakeDib(8, 8, 24);
     Painter(source).FillRect({0, 0, 8, 8}, White);
-    Painter(source).FillRect({3, 0, 4, 8}, Black);  // one-pixel line the nearest pixel misses
+    Painter(source).FillRect({3, 0, 4, 8}, Black); // one-pixel line the nearest pixel misses
     Dib nearest = MakeDib(2, 2, 24);
     Painter(nearest).StretchCopy({0, 0, 2, 2}, source, {0, 0, 8, 8}, StretchMode::Nearest);
     Dib average = MakeDib(2, 2, 24);
     Painter(average).StretchCopy({0, 0, 2, 2}, source, {0, 0, 8, 8}, StretchMode::Average);
     EXPECT_EQ(nearest.GetColour(0, 0), White);
-    EXPECT_EQ(average.GetColour(0, 0), (Colour{191, 191, 191}));  // three quarters white
+    EXPECT_EQ(average.GetColour(0, 0), (Colour{191, 191, 191})); // three quarters white
     EXPECT_EQ(average.GetColour(1, 1), White);
 }
 
@@ -274,13 +286,16 @@ TEST(Painter, ThickStrokesHaveNoGapsAndRoundJoins)
             for (int x = 0; x < 140; ++x) {
                 double distance = 1e9;
                 for (size_t i = 1; i < points.size(); ++i) {
-                    distance = std::min(distance, DistanceToSegment(x, y, points[i - 1], points[i]));
+                    distance =
+                        std::min(distance, DistanceToSegment(x, y, points[i - 1], points[i]));
                 }
                 if (distance <= width / 2.0 - 1) {
-                    ASSERT_TRUE(IsInk(dib, x, y)) << "gap at " << x << "," << y << " width " << width;
+                    ASSERT_TRUE(IsInk(dib, x, y))
+                        << "gap at " << x << "," << y << " width " << width;
                 }
                 if (distance > width / 2.0 + 1) {
-                    ASSERT_FALSE(IsInk(dib, x, y)) << "stray at " << x << "," << y << " width " << width;
+                    ASSERT_FALSE(IsInk(dib, x, y))
+                        << "stray at " << x << "," << y << " width " << width;
                 }
             }
         }
@@ -292,7 +307,8 @@ TEST(Painter, ThinLinesTakeOnePixelPerStepIncludingBothEnds)
     struct Case {
         Point from, to;
     };
-    const Case cases[] = {{{0, 0}, {9, 3}}, {{9, 3}, {0, 0}}, {{2, 9}, {4, 0}}, {{5, 5}, {5, 5}}, {{0, 9}, {9, 0}}};
+    const Case cases[] = {
+        {{0, 0}, {9, 3}}, {{9, 3}, {0, 0}}, {{2, 9}, {4, 0}}, {{5, 5}, {5, 5}}, {{0, 9}, {9, 0}}};
     for (const Case& c : cases) {
         Dib dib = MakeDib(10, 10);
         Painter(dib).DrawLine(c.from, c.to, {Ink, 1});
@@ -301,7 +317,7 @@ TEST(Painter, ThinLinesTakeOnePixelPerStepIncludingBothEnds)
         EXPECT_EQ(ink.size(), size_t(steps + 1));
         EXPECT_TRUE(IsInk(dib, c.from.x, c.from.y));
         EXPECT_TRUE(IsInk(dib, c.to.x, c.to.y));
-        for (const Point& p : ink) {  // every pixel touches the next one
+        for (const Point& p : ink) { // every pixel touches the next one
             EXPECT_LE(DistanceToSegment(p.x, p.y, c.from, c.to), 0.75) << p.x << "," << p.y;
         }
     }
@@ -315,14 +331,14 @@ TEST(Painter, LinesFromFarOutsideDrawTheirVisiblePartOnly)
 {
     struct Case {
         Point from, to;
-        Point onLine;  // a pixel the line must cover
+        Point onLine; // a pixel the line must cover
     };
     const Case cases[] = {
         {{INT_MIN, 8}, {INT_MAX, 8}, {0, 8}},
         {{8, INT_MAX}, {8, INT_MIN}, {8, 15}},
         {{-1000000000, -1000000000}, {1000000000, 1000000000}, {15, 15}},
         {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {7, 7}},
-        {{INT_MIN, INT_MAX}, {INT_MIN, INT_MIN}, {-1, -1}},  // wholly outside
+        {{INT_MIN, INT_MAX}, {INT_MIN, INT_MIN}, {-1, -1}}, // wholly outside
     };
     for (int width : {1, 10, 2147483647}) {
         for (const Case& c : cases) {
@@ -336,7 +352,7 @@ TEST(Painter, LinesFromFarOutsideDrawTheirVisiblePartOnly)
     }
     Dib dib = MakeDib(16, 16);
     Painter(dib).DrawLine({-1000000000, -1000000000}, {1000000000, 1000000000}, {Ink, 1});
-    EXPECT_EQ(InkPixels(dib).size(), 16u);  // exactly the diagonal: far ends do not bend it
+    EXPECT_EQ(InkPixels(dib).size(), 16u); // exactly the diagonal: far ends do not bend it
 }
 
 TEST(Painter, PenDotIsASymmetricDiscInItsBox)
@@ -373,9 +389,10 @@ TEST(Painter, ShapesOutlineWithThePenAndFillWithTheBrush)
         Colour colour;
     };
     const Probe probes[] = {
-        {2, 3, Ink},   {3, 4, Ink},     {4, 5, fill},  {11, 10, Ink}, {10, 9, Ink}, {9, 8, fill}, {12, 11, guard},
-        {1, 3, guard}, {21, 2, Ink},    {21, 4, Ink},  {21, 5, fill}, {14, 15, Ink}, {21, 15, fill},
-        {14, 2, guard}, {27, 27, guard}, {0, 20, Ink},  {5, 25, guard}, {9, 29, Ink},
+        {2, 3, Ink},   {3, 4, Ink},     {4, 5, fill},   {11, 10, Ink},  {10, 9, Ink},
+        {9, 8, fill},  {12, 11, guard}, {1, 3, guard},  {21, 2, Ink},   {21, 4, Ink},
+        {21, 5, fill}, {14, 15, Ink},   {21, 15, fill}, {14, 2, guard}, {27, 27, guard},
+        {0, 20, Ink},  {5, 25, guard},  {9, 29, Ink},
     };
     for (const Probe& p : probes) {
         EXPECT_EQ(dib.GetColour(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -389,7 +406,7 @@ TEST(Painter, MasksBlendTheirLevelsAndAreClipped)
     const uint8_t levels[] = {255, 0, 128, 255};
     Dib dib = MakeDib(3, 2, 24);
     Painter(dib).FillRect({0, 0, 3, 2}, White);
-    Painter(dib).DrawMask(-1, 0, {2, 2, levels}, Black);  // its left column lies outside
+    Painter(dib).DrawMask(-1, 0, {2, 2, levels}, Black); // its left column lies outside
     EXPECT_EQ(dib.GetColour(0, 0), White);
     EXPECT_EQ(dib.GetColour(0, 1), Black);
     EXPECT_EQ(dib.GetColour(1, 0), White);
@@ -399,5 +416,5 @@ TEST(Painter, MasksBlendTheirLevelsAndAreClipped)
     EXPECT_EQ(dib.GetColour(2, 1), Black);
 }
 
-}  // namespace
-}  // namespace gdi
+} // namespace
+} // namespace gdi

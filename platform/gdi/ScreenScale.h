@@ -15,4 +15,4 @@ constexpr int ScaleToDpi(int designLength, int dpi)
     return static_cast<int>((int64_t{designLength} * dpi + DesignDpi / 2) / DesignDpi);
 }
 
-}  // namespace gdi
+} // namespace gdi

@@ -22,7 +22,9 @@ struct EncodeErrors {
     std::longjmp(reinterpret_cast<EncodeErrors*>(info->err)->jump, 1);
 }
 
-void EncodeOutputMessage(j_common_ptr) {}
+void EncodeOutputMessage(j_common_ptr)
+{
+}
 
 struct EncodeOutput {
     unsigned char* buffer = nullptr;
@@ -61,7 +63,7 @@ bool EncodeInto(const gdi::Dib& bgr, int quality, EncodeOutput* out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<uint8_t>> EncodeJpeg(const gdi::Dib& picture, int quality)
 {
@@ -82,4 +84,4 @@ std::optional<std::vector<uint8_t>> EncodeJpeg(const gdi::Dib& picture, int qual
     return bytes;
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -14,4 +14,4 @@ namespace imaging {
 // picture is empty.
 std::optional<std::vector<uint8_t>> EncodeJpeg(const gdi::Dib& picture, int quality = 90);
 
-}  // namespace imaging
+} // namespace imaging

@@ -23,7 +23,8 @@ TEST(JpegEncoder, EncodedPixelsComeBackWithinJpegError)
         for (int x = 0; x < 96; ++x) {
             const auto a = pattern.GetColour(x, y);
             const auto b = decoded.picture.GetColour(x, y);
-            total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+            total +=
+                std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
         }
     }
     EXPECT_LT(double(total) / (96 * 64 * 3), 8.0);
@@ -34,5 +35,5 @@ TEST(JpegEncoder, AnEmptyPictureGivesNoFile)
     EXPECT_FALSE(EncodeJpeg(gdi::Dib{}));
 }
 
-}  // namespace
-}  // namespace imaging
+} // namespace
+} // namespace imaging

@@ -22,7 +22,7 @@ namespace {
 using gdi::Dib;
 using gdi::Size;
 
-constexpr int DecodeDepth = 24;  // the readers' own output: bytes blue, green, red
+constexpr int DecodeDepth = 24; // the readers' own output: bytes blue, green, red
 
 bool WithinLimits(int64_t width, int64_t height)
 {
@@ -30,7 +30,10 @@ bool WithinLimits(int64_t width, int64_t height)
            width * height <= MaxPicturePixels;
 }
 
-DecodedPicture Fail(DecodeStatus status) { return DecodedPicture{status, Dib{}}; }
+DecodedPicture Fail(DecodeStatus status)
+{
+    return DecodedPicture{status, Dib{}};
+}
 
 // Brings a decoded picture to the asked size and depth.
 DecodedPicture Finish(const Dib& natural, Size fit, int bitsPerPixel)
@@ -46,7 +49,8 @@ DecodedPicture Finish(const Dib& natural, Size fit, int bitsPerPixel)
     }
     gdi::Painter painter(*out);
     painter.StretchCopy(gdi::Rect{0, 0, fit.width, fit.height}, natural,
-                        gdi::Rect{0, 0, natural.Width(), natural.Height()}, gdi::StretchMode::Average);
+                        gdi::Rect{0, 0, natural.Width(), natural.Height()},
+                        gdi::StretchMode::Average);
     return DecodedPicture{DecodeStatus::Decoded, std::move(*out)};
 }
 
@@ -76,7 +80,9 @@ void JpegEmitMessage(j_common_ptr info, int level)
     }
 }
 
-void JpegOutputMessage(j_common_ptr) {}
+void JpegOutputMessage(j_common_ptr)
+{
+}
 
 struct JpegResult {
     Dib picture;
@@ -393,7 +399,8 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
 
     std::vector<gdi::Colour> palette;
     if (depth <= 8) {
-        const size_t wanted = std::min<size_t>(coloursUsed ? coloursUsed : (size_t{1} << depth), 256);
+        const size_t wanted =
+            std::min<size_t>(coloursUsed ? coloursUsed : (size_t{1} << depth), 256);
         const size_t at = FileHeader + headerSize;
         const size_t available = b.size() > at ? (b.size() - at) / paletteEntry : 0;
         palette.resize(std::min(wanted, available));
@@ -412,7 +419,8 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
     if (!picture) {
         return Fail(DecodeStatus::TooLarge);
     }
-    const Channel channels[3] = {Channel::From(masks[0]), Channel::From(masks[1]), Channel::From(masks[2])};
+    const Channel channels[3] = {Channel::From(masks[0]), Channel::From(masks[1]),
+                                 Channel::From(masks[2])};
     for (int64_t row = 0; row < height; ++row) {
         const size_t at = bitsOffset + size_t(row * int64_t(stride));
         const int y = int(topDown ? row : height - 1 - row);
@@ -420,7 +428,8 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
             gdi::Colour c;
             if (depth <= 8) {
                 const size_t bit = size_t(x) * depth;
-                const unsigned index = (b[at + bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+                const unsigned index =
+                    (b[at + bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
                 c = index < palette.size() ? palette[index] : gdi::Black;
             } else if (depth == 24) {
                 const size_t p = at + size_t(x) * 3;
@@ -435,15 +444,15 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
     return Finish(*picture, FitInBox({int(width), int(height)}, box), bitsPerPixel);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PictureFormat> RecognisePicture(std::span<const uint8_t> head)
 {
     if (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
         return PictureFormat::Jpeg;
     }
-    if (head.size() >= 6 && std::memcmp(head.data(), "GIF8", 4) == 0 && (head[4] == '7' || head[4] == '9') &&
-        head[5] == 'a') {
+    if (head.size() >= 6 && std::memcmp(head.data(), "GIF8", 4) == 0 &&
+        (head[4] == '7' || head[4] == '9') && head[5] == 'a') {
         return PictureFormat::Gif;
     }
     if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') {
@@ -511,4 +520,4 @@ DecodedPicture DecodePictureFile(const std::filesystem::path& path, gdi::Size bo
     return DecodePicture(bytes, box, bitsPerPixel);
 }
 
-}  // namespace imaging
+} // namespace imaging

@@ -21,16 +21,16 @@ std::optional<PictureFormat> RecognisePicture(std::span<const uint8_t> head);
 
 enum class DecodeStatus {
     Decoded,
-    CannotOpen,     // the file is missing or cannot be read
-    NotAPicture,    // no JPEG, GIF or BMP signature
-    Damaged,        // truncated, inconsistent or of a kind the reader does not handle
-    TooLarge,       // sides or pixel count above the limits below
-    BadBox,         // the box is empty
+    CannotOpen,  // the file is missing or cannot be read
+    NotAPicture, // no JPEG, GIF or BMP signature
+    Damaged,     // truncated, inconsistent or of a kind the reader does not handle
+    TooLarge,    // sides or pixel count above the limits below
+    BadBox,      // the box is empty
 };
 
 struct DecodedPicture {
     DecodeStatus status = DecodeStatus::Damaged;
-    gdi::Dib picture;  // empty unless status is Decoded
+    gdi::Dib picture; // empty unless status is Decoded
     bool Ok() const { return status == DecodeStatus::Decoded; }
 };
 
@@ -45,6 +45,7 @@ gdi::Size FitInBox(gdi::Size picture, gdi::Size box);
 
 // Decodes the picture held in bytes at bitsPerPixel (16, 24 or 32), reduced to FitInBox.
 DecodedPicture DecodePicture(std::span<const uint8_t> bytes, gdi::Size box, int bitsPerPixel);
-DecodedPicture DecodePictureFile(const std::filesystem::path& path, gdi::Size box, int bitsPerPixel);
+DecodedPicture DecodePictureFile(const std::filesystem::path& path, gdi::Size box,
+                                 int bitsPerPixel);
 
-}  // namespace imaging
+} // namespace imaging

@@ -21,7 +21,8 @@ using namespace imaging::testing;
 
 int Distance(Colour a, Colour b)
 {
-    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+    return std::max(
+        {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 // The quadrant colours, looked at away from the edges where JPEG and averaging blur.
@@ -35,7 +36,10 @@ void ExpectQuadrants(const gdi::Dib& dib, int tolerance)
     EXPECT_LE(Distance(dib.GetColour(3 * w / 4, 3 * h / 4), gdi::White), tolerance);
 }
 
-std::vector<uint8_t> JpegOf(const gdi::Dib& dib) { return *EncodeJpeg(dib, 95); }
+std::vector<uint8_t> JpegOf(const gdi::Dib& dib)
+{
+    return *EncodeJpeg(dib, 95);
+}
 
 TEST(PictureDecoder, RecognisesBySignatureNotName)
 {
@@ -53,7 +57,8 @@ TEST(PictureDecoder, RecognisesBySignatureNotName)
     std::filesystem::create_directories(dir);
     const auto path = dir / "photo.gif";
     const auto bytes = JpegOf(QuadrantPattern(40, 30));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const auto decoded = DecodePictureFile(path, {100, 100}, 16);
     ASSERT_TRUE(decoded.Ok());
     EXPECT_EQ(decoded.picture.Width(), 40);
@@ -65,13 +70,11 @@ TEST(PictureDecoder, FitKeepsProportionsWithinTheBox)
     struct Case {
         Size picture, box, fit;
     } cases[] = {
-        {{64, 48}, {64, 48}, {64, 48}},      // exactly the box
-        {{20, 10}, {64, 48}, {20, 10}},      // smaller: natural size
-        {{4000, 3000}, {240, 294}, {240, 180}},
-        {{3000, 4000}, {240, 294}, {220, 294}},
-        {{10000, 1}, {240, 294}, {240, 1}},  // never a side of 0
-        {{1, 10000}, {240, 294}, {1, 294}},
-        {{1280, 294}, {240, 294}, {240, 55}},
+        {{64, 48}, {64, 48}, {64, 48}}, // exactly the box
+        {{20, 10}, {64, 48}, {20, 10}}, // smaller: natural size
+        {{4000, 3000}, {240, 294}, {240, 180}}, {{3000, 4000}, {240, 294}, {220, 294}},
+        {{10000, 1}, {240, 294}, {240, 1}}, // never a side of 0
+        {{1, 10000}, {240, 294}, {1, 294}},     {{1280, 294}, {240, 294}, {240, 55}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FitInBox(c.picture, c.box), c.fit) << c.picture.width << "x" << c.picture.height;
@@ -139,7 +142,7 @@ TEST(PictureDecoder, GifTransparencyIsWhiteAndTheFrameSitsOnItsScreen)
     ASSERT_EQ(decoded.picture.Width(), 4);
     EXPECT_EQ(decoded.picture.GetColour(0, 0), gdi::White);
     EXPECT_EQ(decoded.picture.GetColour(1, 1), gdi::Black);
-    EXPECT_EQ(decoded.picture.GetColour(2, 1), gdi::White);  // transparent
+    EXPECT_EQ(decoded.picture.GetColour(2, 1), gdi::White); // transparent
     EXPECT_EQ(decoded.picture.GetColour(2, 2), gdi::Black);
 }
 
@@ -193,7 +196,8 @@ TEST(PictureDecoder, HostileFilesFailCleanly)
         {"bmp height 0", with(bmp, 22, 0, 4), DecodeStatus::Damaged},
         {"bmp height of the lowest int", with(bmp, 22, 0x80000000u, 4), DecodeStatus::TooLarge},
         {"bmp 100000 wide", with(bmp, 18, 100000, 4), DecodeStatus::TooLarge},
-        {"bmp 30000 x 30000 claimed", with(with(bmp, 18, 30000, 4), 22, 30000, 4), DecodeStatus::TooLarge},
+        {"bmp 30000 x 30000 claimed", with(with(bmp, 18, 30000, 4), 22, 30000, 4),
+         DecodeStatus::TooLarge},
         {"bmp huge header size", with(bmp, 14, 0x7FFFFFFF, 4), DecodeStatus::Damaged},
         {"bmp run-length coded", with(bmp, 30, 1, 4), DecodeStatus::Damaged},
         {"bmp depth 7", with(bmp, 28, 7, 2), DecodeStatus::Damaged},
@@ -255,8 +259,9 @@ TEST(PictureDecoder, OnlyRegularFilesAreOpened)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(DecodePictureFile(fifo, {10, 10}, 16).status, DecodeStatus::CannotOpen);
     EXPECT_EQ(DecodePictureFile(dir, {10, 10}, 16).status, DecodeStatus::CannotOpen);
-    EXPECT_EQ(DecodePictureFile(dir / "missing.jpg", {10, 10}, 16).status, DecodeStatus::CannotOpen);
+    EXPECT_EQ(DecodePictureFile(dir / "missing.jpg", {10, 10}, 16).status,
+              DecodeStatus::CannotOpen);
 }
 
-}  // namespace
-}  // namespace imaging
+} // namespace
+} // namespace imaging

@@ -14,8 +14,9 @@ gdi::Dib QuadrantPattern(int width, int height)
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2;
             const bool bottom = y >= height / 2;
-            const gdi::Colour c = !bottom ? (right ? gdi::Colour{0, 255, 0} : gdi::Colour{255, 0, 0})
-                                          : (right ? gdi::White : gdi::Colour{0, 0, 255});
+            const gdi::Colour c = !bottom
+                                      ? (right ? gdi::Colour{0, 255, 0} : gdi::Colour{255, 0, 0})
+                                      : (right ? gdi::White : gdi::Colour{0, 0, 255});
             dib.SetPixelValue(x, y, gdi::PixelFromColour(c, 24));
         }
     }
@@ -31,8 +32,8 @@ void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size)
 
 namespace {
 
-std::vector<uint8_t> BmpHeaders(int width, int height, int depth, size_t paletteEntries, size_t stride,
-                                size_t rows)
+std::vector<uint8_t> BmpHeaders(int width, int height, int depth, size_t paletteEntries,
+                                size_t stride, size_t rows)
 {
     const size_t bitsOffset = 14 + 40 + paletteEntries * 4;
     std::vector<uint8_t> b(bitsOffset + stride * rows, 0);
@@ -49,13 +50,14 @@ std::vector<uint8_t> BmpHeaders(int width, int height, int depth, size_t palette
     return b;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> Bmp24(const gdi::Dib& picture)
 {
     const auto bgr = *picture.ConvertedTo(24);
     const size_t stride = size_t(bgr.Stride());
-    std::vector<uint8_t> b = BmpHeaders(bgr.Width(), bgr.Height(), 24, 0, stride, size_t(bgr.Height()));
+    std::vector<uint8_t> b =
+        BmpHeaders(bgr.Width(), bgr.Height(), 24, 0, stride, size_t(bgr.Height()));
     // A Dib's rows are stored bottom-up, as a BMP's are.
     std::memcpy(b.data() + 54, bgr.Bits(), bgr.Bytes().size());
     return b;
@@ -75,7 +77,8 @@ std::vector<uint8_t> Bmp8(int width, int height, const std::vector<gdi::Colour>&
     const size_t bits = 54 + palette.size() * 4;
     for (int y = 0; y < height; ++y) {
         const size_t row = size_t(topDown ? y : height - 1 - y);
-        std::memcpy(b.data() + bits + row * stride, indexes.data() + size_t(y) * size_t(width), size_t(width));
+        std::memcpy(b.data() + bits + row * stride, indexes.data() + size_t(y) * size_t(width),
+                    size_t(width));
     }
     return b;
 }
@@ -89,7 +92,7 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int length)
     return length;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> Gif(const GifFrame& f)
 {
@@ -113,8 +116,11 @@ std::vector<uint8_t> Gif(const GifFrame& f)
         EGifGCBToExtension(&control, block);
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK;
     }
-    ok = ok && EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr) == GIF_OK;
-    auto rowAt = [&](int y) { return const_cast<GifPixelType*>(f.indexes.data() + size_t(y) * size_t(f.width)); };
+    ok = ok &&
+         EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr) == GIF_OK;
+    auto rowAt = [&](int y) {
+        return const_cast<GifPixelType*>(f.indexes.data() + size_t(y) * size_t(f.width));
+    };
     if (f.interlaced) {
         static constexpr int start[] = {0, 4, 2, 1};
         static constexpr int step[] = {8, 8, 4, 2};
@@ -136,4 +142,4 @@ std::vector<uint8_t> Gif(const GifFrame& f)
     return out;
 }
 
-}  // namespace imaging::testing
+} // namespace imaging::testing

@@ -25,8 +25,8 @@ struct GifFrame {
     int top = 0;
     int width = 0;
     int height = 0;
-    std::vector<gdi::Colour> palette;  // 2, 4, ... 256 entries
-    std::vector<uint8_t> indexes;      // width x height, top row first
+    std::vector<gdi::Colour> palette; // 2, 4, ... 256 entries
+    std::vector<uint8_t> indexes;     // width x height, top row first
     int transparentIndex = -1;
     bool interlaced = false;
 };
@@ -35,4 +35,4 @@ std::vector<uint8_t> Gif(const GifFrame& frame);
 // Little-endian fields written into a file's bytes, for damaging headers.
 void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size);
 
-}  // namespace imaging::testing
+} // namespace imaging::testing

@@ -6,18 +6,19 @@
 
 #include "platform/device/ProcessChannel.h"
 
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: channel-peer PATH NAME FIRST COUNT\n");
-    return 2;
-  }
-  long long first = std::atoll(argv[3]);
-  int count = std::atoi(argv[4]);
-  for (int i = 0; i < count; ++i) {
-    if (auto error = device::SendToChannel(argv[1], {argv[2], first + i, i})) {
-      std::fprintf(stderr, "channel-peer: %s\n", error->text.c_str());
-      return 1;
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: channel-peer PATH NAME FIRST COUNT\n");
+        return 2;
     }
-  }
-  return 0;
+    long long first = std::atoll(argv[3]);
+    int count = std::atoi(argv[4]);
+    for (int i = 0; i < count; ++i) {
+        if (auto error = device::SendToChannel(argv[1], {argv[2], first + i, i})) {
+            std::fprintf(stderr, "channel-peer: %s\n", error->text.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -12,21 +12,23 @@
 #include <string>
 #include <thread>
 
-int main(int argc, char** argv) {
-  if (const char* record = std::getenv("JEXTO_STUB_RECORD")) {
-    std::ofstream(record, std::ios::app) << (argc - 1) << ':' << (argc > 1 ? argv[1] : "") << '\n';
-  }
-  const char* eventName = std::getenv("JEXTO_STUB_EVENT");
-  if (!eventName) {
-    return 0;
-  }
-  const char* delay = std::getenv("JEXTO_STUB_DELAY_MS");
-  std::this_thread::sleep_for(std::chrono::milliseconds(delay ? std::atoi(delay) : 0));
-  auto root = device::DeviceRoot::FromEnvironment();
-  if (!root) {
-    return 2;
-  }
-  auto event = device::NamedEvent::CreateOrOpen(*root, device::ToUtf16(eventName),
-                                                device::EventReset::Manual, false);
-  return event && event->Set() ? 0 : 3;
+int main(int argc, char** argv)
+{
+    if (const char* record = std::getenv("JEXTO_STUB_RECORD")) {
+        std::ofstream(record, std::ios::app)
+            << (argc - 1) << ':' << (argc > 1 ? argv[1] : "") << '\n';
+    }
+    const char* eventName = std::getenv("JEXTO_STUB_EVENT");
+    if (!eventName) {
+        return 0;
+    }
+    const char* delay = std::getenv("JEXTO_STUB_DELAY_MS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay ? std::atoi(delay) : 0));
+    auto root = device::DeviceRoot::FromEnvironment();
+    if (!root) {
+        return 2;
+    }
+    auto event = device::NamedEvent::CreateOrOpen(*root, device::ToUtf16(eventName),
+                                                  device::EventReset::Manual, false);
+    return event && event->Set() ? 0 : 3;
 }

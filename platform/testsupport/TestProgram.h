@@ -17,9 +17,9 @@ namespace testsupport {
 using Environment = std::map<std::string, std::string>;
 
 struct ProgramRun {
-  int exitCode = -1;  // -1 when it did not end by itself within the bound, or died by a signal
-  std::string output;
-  std::string errors;
+    int exitCode = -1; // -1 when it did not end by itself within the bound, or died by a signal
+    std::string output;
+    std::string errors;
 };
 
 // Runs the program to its end (killing it after `bound`) and gives its exit code and output.
@@ -29,26 +29,26 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
 // A program left running in the background; it is killed and reaped when this goes.
 class BackgroundProgram {
- public:
-  BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const Environment& environment = {});
-  ~BackgroundProgram();
-  BackgroundProgram(const BackgroundProgram&) = delete;
-  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+public:
+    BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const Environment& environment = {});
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
-  pid_t Pid() const { return m_pid; }
-  // The first line the program writes to its standard output (without the line break), or ""
-  // when it writes none within the bound.
-  std::string ReadLine(std::chrono::seconds bound = std::chrono::seconds(30));
-  // Sends the signal and waits for the end; gives the exit code, or -1 after a signal.
-  int Stop(int signal);
-  // Waits for the program to end by itself; gives its exit code (-1 after a signal), or nullopt
-  // when it still runs after `bound`.
-  std::optional<int> WaitForEnd(std::chrono::seconds bound = std::chrono::seconds(30));
+    pid_t Pid() const { return m_pid; }
+    // The first line the program writes to its standard output (without the line break), or ""
+    // when it writes none within the bound.
+    std::string ReadLine(std::chrono::seconds bound = std::chrono::seconds(30));
+    // Sends the signal and waits for the end; gives the exit code, or -1 after a signal.
+    int Stop(int signal);
+    // Waits for the program to end by itself; gives its exit code (-1 after a signal), or nullopt
+    // when it still runs after `bound`.
+    std::optional<int> WaitForEnd(std::chrono::seconds bound = std::chrono::seconds(30));
 
- private:
-  pid_t m_pid = -1;
-  int m_output = -1;
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
 };
 
 // Runs `body` in a forked child process, which ends with the value it returns (an exception or a
@@ -60,4 +60,4 @@ int WaitForChild(pid_t child);
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds bound = std::chrono::seconds(30));
 
-}  // namespace testsupport
+} // namespace testsupport

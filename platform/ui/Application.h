@@ -22,92 +22,92 @@ namespace ui {
 class FrameWindow;
 
 class Application : public CommandTarget {
- public:
-  Application();
-  ~Application() override;
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+public:
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
-  // The one application object of the process, while it exists.
-  static Application* Current();
+    // The one application object of the process, while it exists.
+    static Application* Current();
 
-  // The stages, in the order Run calls them.
-  virtual bool InitApplication() { return true; }
-  // The single-instance check: false ends this copy (exit code 0) without the main stage.
-  virtual bool CheckSingleInstance() { return true; }
-  // The main stage: false ends the program (exit code 1 unless Quit set one).
-  virtual bool InitInstance() { return true; }
-  // Called when the event loop has nothing to do; passCount counts the calls since the last time it
-  // returned false. Returning true asks for another call.
-  virtual bool OnIdle(int passCount);
-  virtual int ExitInstance() { return m_exitCode; }
+    // The stages, in the order Run calls them.
+    virtual bool InitApplication() { return true; }
+    // The single-instance check: false ends this copy (exit code 0) without the main stage.
+    virtual bool CheckSingleInstance() { return true; }
+    // The main stage: false ends the program (exit code 1 unless Quit set one).
+    virtual bool InitInstance() { return true; }
+    // Called when the event loop has nothing to do; passCount counts the calls since the last time it
+    // returned false. Returning true asks for another call.
+    virtual bool OnIdle(int passCount);
+    virtual int ExitInstance() { return m_exitCode; }
 
-  // Runs the stages and the event loop; the toolkit must be started (StartToolkit).
-  int Run(std::vector<std::string> arguments);
+    // Runs the stages and the event loop; the toolkit must be started (StartToolkit).
+    int Run(std::vector<std::string> arguments);
 
-  // Arguments after the program's name; CommandLine joins them with single blanks.
-  const std::vector<std::string>& Arguments() const { return m_arguments; }
-  std::string CommandLine() const;
-  // The base name of the program file without its extension ("Jexto" for .../Jexto.exe); captions
-  // the program's message boxes.
-  const std::string& Name() const { return m_name; }
+    // Arguments after the program's name; CommandLine joins them with single blanks.
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
+    std::string CommandLine() const;
+    // The base name of the program file without its extension ("Jexto" for .../Jexto.exe); captions
+    // the program's message boxes.
+    const std::string& Name() const { return m_name; }
 
-  FrameWindow* MainFrame() const;
-  void SetMainFrame(FrameWindow* frame);
+    FrameWindow* MainFrame() const;
+    void SetMainFrame(FrameWindow* frame);
 
-  // Ends the event loop with exitCode as the program's result.
-  void Quit(int exitCode = 0);
-  int ExitCode() const { return m_exitCode; }
+    // Ends the event loop with exitCode as the program's result.
+    void Quit(int exitCode = 0);
+    int ExitCode() const { return m_exitCode; }
 
-  // Ends the program as its frame's close does: open modal loops end as if cancelled, none opens
-  // any more, and the main frame closes from the event loop. The end signals come here.
-  void RequestEnd();
-  bool IsEnding() const;
-  // The connection to the display is gone: keep the program's work (the note, its file) without
-  // touching any window; the process ends right after. The default does nothing.
-  virtual void OnDisplayLost() {}
+    // Ends the program as its frame's close does: open modal loops end as if cancelled, none opens
+    // any more, and the main frame closes from the event loop. The end signals come here.
+    void RequestEnd();
+    bool IsEnding() const;
+    // The connection to the display is gone: keep the program's work (the note, its file) without
+    // touching any window; the process ends right after. The default does nothing.
+    virtual void OnDisplayLost() {}
 
-  // +1 turns the wait cursor on (counted), -1 off again, 0 shows it again when the count is positive.
-  void DoWaitCursor(int change);
-  int WaitCursorCount() const { return m_waitCursors; }
+    // +1 turns the wait cursor on (counted), -1 off again, 0 shows it again when the count is positive.
+    void DoWaitCursor(int change);
+    int WaitCursorCount() const { return m_waitCursors; }
 
-  // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
-  // while a modal loop runs they wait. The device's announcement of a setting change goes to every
-  // top-level window as kSettingChangeMessage, after a new screen has been put in force and the
-  // windows fitted to it. With JEXTO_TRACE_CHANNEL set, each request taken is written
-  // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
-  bool OpenChannel(const std::string& path, device::ChannelError& error);
-  void CloseChannel();
-  const device::ProcessChannel* Channel() const { return m_channel.get(); }
+    // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
+    // while a modal loop runs they wait. The device's announcement of a setting change goes to every
+    // top-level window as kSettingChangeMessage, after a new screen has been put in force and the
+    // windows fitted to it. With JEXTO_TRACE_CHANNEL set, each request taken is written
+    // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
+    bool OpenChannel(const std::string& path, device::ChannelError& error);
+    void CloseChannel();
+    const device::ProcessChannel* Channel() const { return m_channel.get(); }
 
-  // Called by the toolkit glue.
-  void HandleIdle(bool& wantMore);
-  void TakeChannelRequests();
-  void TakeEndSignals();
-  void DisplayLost();
-  void TakeSettingChange(const device::SettingAnnouncement& announcement);
+    // Called by the toolkit glue.
+    void HandleIdle(bool& wantMore);
+    void TakeChannelRequests();
+    void TakeEndSignals();
+    void DisplayLost();
+    void TakeSettingChange(const device::SettingAnnouncement& announcement);
 
- private:
-  // Closes the main frame once no modal loop runs; false while one still does.
-  bool EndWhenNoModalLoop();
-  // After an end request, once: the main frame closes as the user's close does.
-  void CloseMainFrame();
-  static int RetryEnd(void* app);
+private:
+    // Closes the main frame once no modal loop runs; false while one still does.
+    bool EndWhenNoModalLoop();
+    // After an end request, once: the main frame closes as the user's close does.
+    void CloseMainFrame();
+    static int RetryEnd(void* app);
 
-  std::vector<std::string> m_arguments;
-  std::string m_name;
-  WindowHandle m_mainFrame = 0;
-  int m_exitCode = 0;
-  int m_idlePass = 0;
-  int m_waitCursors = 0;
-  bool m_running = false;
-  std::unique_ptr<device::ProcessChannel> m_channel;
-  unsigned m_channelWatch = 0;
-  std::unique_ptr<class EndSignals> m_endSignals;
-  unsigned m_endSignalWatch = 0;
-  unsigned m_endRetry = 0;
-  bool m_endRequested = false;
-  bool m_ended = false;
+    std::vector<std::string> m_arguments;
+    std::string m_name;
+    WindowHandle m_mainFrame = 0;
+    int m_exitCode = 0;
+    int m_idlePass = 0;
+    int m_waitCursors = 0;
+    bool m_running = false;
+    std::unique_ptr<device::ProcessChannel> m_channel;
+    unsigned m_channelWatch = 0;
+    std::unique_ptr<class EndSignals> m_endSignals;
+    unsigned m_endSignalWatch = 0;
+    unsigned m_endRetry = 0;
+    bool m_endRequested = false;
+    bool m_ended = false;
 };
 
 // The current application is ending (see Application::RequestEnd).
@@ -116,8 +116,8 @@ bool ProgramIsEnding();
 // Posts message id to the process whose channel is at channelPath: the channel the device's window
 // station lists for that process's top-level window. Only registered messages cross, with their two
 // integers; the receiver checks them against what it allows.
-std::optional<device::ChannelError> PostToProcess(const std::string& channelPath, MessageId id, std::int64_t wParam,
-                                          std::int64_t lParam);
+std::optional<device::ChannelError> PostToProcess(const std::string& channelPath, MessageId id,
+                                                  std::int64_t wParam, std::int64_t lParam);
 
 // Asks the process whose channel is at channelPath to raise its windows on the screen and take the
 // keyboard focus, as a program brought to the front does; the request needs no registered message.
@@ -133,4 +133,4 @@ void ProcessPendingEvents();
 // StartToolkit, app.Run with the arguments, StopToolkit; the program's exit code.
 int RunApplication(Application& app, int argc, char** argv);
 
-}  // namespace ui
+} // namespace ui

@@ -16,10 +16,13 @@ namespace ui {
 // The pixels of `part` (clipped to the buffer) as an RGB image; an empty image when the part lies
 // outside the buffer.
 wxImage ToImage(const gdi::Dib& pixels, const gdi::Rect& part);
-inline wxImage ToImage(const gdi::Dib& pixels) { return ToImage(pixels, {0, 0, pixels.Width(), pixels.Height()}); }
+inline wxImage ToImage(const gdi::Dib& pixels)
+{
+    return ToImage(pixels, {0, 0, pixels.Width(), pixels.Height()});
+}
 
 // Writes the pixels of `part`, which must lie inside the buffer, as 0x00RRGGBB, its top row first:
 // pixel (x, y) goes to out[(y - part.top) * outStride + (x - part.left)].
 void ToRgb32(const gdi::Dib& pixels, const gdi::Rect& part, std::uint32_t* out, int outStride);
 
-}  // namespace ui
+} // namespace ui

@@ -27,439 +27,587 @@ namespace {
 
 using detail::ToWx;
 
-wxWindow* Host(Window& parent) { return detail::Access::ChildParent(parent); }
-
-template <typename T>
-T* NativeAs(const Window& window) {
-  return dynamic_cast<T*>(detail::Access::Native(window));
+wxWindow* Host(Window& parent)
+{
+    return detail::Access::ChildParent(parent);
 }
 
-wxControlWithItems* Items(const Window& window) { return NativeAs<wxControlWithItems>(window); }
+template <typename T>
+T* NativeAs(const Window& window)
+{
+    return dynamic_cast<T*>(detail::Access::Native(window));
+}
 
-}  // namespace
+wxControlWithItems* Items(const Window& window)
+{
+    return NativeAs<wxControlWithItems>(window);
+}
+
+} // namespace
 
 // ---- Control ----
 
 Control::Control() = default;
 Control::~Control() = default;
 
-detail::EventSink& Control::Sink() {
-  if (!m_sink) m_sink = std::make_unique<detail::EventSink>();
-  return *m_sink;
+detail::EventSink& Control::Sink()
+{
+    if (!m_sink)
+        m_sink = std::make_unique<detail::EventSink>();
+    return *m_sink;
 }
 
-bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels, int fontHeight) {
-  if (Exists() || !Host(parent)) return false;
-  m_id = entry.id;
-  m_parent = &parent;
-  m_fontHeight = fontHeight;
-  if (!CreateNative(parent, entry, pixels)) return false;
-  wxWindow* native = Native();
-  native->SetFont(detail::DeviceFont(fontHeight));
-  if (entry.style & style::Disabled) native->Disable();
-  if (entry.style & style::Hidden) native->Hide();
-  return true;
+bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels,
+                     int fontHeight)
+{
+    if (Exists() || !Host(parent))
+        return false;
+    m_id = entry.id;
+    m_parent = &parent;
+    m_fontHeight = fontHeight;
+    if (!CreateNative(parent, entry, pixels))
+        return false;
+    wxWindow* native = Native();
+    native->SetFont(detail::DeviceFont(fontHeight));
+    if (entry.style & style::Disabled)
+        native->Disable();
+    if (entry.style & style::Hidden)
+        native->Hide();
+    return true;
 }
 
-std::string Control::GetText() const {
-  wxWindow* native = Native();
-  return native ? native->GetLabel().utf8_string() : std::string();
+std::string Control::GetText() const
+{
+    wxWindow* native = Native();
+    return native ? native->GetLabel().utf8_string() : std::string();
 }
 
-void Control::SetText(const std::string& text) {
-  if (wxWindow* native = Native()) native->SetLabel(wxString::FromUTF8(text));
+void Control::SetText(const std::string& text)
+{
+    if (wxWindow* native = Native())
+        native->SetLabel(wxString::FromUTF8(text));
 }
 
-void Control::OnFocusChange(bool gained) { Notify(gained ? Notification::FocusGained : Notification::FocusLost); }
+void Control::OnFocusChange(bool gained)
+{
+    Notify(gained ? Notification::FocusGained : Notification::FocusLost);
+}
 
-void Control::Notify(Notification what) {
-  if (m_parent) m_parent->OnNotify(m_id, what);
+void Control::Notify(Notification what)
+{
+    if (m_parent)
+        m_parent->OnNotify(m_id, what);
 }
 
 // ---- StaticText ----
 
-bool StaticText::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  m_text = entry.text;
-  m_notify = entry.style & style::Notify;
-  m_align = entry.style & style::AlignCenter ? TextAlign::Center : entry.style & style::AlignRight ? TextAlign::Right : TextAlign::Left;
-  return CreateChild(parent, pixels, true);
+bool StaticText::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)
+{
+    m_text = entry.text;
+    m_notify = entry.style & style::Notify;
+    m_align = entry.style & style::AlignCenter  ? TextAlign::Center
+              : entry.style & style::AlignRight ? TextAlign::Right
+                                                : TextAlign::Left;
+    return CreateChild(parent, pixels, true);
 }
 
-void StaticText::SetText(const std::string& text) {
-  m_text = text;
-  Invalidate();
+void StaticText::SetText(const std::string& text)
+{
+    m_text = text;
+    Invalidate();
 }
 
-void StaticText::SetTextColour(gdi::Colour colour) {
-  m_colour = colour;
-  Invalidate();
+void StaticText::SetTextColour(gdi::Colour colour)
+{
+    m_colour = colour;
+    Invalidate();
 }
 
-void StaticText::OnPaint(Painter& painter) {
-  Window::OnPaint(painter);
-  painter.DrawWrappedText(m_text, ClientRect(), m_align, m_colour, FontHeight());
+void StaticText::OnPaint(Painter& painter)
+{
+    Window::OnPaint(painter);
+    painter.DrawWrappedText(m_text, ClientRect(), m_align, m_colour, FontHeight());
 }
 
-void StaticText::OnPenUp(gdi::Point p) {
-  if (m_notify && ClientRect().Contains(p)) Notify(Notification::Clicked);
+void StaticText::OnPenUp(gdi::Point p)
+{
+    if (m_notify && ClientRect().Contains(p))
+        Notify(Notification::Clicked);
 }
 
 // ---- EditBox ----
 
-bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  m_multiline = entry.style & style::Multiline;
-  long flags = m_multiline ? wxTE_MULTILINE : 0;
-  if (entry.style & style::ReadOnly) flags |= wxTE_READONLY;
-  auto* native = new wxTextCtrl(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()),
-                                ToWx(pixels.GetSize()), flags);
-  Attach(native, false);
-  Sink().On(*native, wxEVT_TEXT, [this](wxEvent&) { Notify(Notification::TextChanged); });
-  return true;
+bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)
+{
+    m_multiline = entry.style & style::Multiline;
+    long flags = m_multiline ? wxTE_MULTILINE : 0;
+    if (entry.style & style::ReadOnly)
+        flags |= wxTE_READONLY;
+    auto* native = new wxTextCtrl(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text),
+                                  ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), flags);
+    Attach(native, false);
+    Sink().On(*native, wxEVT_TEXT, [this](wxEvent&) { Notify(Notification::TextChanged); });
+    return true;
 }
 
-std::string EditBox::GetText() const {
-  auto* native = NativeAs<wxTextCtrl>(*this);
-  return native ? native->GetValue().utf8_string() : std::string();
+std::string EditBox::GetText() const
+{
+    auto* native = NativeAs<wxTextCtrl>(*this);
+    return native ? native->GetValue().utf8_string() : std::string();
 }
 
-void EditBox::SetText(const std::string& text) {
-  if (auto* native = NativeAs<wxTextCtrl>(*this)) native->ChangeValue(wxString::FromUTF8(text));
+void EditBox::SetText(const std::string& text)
+{
+    if (auto* native = NativeAs<wxTextCtrl>(*this))
+        native->ChangeValue(wxString::FromUTF8(text));
 }
 
-void EditBox::SetSelection(long from, long to) {
-  if (auto* native = NativeAs<wxTextCtrl>(*this)) native->SetSelection(from, to);
+void EditBox::SetSelection(long from, long to)
+{
+    if (auto* native = NativeAs<wxTextCtrl>(*this))
+        native->SetSelection(from, to);
 }
 
-void EditBox::ReplaceSelection(const std::string& text) {
-  if (auto* native = NativeAs<wxTextCtrl>(*this)) native->WriteText(wxString::FromUTF8(text));
+void EditBox::ReplaceSelection(const std::string& text)
+{
+    if (auto* native = NativeAs<wxTextCtrl>(*this))
+        native->WriteText(wxString::FromUTF8(text));
 }
 
 // ---- buttons ----
 
-bool PushButton::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  auto* native = new wxButton(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
-  if (entry.style & style::DefaultButton) native->SetDefault();
-  Attach(native, false);
-  Sink().On(*native, wxEVT_BUTTON, [this](wxEvent&) { Notify(Notification::Clicked); });
-  return true;
+bool PushButton::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)
+{
+    auto* native = new wxButton(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text),
+                                ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
+    if (entry.style & style::DefaultButton)
+        native->SetDefault();
+    Attach(native, false);
+    Sink().On(*native, wxEVT_BUTTON, [this](wxEvent&) { Notify(Notification::Clicked); });
+    return true;
 }
 
-bool OwnerDrawnButton::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  m_text = entry.text;
-  return CreateChild(parent, pixels, true);
+bool OwnerDrawnButton::CreateNative(Window& parent, const ControlTemplate& entry,
+                                    const gdi::Rect& pixels)
+{
+    m_text = entry.text;
+    return CreateChild(parent, pixels, true);
 }
 
-void OwnerDrawnButton::SetText(const std::string& text) {
-  m_text = text;
-  Invalidate();
+void OwnerDrawnButton::SetText(const std::string& text)
+{
+    m_text = text;
+    Invalidate();
 }
 
-void OwnerDrawnButton::DrawItem(Painter& painter, const ButtonState& state) {
-  painter.FillRect(state.rect, state.pressed ? gdi::Colour{200, 200, 200} : gdi::Colour{255, 255, 255});
-  painter.FrameRect(state.rect, gdi::Colour{0, 0, 0});
-  painter.DrawText(m_text, state.rect, TextAlign::Center, state.enabled ? gdi::Colour{0, 0, 0} : gdi::Colour{128, 128, 128}, FontHeight());
+void OwnerDrawnButton::DrawItem(Painter& painter, const ButtonState& state)
+{
+    painter.FillRect(state.rect,
+                     state.pressed ? gdi::Colour{200, 200, 200} : gdi::Colour{255, 255, 255});
+    painter.FrameRect(state.rect, gdi::Colour{0, 0, 0});
+    painter.DrawText(m_text, state.rect, TextAlign::Center,
+                     state.enabled ? gdi::Colour{0, 0, 0} : gdi::Colour{128, 128, 128},
+                     FontHeight());
 }
 
-void OwnerDrawnButton::OnPaint(Painter& painter) {
-  ButtonState state{ClientRect(), m_pressed, HasFocus(), IsEnabled()};
-  DrawItem(painter, state);
+void OwnerDrawnButton::OnPaint(Painter& painter)
+{
+    ButtonState state{ClientRect(), m_pressed, HasFocus(), IsEnabled()};
+    DrawItem(painter, state);
 }
 
-void OwnerDrawnButton::OnPenDown(gdi::Point) {
-  m_pressed = true;
-  CapturePen();
-  Invalidate();
+void OwnerDrawnButton::OnPenDown(gdi::Point)
+{
+    m_pressed = true;
+    CapturePen();
+    Invalidate();
 }
 
-void OwnerDrawnButton::OnPenUp(gdi::Point p) {
-  bool wasPressed = m_pressed;
-  m_pressed = false;
-  ReleasePen();
-  Invalidate();
-  if (wasPressed && ClientRect().Contains(p)) Notify(Notification::Clicked);
+void OwnerDrawnButton::OnPenUp(gdi::Point p)
+{
+    bool wasPressed = m_pressed;
+    m_pressed = false;
+    ReleasePen();
+    Invalidate();
+    if (wasPressed && ClientRect().Contains(p))
+        Notify(Notification::Clicked);
 }
 
-void OwnerDrawnButton::OnPenCaptureLost() {
-  m_pressed = false;
-  Invalidate();
+void OwnerDrawnButton::OnPenCaptureLost()
+{
+    m_pressed = false;
+    Invalidate();
 }
 
-bool CheckBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  auto* native = new wxCheckBox(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text), ToWx(pixels.TopLeft()), wxDefaultSize);
-  native->SetFont(detail::DeviceFont(FontHeight()));
-  // The toolkit's box and text need their natural height; the row keeps its centre.
-  int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
-  native->SetSize(pixels.left, pixels.top - (height - pixels.Height()) / 2, pixels.Width(), height);
-  Attach(native, false);
-  Sink().On(*native, wxEVT_CHECKBOX, [this](wxEvent&) { Notify(Notification::Clicked); });
-  return true;
+bool CheckBox::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)
+{
+    auto* native = new wxCheckBox(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text),
+                                  ToWx(pixels.TopLeft()), wxDefaultSize);
+    native->SetFont(detail::DeviceFont(FontHeight()));
+    // The toolkit's box and text need their natural height; the row keeps its centre.
+    int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
+    native->SetSize(pixels.left, pixels.top - (height - pixels.Height()) / 2, pixels.Width(),
+                    height);
+    Attach(native, false);
+    Sink().On(*native, wxEVT_CHECKBOX, [this](wxEvent&) { Notify(Notification::Clicked); });
+    return true;
 }
 
-bool CheckBox::IsChecked() const {
-  auto* native = NativeAs<wxCheckBox>(*this);
-  return native && native->GetValue();
+bool CheckBox::IsChecked() const
+{
+    auto* native = NativeAs<wxCheckBox>(*this);
+    return native && native->GetValue();
 }
 
-void CheckBox::SetChecked(bool checked) {
-  if (auto* native = NativeAs<wxCheckBox>(*this)) native->SetValue(checked);
+void CheckBox::SetChecked(bool checked)
+{
+    if (auto* native = NativeAs<wxCheckBox>(*this))
+        native->SetValue(checked);
 }
 
 // ---- lists ----
 
-int ItemList::AddItem(const std::string& text) {
-  wxControlWithItems* items = Items(*this);
-  if (!items) return -1;
-  int index = items->Append(wxString::FromUTF8(text));
-  m_data.insert(m_data.begin() + index, 0);
-  return index;
+int ItemList::AddItem(const std::string& text)
+{
+    wxControlWithItems* items = Items(*this);
+    if (!items)
+        return -1;
+    int index = items->Append(wxString::FromUTF8(text));
+    m_data.insert(m_data.begin() + index, 0);
+    return index;
 }
 
-int ItemList::Count() const {
-  wxControlWithItems* items = Items(*this);
-  return items ? static_cast<int>(items->GetCount()) : 0;
+int ItemList::Count() const
+{
+    wxControlWithItems* items = Items(*this);
+    return items ? static_cast<int>(items->GetCount()) : 0;
 }
 
-std::string ItemList::ItemText(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  return Items(*this)->GetString(static_cast<unsigned>(index)).utf8_string();
+std::string ItemList::ItemText(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    return Items(*this)->GetString(static_cast<unsigned>(index)).utf8_string();
 }
 
-bool ItemList::SetItemData(int index, std::int64_t data) {
-  if (index < 0 || index >= Count()) return false;
-  m_data[static_cast<std::size_t>(index)] = data;
-  return true;
+bool ItemList::SetItemData(int index, std::int64_t data)
+{
+    if (index < 0 || index >= Count())
+        return false;
+    m_data[static_cast<std::size_t>(index)] = data;
+    return true;
 }
 
-std::int64_t ItemList::ItemData(int index) const {
-  if (index < 0 || index >= Count()) return 0;
-  return m_data[static_cast<std::size_t>(index)];
+std::int64_t ItemList::ItemData(int index) const
+{
+    if (index < 0 || index >= Count())
+        return 0;
+    return m_data[static_cast<std::size_t>(index)];
 }
 
-int ItemList::FindItemData(std::int64_t data) const {
-  auto it = std::find(m_data.begin(), m_data.end(), data);
-  return it == m_data.end() ? -1 : static_cast<int>(it - m_data.begin());
+int ItemList::FindItemData(std::int64_t data) const
+{
+    auto it = std::find(m_data.begin(), m_data.end(), data);
+    return it == m_data.end() ? -1 : static_cast<int>(it - m_data.begin());
 }
 
-int ItemList::Selection() const {
-  wxControlWithItems* items = Items(*this);
-  return items ? items->GetSelection() : -1;
+int ItemList::Selection() const
+{
+    wxControlWithItems* items = Items(*this);
+    return items ? items->GetSelection() : -1;
 }
 
-void ItemList::SetSelection(int index) {
-  wxControlWithItems* items = Items(*this);
-  if (!items) return;
-  items->SetSelection(index >= 0 && index < Count() ? index : wxNOT_FOUND);
+void ItemList::SetSelection(int index)
+{
+    wxControlWithItems* items = Items(*this);
+    if (!items)
+        return;
+    items->SetSelection(index >= 0 && index < Count() ? index : wxNOT_FOUND);
 }
 
-void ItemList::Clear() {
-  if (wxControlWithItems* items = Items(*this)) items->Clear();
-  m_data.clear();
+void ItemList::Clear()
+{
+    if (wxControlWithItems* items = Items(*this))
+        items->Clear();
+    m_data.clear();
 }
 
-bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
-  // A drop-down list is as tall as one line; the template's height is the height of its open list.
-  auto* native = new wxChoice(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), wxSize(pixels.Width(), -1));
-  Attach(native, false);
-  Sink().On(*native, wxEVT_CHOICE, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
-  return true;
+bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
+{
+    // A drop-down list is as tall as one line; the template's height is the height of its open list.
+    auto* native =
+        new wxChoice(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), wxSize(pixels.Width(), -1));
+    Attach(native, false);
+    Sink().On(*native, wxEVT_CHOICE, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    return true;
 }
 
-bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
-  auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
-  Attach(native, false);
-  Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
-  Sink().On(*native, wxEVT_LISTBOX_DCLICK, [this](wxEvent&) { Notify(Notification::DoubleClicked); });
-  return true;
+bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
+{
+    auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
+                                 ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
+    Attach(native, false);
+    Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    Sink().On(*native, wxEVT_LISTBOX_DCLICK,
+              [this](wxEvent&) { Notify(Notification::DoubleClicked); });
+    return true;
 }
 
 // ---- scroll bar and track bar ----
 
-bool ScrollBarControl::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  long orientation = entry.style & style::Vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL;
-  auto* native = new wxScrollBar(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), orientation);
-  native->SetScrollbar(0, 1, 1, 1);
-  // A focused scroll bar turns the up and down keys into line steps.
-  if (GtkWidget* widget = native->GetHandle()) gtk_widget_set_can_focus(widget, TRUE);
-  Attach(native, false);
-  struct Binding {
-    wxEventTypeTag<wxScrollEvent> type;
-    ScrollCode code;
-  };
-  const Binding bindings[] = {
-      {wxEVT_SCROLL_LINEUP, ScrollCode::LineUp},       {wxEVT_SCROLL_LINEDOWN, ScrollCode::LineDown},
-      {wxEVT_SCROLL_PAGEUP, ScrollCode::PageUp},       {wxEVT_SCROLL_PAGEDOWN, ScrollCode::PageDown},
-      {wxEVT_SCROLL_THUMBTRACK, ScrollCode::ThumbTrack}, {wxEVT_SCROLL_THUMBRELEASE, ScrollCode::ThumbPosition},
-      {wxEVT_SCROLL_TOP, ScrollCode::Top},             {wxEVT_SCROLL_BOTTOM, ScrollCode::Bottom},
-      {wxEVT_SCROLL_CHANGED, ScrollCode::EndScroll},
-  };
-  for (const Binding& binding : bindings) {
-    ScrollCode code = binding.code;
-    Sink().On(*native, binding.type, [this, code](wxEvent& event) {
-      Report(code, static_cast<wxScrollEvent&>(event).GetPosition() + m_min);
+bool ScrollBarControl::CreateNative(Window& parent, const ControlTemplate& entry,
+                                    const gdi::Rect& pixels)
+{
+    long orientation = entry.style & style::Vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL;
+    auto* native = new wxScrollBar(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
+                                   ToWx(pixels.GetSize()), orientation);
+    native->SetScrollbar(0, 1, 1, 1);
+    // A focused scroll bar turns the up and down keys into line steps.
+    if (GtkWidget* widget = native->GetHandle())
+        gtk_widget_set_can_focus(widget, TRUE);
+    Attach(native, false);
+    struct Binding {
+        wxEventTypeTag<wxScrollEvent> type;
+        ScrollCode code;
+    };
+    const Binding bindings[] = {
+        {wxEVT_SCROLL_LINEUP, ScrollCode::LineUp},
+        {wxEVT_SCROLL_LINEDOWN, ScrollCode::LineDown},
+        {wxEVT_SCROLL_PAGEUP, ScrollCode::PageUp},
+        {wxEVT_SCROLL_PAGEDOWN, ScrollCode::PageDown},
+        {wxEVT_SCROLL_THUMBTRACK, ScrollCode::ThumbTrack},
+        {wxEVT_SCROLL_THUMBRELEASE, ScrollCode::ThumbPosition},
+        {wxEVT_SCROLL_TOP, ScrollCode::Top},
+        {wxEVT_SCROLL_BOTTOM, ScrollCode::Bottom},
+        {wxEVT_SCROLL_CHANGED, ScrollCode::EndScroll},
+    };
+    for (const Binding& binding : bindings) {
+        ScrollCode code = binding.code;
+        Sink().On(*native, binding.type, [this, code](wxEvent& event) {
+            Report(code, static_cast<wxScrollEvent&>(event).GetPosition() + m_min);
+        });
+    }
+    Sink().On(*native, wxEVT_KEY_DOWN, [this](wxEvent& event) {
+        auto& key = static_cast<wxKeyEvent&>(event);
+        if (!OnKeyDown(detail::KeyFromToolkit(key.GetKeyCode()), key.GetKeyCode()))
+            key.Skip();
     });
-  }
-  Sink().On(*native, wxEVT_KEY_DOWN, [this](wxEvent& event) {
-    auto& key = static_cast<wxKeyEvent&>(event);
-    if (!OnKeyDown(detail::KeyFromToolkit(key.GetKeyCode()), key.GetKeyCode())) key.Skip();
-  });
-  return true;
+    return true;
 }
 
-void ScrollBarControl::Report(ScrollCode code, int position) {
-  // The toolkit has already moved the thumb for a press; the parent decides where it goes.
-  if (code != ScrollCode::ThumbTrack && code != ScrollCode::ThumbPosition) SetPosition(m_position);
-  if (Window* parent = Parent()) parent->OnScroll(code, position, *this);
+void ScrollBarControl::Report(ScrollCode code, int position)
+{
+    // The toolkit has already moved the thumb for a press; the parent decides where it goes.
+    if (code != ScrollCode::ThumbTrack && code != ScrollCode::ThumbPosition)
+        SetPosition(m_position);
+    if (Window* parent = Parent())
+        parent->OnScroll(code, position, *this);
 }
 
-bool ScrollBarControl::OnKeyDown(Key key, int) {
-  if (key == Key::Up || key == Key::Left) Report(ScrollCode::LineUp, m_position);
-  else if (key == Key::Down || key == Key::Right) Report(ScrollCode::LineDown, m_position);
-  else return false;
-  return true;
+bool ScrollBarControl::OnKeyDown(Key key, int)
+{
+    if (key == Key::Up || key == Key::Left)
+        Report(ScrollCode::LineUp, m_position);
+    else if (key == Key::Down || key == Key::Right)
+        Report(ScrollCode::LineDown, m_position);
+    else
+        return false;
+    return true;
 }
 
-void ScrollBarControl::SetRange(int minimum, int maximum) {
-  m_min = minimum;
-  m_max = std::max(minimum, maximum);
-  SetPosition(m_position);
+void ScrollBarControl::SetRange(int minimum, int maximum)
+{
+    m_min = minimum;
+    m_max = std::max(minimum, maximum);
+    SetPosition(m_position);
 }
 
-void ScrollBarControl::SetPosition(int position) {
-  m_position = std::clamp(position, m_min, m_max);
-  if (auto* native = NativeAs<wxScrollBar>(*this)) native->SetScrollbar(m_position - m_min, 1, m_max - m_min + 1, 1);
+void ScrollBarControl::SetPosition(int position)
+{
+    m_position = std::clamp(position, m_min, m_max);
+    if (auto* native = NativeAs<wxScrollBar>(*this))
+        native->SetScrollbar(m_position - m_min, 1, m_max - m_min + 1, 1);
 }
 
-bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) {
-  long orientation = entry.style & style::Vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL;
-  auto* native = new wxSlider(Host(parent), wxID_ANY, 0, 0, 100, ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), orientation);
-  // The toolkit draws no slider in less than its natural thickness; the row keeps its centre.
-  if (orientation == wxSL_HORIZONTAL) {
-    const int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
-    native->SetSize(pixels.left, pixels.top - (height - pixels.GetSize().height) / 2, pixels.GetSize().width, height);
-  }
-  Attach(native, false);
-  Sink().On(*native, wxEVT_SLIDER, [this](wxEvent&) { Notify(Notification::ValueChanged); });
-  return true;
+bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)
+{
+    long orientation = entry.style & style::Vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL;
+    auto* native = new wxSlider(Host(parent), wxID_ANY, 0, 0, 100, ToWx(pixels.TopLeft()),
+                                ToWx(pixels.GetSize()), orientation);
+    // The toolkit draws no slider in less than its natural thickness; the row keeps its centre.
+    if (orientation == wxSL_HORIZONTAL) {
+        const int height = std::max(pixels.GetSize().height, native->GetBestSize().y);
+        native->SetSize(pixels.left, pixels.top - (height - pixels.GetSize().height) / 2,
+                        pixels.GetSize().width, height);
+    }
+    Attach(native, false);
+    Sink().On(*native, wxEVT_SLIDER, [this](wxEvent&) { Notify(Notification::ValueChanged); });
+    return true;
 }
 
-void TrackBar::SetRange(int minimum, int maximum) {
-  if (auto* native = NativeAs<wxSlider>(*this)) native->SetRange(minimum, std::max(minimum, maximum));
+void TrackBar::SetRange(int minimum, int maximum)
+{
+    if (auto* native = NativeAs<wxSlider>(*this))
+        native->SetRange(minimum, std::max(minimum, maximum));
 }
 
-void TrackBar::SetPosition(int position) {
-  if (auto* native = NativeAs<wxSlider>(*this)) native->SetValue(std::clamp(position, native->GetMin(), native->GetMax()));
+void TrackBar::SetPosition(int position)
+{
+    if (auto* native = NativeAs<wxSlider>(*this))
+        native->SetValue(std::clamp(position, native->GetMin(), native->GetMax()));
 }
 
-int TrackBar::Position() const {
-  auto* native = NativeAs<wxSlider>(*this);
-  return native ? native->GetValue() : 0;
+int TrackBar::Position() const
+{
+    auto* native = NativeAs<wxSlider>(*this);
+    return native ? native->GetValue() : 0;
 }
 
 // ---- pickers ----
 
-bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
-  auto* native = new wxDatePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Today(), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()),
-                                      wxDP_DROPDOWN);
-  Attach(native, false);
-  Sink().On(*native, wxEVT_DATE_CHANGED, [this](wxEvent&) { Notify(Notification::ValueChanged); });
-  return true;
+bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
+{
+    auto* native =
+        new wxDatePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Today(), ToWx(pixels.TopLeft()),
+                             ToWx(pixels.GetSize()), wxDP_DROPDOWN);
+    Attach(native, false);
+    Sink().On(*native, wxEVT_DATE_CHANGED,
+              [this](wxEvent&) { Notify(Notification::ValueChanged); });
+    return true;
 }
 
-device::LocalTime DatePicker::Date() const {
-  auto* native = NativeAs<wxDatePickerCtrl>(*this);
-  if (!native) return {};
-  wxDateTime value = native->GetValue();
-  return {value.GetYear(), static_cast<int>(value.GetMonth()) + 1, value.GetDay()};
+device::LocalTime DatePicker::Date() const
+{
+    auto* native = NativeAs<wxDatePickerCtrl>(*this);
+    if (!native)
+        return {};
+    wxDateTime value = native->GetValue();
+    return {value.GetYear(), static_cast<int>(value.GetMonth()) + 1, value.GetDay()};
 }
 
-bool DatePicker::SetDate(const device::LocalTime& date) {
-  auto* native = NativeAs<wxDatePickerCtrl>(*this);
-  if (!native || !device::IsValidLocalTime({date.year, date.month, date.day})) return false;
-  native->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day), static_cast<wxDateTime::Month>(date.month - 1), date.year));
-  return true;
+bool DatePicker::SetDate(const device::LocalTime& date)
+{
+    auto* native = NativeAs<wxDatePickerCtrl>(*this);
+    if (!native || !device::IsValidLocalTime({date.year, date.month, date.day}))
+        return false;
+    native->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.day),
+                                static_cast<wxDateTime::Month>(date.month - 1), date.year));
+    return true;
 }
 
-bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels) {
-  auto* native = new wxTimePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Now(), ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
-  Attach(native, false);
-  Sink().On(*native, wxEVT_TIME_CHANGED, [this](wxEvent&) { Notify(Notification::ValueChanged); });
-  return true;
+bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
+{
+    auto* native = new wxTimePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Now(),
+                                        ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
+    Attach(native, false);
+    Sink().On(*native, wxEVT_TIME_CHANGED,
+              [this](wxEvent&) { Notify(Notification::ValueChanged); });
+    return true;
 }
 
-device::LocalTime TimePicker::Time() const {
-  auto* native = NativeAs<wxTimePickerCtrl>(*this);
-  device::LocalTime time;
-  if (native) native->GetTime(&time.hour, &time.minute, &time.second);
-  return time;
+device::LocalTime TimePicker::Time() const
+{
+    auto* native = NativeAs<wxTimePickerCtrl>(*this);
+    device::LocalTime time;
+    if (native)
+        native->GetTime(&time.hour, &time.minute, &time.second);
+    return time;
 }
 
-bool TimePicker::SetTime(const device::LocalTime& time) {
-  auto* native = NativeAs<wxTimePickerCtrl>(*this);
-  if (!native || !device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second})) return false;
-  return native->SetTime(time.hour, time.minute, time.second);
+bool TimePicker::SetTime(const device::LocalTime& time)
+{
+    auto* native = NativeAs<wxTimePickerCtrl>(*this);
+    if (!native || !device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second}))
+        return false;
+    return native->SetTime(time.hour, time.minute, time.second);
 }
 
 // ---- sets of controls ----
 
-std::unique_ptr<Control> MakeControl(const ControlTemplate& entry) {
-  switch (entry.kind) {
-    case ControlKind::Static: return std::make_unique<StaticText>();
-    case ControlKind::Edit: return std::make_unique<EditBox>();
+std::unique_ptr<Control> MakeControl(const ControlTemplate& entry)
+{
+    switch (entry.kind) {
+    case ControlKind::Static:
+        return std::make_unique<StaticText>();
+    case ControlKind::Edit:
+        return std::make_unique<EditBox>();
     case ControlKind::Button:
-      if (entry.style & style::OwnerDraw) return std::make_unique<OwnerDrawnButton>();
-      return std::make_unique<PushButton>();
-    case ControlKind::CheckBox: return std::make_unique<CheckBox>();
-    case ControlKind::DropDownList: return std::make_unique<DropDownList>();
-    case ControlKind::ListBox: return std::make_unique<ListBox>();
-    case ControlKind::ScrollBar: return std::make_unique<ScrollBarControl>();
-    case ControlKind::TrackBar: return std::make_unique<TrackBar>();
-    case ControlKind::DatePicker: return std::make_unique<DatePicker>();
-    case ControlKind::TimePicker: return std::make_unique<TimePicker>();
-  }
-  return nullptr;
-}
-
-void ControlSet::Bind(int id, std::unique_ptr<Control> control) { m_bound[id] = std::move(control); }
-
-bool ControlSet::CreateAll(Window& parent, const DialogTemplate& dialog, const DialogBaseUnits& base, int fontHeight) {
-  for (const ControlTemplate& entry : dialog.controls) {
-    std::unique_ptr<Control> control;
-    if (auto it = m_bound.find(entry.id); it != m_bound.end()) {
-      control = std::move(it->second);
-      m_bound.erase(it);
-    } else {
-      control = MakeControl(entry);
+        if (entry.style & style::OwnerDraw)
+            return std::make_unique<OwnerDrawnButton>();
+        return std::make_unique<PushButton>();
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckBox>();
+    case ControlKind::DropDownList:
+        return std::make_unique<DropDownList>();
+    case ControlKind::ListBox:
+        return std::make_unique<ListBox>();
+    case ControlKind::ScrollBar:
+        return std::make_unique<ScrollBarControl>();
+    case ControlKind::TrackBar:
+        return std::make_unique<TrackBar>();
+    case ControlKind::DatePicker:
+        return std::make_unique<DatePicker>();
+    case ControlKind::TimePicker:
+        return std::make_unique<TimePicker>();
     }
-    if (!control || !control->Create(parent, entry, DialogUnitsToPixels(entry.units, base), fontHeight)) return false;
-    m_controls.push_back(std::move(control));
-  }
-  return true;
+    return nullptr;
 }
 
-Control* ControlSet::Find(int id) const {
-  for (const auto& control : m_controls)
-    if (control->Id() == id) return control.get();
-  auto it = m_bound.find(id);
-  return it == m_bound.end() ? nullptr : it->second.get();
+void ControlSet::Bind(int id, std::unique_ptr<Control> control)
+{
+    m_bound[id] = std::move(control);
 }
 
-DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight) {
-  fontHeight = detail::PointsToPixels(dialog.fontPoints, CurrentScreenProfile().dpi);
-  wxBitmap scratch(1, 1);
-  wxMemoryDC dc(scratch);
-  dc.SetFont(detail::DeviceFont(fontHeight));
-  wxSize alphabet = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return BaseUnitsFromMetrics(alphabet.x, dc.GetCharHeight());
+bool ControlSet::CreateAll(Window& parent, const DialogTemplate& dialog,
+                           const DialogBaseUnits& base, int fontHeight)
+{
+    for (const ControlTemplate& entry : dialog.controls) {
+        std::unique_ptr<Control> control;
+        if (auto it = m_bound.find(entry.id); it != m_bound.end()) {
+            control = std::move(it->second);
+            m_bound.erase(it);
+        } else {
+            control = MakeControl(entry);
+        }
+        if (!control ||
+            !control->Create(parent, entry, DialogUnitsToPixels(entry.units, base), fontHeight))
+            return false;
+        m_controls.push_back(std::move(control));
+    }
+    return true;
 }
 
-TemplateControls::TemplateControls(int templateId) {
-  if (const DialogTemplate* found = Resources::FindDialog(templateId)) m_template = *found;
+Control* ControlSet::Find(int id) const
+{
+    for (const auto& control : m_controls)
+        if (control->Id() == id)
+            return control.get();
+    auto it = m_bound.find(id);
+    return it == m_bound.end() ? nullptr : it->second.get();
 }
 
-bool TemplateControls::MakeControls(Window& parent) {
-  if (!m_template) return false;
-  m_base = MeasureDialogFont(*m_template, m_fontHeight);
-  return m_controls.CreateAll(parent, *m_template, m_base, m_fontHeight);
+DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight)
+{
+    fontHeight = detail::PointsToPixels(dialog.fontPoints, CurrentScreenProfile().dpi);
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(detail::DeviceFont(fontHeight));
+    wxSize alphabet = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return BaseUnitsFromMetrics(alphabet.x, dc.GetCharHeight());
 }
 
-}  // namespace ui
+TemplateControls::TemplateControls(int templateId)
+{
+    if (const DialogTemplate* found = Resources::FindDialog(templateId))
+        m_template = *found;
+}
+
+bool TemplateControls::MakeControls(Window& parent)
+{
+    if (!m_template)
+        return false;
+    m_base = MeasureDialogFont(*m_template, m_fontHeight);
+    return m_controls.CreateAll(parent, *m_template, m_base, m_fontHeight);
+}
+
+} // namespace ui

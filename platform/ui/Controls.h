@@ -23,192 +23,205 @@ class EventSink;
 }
 
 class Control : public Window {
- public:
-  Control();
-  ~Control() override;
+public:
+    Control();
+    ~Control() override;
 
-  int Id() const { return m_id; }
-  // Makes the control inside parent's client area at pixels, in the dialog font (fontHeight pixels).
-  bool Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels, int fontHeight);
-  virtual std::string GetText() const;
-  virtual void SetText(const std::string& text);
-  void OnFocusChange(bool gained) override;
+    int Id() const { return m_id; }
+    // Makes the control inside parent's client area at pixels, in the dialog font (fontHeight pixels).
+    bool Create(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels,
+                int fontHeight);
+    virtual std::string GetText() const;
+    virtual void SetText(const std::string& text);
+    void OnFocusChange(bool gained) override;
 
- protected:
-  // Makes the toolkit control (or a canvas through CreateChild) for the entry; false on failure.
-  virtual bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) = 0;
-  void Notify(Notification what);
-  Window* Parent() const { return m_parent; }
-  int FontHeight() const { return m_fontHeight; }
-  detail::EventSink& Sink();
+protected:
+    // Makes the toolkit control (or a canvas through CreateChild) for the entry; false on failure.
+    virtual bool CreateNative(Window& parent, const ControlTemplate& entry,
+                              const gdi::Rect& pixels) = 0;
+    void Notify(Notification what);
+    Window* Parent() const { return m_parent; }
+    int FontHeight() const { return m_fontHeight; }
+    detail::EventSink& Sink();
 
- private:
-  int m_id = 0;
-  int m_fontHeight = 0;
-  Window* m_parent = nullptr;
-  std::unique_ptr<detail::EventSink> m_sink;
+private:
+    int m_id = 0;
+    int m_fontHeight = 0;
+    Window* m_parent = nullptr;
+    std::unique_ptr<detail::EventSink> m_sink;
 };
 
 // Text drawn by the layer itself, so that it can be tapped (style::Notify) and drawn differently by a
 // derived class.
 class StaticText : public Control {
- public:
-  std::string GetText() const override { return m_text; }
-  void SetText(const std::string& text) override;
-  void SetTextColour(gdi::Colour colour);
-  gdi::Colour TextColour() const { return m_colour; }
-  TextAlign Alignment() const { return m_align; }
-  void OnPaint(Painter& painter) override;
-  void OnPenUp(gdi::Point p) override;
+public:
+    std::string GetText() const override { return m_text; }
+    void SetText(const std::string& text) override;
+    void SetTextColour(gdi::Colour colour);
+    gdi::Colour TextColour() const { return m_colour; }
+    TextAlign Alignment() const { return m_align; }
+    void OnPaint(Painter& painter) override;
+    void OnPenUp(gdi::Point p) override;
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 
- private:
-  std::string m_text;
-  gdi::Colour m_colour{0, 0, 0};
-  TextAlign m_align = TextAlign::Left;
-  bool m_notify = false;
+private:
+    std::string m_text;
+    gdi::Colour m_colour{0, 0, 0};
+    TextAlign m_align = TextAlign::Left;
+    bool m_notify = false;
 };
 
 class EditBox : public Control {
- public:
-  std::string GetText() const override;
-  void SetText(const std::string& text) override;  // no TextChanged for this
-  // Character positions; to -1 means the end.
-  void SetSelection(long from, long to);
-  void ReplaceSelection(const std::string& text);
-  bool IsMultiline() const { return m_multiline; }
+public:
+    std::string GetText() const override;
+    void SetText(const std::string& text) override; // no TextChanged for this
+    // Character positions; to -1 means the end.
+    void SetSelection(long from, long to);
+    void ReplaceSelection(const std::string& text);
+    bool IsMultiline() const { return m_multiline; }
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 
- private:
-  bool m_multiline = false;
+private:
+    bool m_multiline = false;
 };
 
 class PushButton : public Control {
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 struct ButtonState {
-  gdi::Rect rect;
-  bool pressed = false;
-  bool focused = false;
-  bool enabled = true;
+    gdi::Rect rect;
+    bool pressed = false;
+    bool focused = false;
+    bool enabled = true;
 };
 
 // A button whose face the derived class draws; the base draws a framed caption.
 class OwnerDrawnButton : public Control {
- public:
-  std::string GetText() const override { return m_text; }
-  void SetText(const std::string& text) override;
-  virtual void DrawItem(Painter& painter, const ButtonState& state);
-  void OnPaint(Painter& painter) override;
-  void OnPenDown(gdi::Point p) override;
-  void OnPenUp(gdi::Point p) override;
-  void OnPenCaptureLost() override;
+public:
+    std::string GetText() const override { return m_text; }
+    void SetText(const std::string& text) override;
+    virtual void DrawItem(Painter& painter, const ButtonState& state);
+    void OnPaint(Painter& painter) override;
+    void OnPenDown(gdi::Point p) override;
+    void OnPenUp(gdi::Point p) override;
+    void OnPenCaptureLost() override;
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 
- private:
-  std::string m_text;
-  bool m_pressed = false;
+private:
+    std::string m_text;
+    bool m_pressed = false;
 };
 
 class CheckBox : public Control {
- public:
-  bool IsChecked() const;
-  void SetChecked(bool checked);
+public:
+    bool IsChecked() const;
+    void SetChecked(bool checked);
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 // A list of text items, each with an integer of the caller's (its item data).
 class ItemList : public Control {
- public:
-  int AddItem(const std::string& text);
-  int Count() const;
-  std::string ItemText(int index) const;
-  bool SetItemData(int index, std::int64_t data);
-  std::int64_t ItemData(int index) const;  // 0 for no such item
-  // The first item whose data is `data`, or -1.
-  int FindItemData(std::int64_t data) const;
-  int Selection() const;  // -1 for none
-  void SetSelection(int index);  // -1 clears it
-  void Clear();
+public:
+    int AddItem(const std::string& text);
+    int Count() const;
+    std::string ItemText(int index) const;
+    bool SetItemData(int index, std::int64_t data);
+    std::int64_t ItemData(int index) const; // 0 for no such item
+    // The first item whose data is `data`, or -1.
+    int FindItemData(std::int64_t data) const;
+    int Selection() const;        // -1 for none
+    void SetSelection(int index); // -1 clears it
+    void Clear();
 
- protected:
-  std::vector<std::int64_t> m_data;
+protected:
+    std::vector<std::int64_t> m_data;
 };
 
 class DropDownList : public ItemList {
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 class ListBox : public ItemList {
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 // A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the
 // thumb moves when the parent sets the position, as on the device.
 class ScrollBarControl : public Control {
- public:
-  void SetRange(int minimum, int maximum);
-  int Minimum() const { return m_min; }
-  int Maximum() const { return m_max; }
-  // Kept within the range.
-  void SetPosition(int position);
-  int Position() const { return m_position; }
-  bool OnKeyDown(Key key, int code) override;
+public:
+    void SetRange(int minimum, int maximum);
+    int Minimum() const { return m_min; }
+    int Maximum() const { return m_max; }
+    // Kept within the range.
+    void SetPosition(int position);
+    int Position() const { return m_position; }
+    bool OnKeyDown(Key key, int code) override;
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 
- private:
-  void Report(ScrollCode code, int position);
-  int m_min = 0;
-  int m_max = 0;
-  int m_position = 0;
+private:
+    void Report(ScrollCode code, int position);
+    int m_min = 0;
+    int m_max = 0;
+    int m_position = 0;
 };
 
 class TrackBar : public Control {
- public:
-  void SetRange(int minimum, int maximum);
-  void SetPosition(int position);
-  int Position() const;
+public:
+    void SetRange(int minimum, int maximum);
+    void SetPosition(int position);
+    int Position() const;
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 // The pickers show the device's local times: the date picker its day, the time picker its time of
 // day; the fields a picker does not show keep LocalTime's defaults and are ignored when set.
 class DatePicker : public Control {
- public:
-  // The day picked, at 00:00:00.
-  device::LocalTime Date() const;
-  // False for a day that does not exist.
-  bool SetDate(const device::LocalTime& date);
+public:
+    // The day picked, at 00:00:00.
+    device::LocalTime Date() const;
+    // False for a day that does not exist.
+    bool SetDate(const device::LocalTime& date);
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 class TimePicker : public Control {
- public:
-  // The time of day picked, on 1 January 1970.
-  device::LocalTime Time() const;
-  // False for a time of day outside 00:00:00 to 23:59:59.
-  bool SetTime(const device::LocalTime& time);
+public:
+    // The time of day picked, on 1 January 1970.
+    device::LocalTime Time() const;
+    // False for a time of day outside 00:00:00 to 23:59:59.
+    bool SetTime(const device::LocalTime& time);
 
- protected:
-  bool CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels) override;
+protected:
+    bool CreateNative(Window& parent, const ControlTemplate& entry,
+                      const gdi::Rect& pixels) override;
 };
 
 // The standard control for a template entry.
@@ -217,18 +230,20 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& entry);
 // The controls of one dialog or form, made from its template. An id bound beforehand is made with
 // the object given (a derived control class); the rest get the standard control of their kind.
 class ControlSet {
- public:
-  void Bind(int id, std::unique_ptr<Control> control);
-  bool CreateAll(Window& parent, const DialogTemplate& dialog, const DialogBaseUnits& base, int fontHeight);
-  Control* Find(int id) const;
-  template <typename T>
-  T* Get(int id) const {
-    return dynamic_cast<T*>(Find(id));
-  }
+public:
+    void Bind(int id, std::unique_ptr<Control> control);
+    bool CreateAll(Window& parent, const DialogTemplate& dialog, const DialogBaseUnits& base,
+                   int fontHeight);
+    Control* Find(int id) const;
+    template <typename T>
+    T* Get(int id) const
+    {
+        return dynamic_cast<T*>(Find(id));
+    }
 
- private:
-  std::map<int, std::unique_ptr<Control>> m_bound;
-  std::vector<std::unique_ptr<Control>> m_controls;
+private:
+    std::map<int, std::unique_ptr<Control>> m_bound;
+    std::vector<std::unique_ptr<Control>> m_controls;
 };
 
 // The dialog font's base units and its size in pixels at the device's resolution.
@@ -237,33 +252,40 @@ DialogBaseUnits MeasureDialogFont(const DialogTemplate& dialog, int& fontHeight)
 // What a dialog or form view has from its template: the template, its controls, and the font that
 // places them.
 class TemplateControls {
- public:
-  // Before the window is made: make control id with this object (a derived control class).
-  void BindControl(int id, std::unique_ptr<Control> control) { m_controls.Bind(id, std::move(control)); }
-  Control* GetControl(int id) const { return m_controls.Find(id); }
-  template <typename T>
-  T* GetControlAs(int id) const {
-    return m_controls.Get<T>(id);
-  }
-  // Dialog units to pixels in the template's font.
-  gdi::Rect MapDialogRect(const gdi::Rect& units) const { return DialogUnitsToPixels(units, m_base); }
-  int FontHeight() const { return m_fontHeight; }
+public:
+    // Before the window is made: make control id with this object (a derived control class).
+    void BindControl(int id, std::unique_ptr<Control> control)
+    {
+        m_controls.Bind(id, std::move(control));
+    }
+    Control* GetControl(int id) const { return m_controls.Find(id); }
+    template <typename T>
+    T* GetControlAs(int id) const
+    {
+        return m_controls.Get<T>(id);
+    }
+    // Dialog units to pixels in the template's font.
+    gdi::Rect MapDialogRect(const gdi::Rect& units) const
+    {
+        return DialogUnitsToPixels(units, m_base);
+    }
+    int FontHeight() const { return m_fontHeight; }
 
- protected:
-  TemplateControls() = default;
-  // The template registered under templateId, if any.
-  explicit TemplateControls(int templateId);
-  explicit TemplateControls(DialogTemplate layout) : m_template(std::move(layout)) {}
-  const std::optional<DialogTemplate>& Template() const { return m_template; }
-  // Measures the font and makes every control in parent; false when there is no template or a
-  // control cannot be made.
-  bool MakeControls(Window& parent);
+protected:
+    TemplateControls() = default;
+    // The template registered under templateId, if any.
+    explicit TemplateControls(int templateId);
+    explicit TemplateControls(DialogTemplate layout) : m_template(std::move(layout)) {}
+    const std::optional<DialogTemplate>& Template() const { return m_template; }
+    // Measures the font and makes every control in parent; false when there is no template or a
+    // control cannot be made.
+    bool MakeControls(Window& parent);
 
- private:
-  std::optional<DialogTemplate> m_template;
-  ControlSet m_controls;
-  DialogBaseUnits m_base;
-  int m_fontHeight = 0;
+private:
+    std::optional<DialogTemplate> m_template;
+    ControlSet m_controls;
+    DialogBaseUnits m_base;
+    int m_fontHeight = 0;
 };
 
-}  // namespace ui
+} // namespace ui

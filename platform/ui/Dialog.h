@@ -16,32 +16,32 @@ inline constexpr int kDialogOk = 1;
 inline constexpr int kDialogCancel = 2;
 
 class Dialog : public TopLevelWindow, public TemplateControls {
- public:
-  // The template registered under templateId; DoModal fails when there is none.
-  explicit Dialog(int templateId);
-  explicit Dialog(DialogTemplate dialog);
-  ~Dialog() override;
+public:
+    // The template registered under templateId; DoModal fails when there is none.
+    explicit Dialog(int templateId);
+    explicit Dialog(DialogTemplate dialog);
+    ~Dialog() override;
 
-  // Shows the dialog and returns the code EndDialog was given, or -1 when it could not be shown.
-  int DoModal();
-  void EndDialog(int result);
-  // The innermost dialog whose modal loop runs now, or null (tests reach the dialog a command shows).
-  static Dialog* Running();
+    // Shows the dialog and returns the code EndDialog was given, or -1 when it could not be shown.
+    int DoModal();
+    void EndDialog(int result);
+    // The innermost dialog whose modal loop runs now, or null (tests reach the dialog a command shows).
+    static Dialog* Running();
 
-  // The controls exist; the soft keys and values are set up here. The default does nothing.
-  virtual bool OnInitDialog() { return true; }
-  virtual void OnOK() { EndDialog(kDialogOk); }
-  virtual void OnCancel() { EndDialog(kDialogCancel); }
-  // The dialog's own commands; then the template's button 1 accepts and button 2 cancels.
-  bool OnCommand(int id) override;
+    // The controls exist; the soft keys and values are set up here. The default does nothing.
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(kDialogOk); }
+    virtual void OnCancel() { EndDialog(kDialogCancel); }
+    // The dialog's own commands; then the template's button 1 accepts and button 2 cancels.
+    bool OnCommand(int id) override;
 
- protected:
-  void OnCloseRequest() override { OnCancel(); }
+protected:
+    void OnCloseRequest() override { OnCancel(); }
 
- private:
-  int m_result = 0;
-  bool m_ended = false;
-  bool m_running = false;
+private:
+    int m_result = 0;
+    bool m_ended = false;
+    bool m_running = false;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -13,7 +13,18 @@
 
 namespace ui {
 
-enum class ControlKind { Static, Edit, Button, CheckBox, DropDownList, ListBox, ScrollBar, TrackBar, DatePicker, TimePicker };
+enum class ControlKind {
+    Static,
+    Edit,
+    Button,
+    CheckBox,
+    DropDownList,
+    ListBox,
+    ScrollBar,
+    TrackBar,
+    DatePicker,
+    TimePicker
+};
 
 // Control styles (bits). Vertical applies to scroll bars and track bars; OwnerDraw to buttons.
 namespace style {
@@ -31,31 +42,34 @@ inline constexpr std::uint32_t Notify = 1u << 10;
 inline constexpr std::uint32_t OwnerDraw = 1u << 11;
 inline constexpr std::uint32_t Vertical = 1u << 12;
 inline constexpr std::uint32_t DefaultButton = 1u << 13;
-}  // namespace style
+} // namespace style
 
 struct ControlTemplate {
-  int id = 0;
-  ControlKind kind = ControlKind::Static;
-  std::string text;
-  gdi::Rect units;  // left, top, right, bottom in dialog units
-  std::uint32_t style = 0;
+    int id = 0;
+    ControlKind kind = ControlKind::Static;
+    std::string text;
+    gdi::Rect units; // left, top, right, bottom in dialog units
+    std::uint32_t style = 0;
 };
 
 struct DialogTemplate {
-  gdi::Size units;  // the dialog's own size in dialog units
-  std::string caption;
-  std::string fontName = "System";
-  int fontPoints = 8;
-  std::vector<ControlTemplate> controls;
+    gdi::Size units; // the dialog's own size in dialog units
+    std::string caption;
+    std::string fontName = "System";
+    int fontPoints = 8;
+    std::vector<ControlTemplate> controls;
 };
 
 // Dialog units for x y width height, as templates list them.
-constexpr gdi::Rect Units(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+constexpr gdi::Rect Units(int x, int y, int width, int height)
+{
+    return {x, y, x + width, y + height};
+}
 
 // The pixel size of one character of the dialog font: average width and height.
 struct DialogBaseUnits {
-  int x = 0;
-  int y = 0;
+    int x = 0;
+    int y = 0;
 };
 
 // Dialog units to pixels, rounded to the nearest pixel as the device does it.
@@ -67,4 +81,4 @@ gdi::Rect DialogUnitsToPixels(const gdi::Rect& units, const DialogBaseUnits& bas
 // the character height, in pixels.
 DialogBaseUnits BaseUnitsFromMetrics(int widthOfAlphabet, int characterHeight);
 
-}  // namespace ui
+} // namespace ui

@@ -23,265 +23,312 @@ using testing::RunUntil;
 constexpr int kAccept = 40101;
 constexpr int kCancel = 40100;
 
-enum Ids { kLabel = 1009, kEdit = 1033, kButton = 1008, kCheck = 1025, kCombo = 1021, kList = 1040, kScroll = 1037, kTrack = 1032, kDate = 1006, kTime = 1007, kDrawn = 1050 };
+enum Ids {
+    kLabel = 1009,
+    kEdit = 1033,
+    kButton = 1008,
+    kCheck = 1025,
+    kCombo = 1021,
+    kList = 1040,
+    kScroll = 1037,
+    kTrack = 1032,
+    kDate = 1006,
+    kTime = 1007,
+    kDrawn = 1050
+};
 
-DialogTemplate Everything() {
-  DialogTemplate t;
-  t.units = {136, 151};
-  t.caption = "Everything";
-  t.controls = {
-      {kLabel, ControlKind::Static, "Alarm Sound", Units(4, 2, 53, 8), style::Notify},
-      {kEdit, ControlKind::Edit, "first line", Units(1, 16, 134, 30), style::Multiline | style::VerticalScroll | style::Border},
-      {kButton, ControlKind::Button, "Cancel", Units(80, 50, 50, 14), 0},
-      {kCheck, ControlKind::CheckBox, "Timestamp", Units(4, 50, 70, 10), 0},
-      {kCombo, ControlKind::DropDownList, "", Units(43, 66, 88, 48), style::VerticalScroll},
-      {kList, ControlKind::ListBox, "", Units(4, 82, 60, 30), 0},
-      {kScroll, ControlKind::ScrollBar, "", Units(123, 82, 10, 40), style::Vertical},
-      {kTrack, ControlKind::TrackBar, "", Units(4, 114, 100, 12), 0},
-      {kDate, ControlKind::DatePicker, "", Units(4, 128, 60, 12), 0},
-      {kTime, ControlKind::TimePicker, "", Units(70, 128, 60, 12), 0},
-      {kDrawn, ControlKind::Button, "", Units(104, 100, 16, 16), style::OwnerDraw | style::Hidden},
-  };
-  return t;
+DialogTemplate Everything()
+{
+    DialogTemplate t;
+    t.units = {136, 151};
+    t.caption = "Everything";
+    t.controls = {
+        {kLabel, ControlKind::Static, "Alarm Sound", Units(4, 2, 53, 8), style::Notify},
+        {kEdit, ControlKind::Edit, "first line", Units(1, 16, 134, 30),
+         style::Multiline | style::VerticalScroll | style::Border},
+        {kButton, ControlKind::Button, "Cancel", Units(80, 50, 50, 14), 0},
+        {kCheck, ControlKind::CheckBox, "Timestamp", Units(4, 50, 70, 10), 0},
+        {kCombo, ControlKind::DropDownList, "", Units(43, 66, 88, 48), style::VerticalScroll},
+        {kList, ControlKind::ListBox, "", Units(4, 82, 60, 30), 0},
+        {kScroll, ControlKind::ScrollBar, "", Units(123, 82, 10, 40), style::Vertical},
+        {kTrack, ControlKind::TrackBar, "", Units(4, 114, 100, 12), 0},
+        {kDate, ControlKind::DatePicker, "", Units(4, 128, 60, 12), 0},
+        {kTime, ControlKind::TimePicker, "", Units(70, 128, 60, 12), 0},
+        {kDrawn, ControlKind::Button, "", Units(104, 100, 16, 16),
+         style::OwnerDraw | style::Hidden},
+    };
+    return t;
 }
 
 class ScriptedDialog : public Dialog {
- public:
-  ScriptedDialog(DialogTemplate t, std::function<void(ScriptedDialog&)> onInit) : Dialog(std::move(t)), m_onInit(std::move(onInit)) {
-    MapCommand(kAccept, [this] { OnOK(); });
-    MapCommand(kCancel, [this] { OnCancel(); });
-  }
-  bool OnInitDialog() override {
-    if (m_onInit) m_onInit(*this);
-    return true;
-  }
-  void OnNotify(int id, Notification what) override {
-    notes.push_back({id, what});
-    Dialog::OnNotify(id, what);
-  }
-  void OnScroll(ScrollCode code, int position, ScrollBarControl& bar) override {
-    scrolls.push_back(code);
-    if (code == ScrollCode::LineDown) bar.SetPosition(position + 1);
-  }
-  bool OnCommand(int id) override {
-    commands.push_back(id);
-    return Dialog::OnCommand(id);
-  }
-  void MapMessageToCount(MessageId id) {
-    MapMessage(id, [this](Message& m) {
-      received.push_back(m.wParam);
-      threads.push_back(std::this_thread::get_id());
-      return 0;
-    });
-  }
-  std::vector<std::int64_t> received;
-  std::vector<std::thread::id> threads;
-  void MapButtonToCancel() {
-    MapCommand(kButton, [this] { OnCancel(); });
-  }
-  std::vector<std::pair<int, Notification>> notes;
-  std::vector<ScrollCode> scrolls;
-  std::vector<int> commands;
+public:
+    ScriptedDialog(DialogTemplate t, std::function<void(ScriptedDialog&)> onInit)
+        : Dialog(std::move(t)), m_onInit(std::move(onInit))
+    {
+        MapCommand(kAccept, [this] { OnOK(); });
+        MapCommand(kCancel, [this] { OnCancel(); });
+    }
+    bool OnInitDialog() override
+    {
+        if (m_onInit)
+            m_onInit(*this);
+        return true;
+    }
+    void OnNotify(int id, Notification what) override
+    {
+        notes.push_back({id, what});
+        Dialog::OnNotify(id, what);
+    }
+    void OnScroll(ScrollCode code, int position, ScrollBarControl& bar) override
+    {
+        scrolls.push_back(code);
+        if (code == ScrollCode::LineDown)
+            bar.SetPosition(position + 1);
+    }
+    bool OnCommand(int id) override
+    {
+        commands.push_back(id);
+        return Dialog::OnCommand(id);
+    }
+    void MapMessageToCount(MessageId id)
+    {
+        MapMessage(id, [this](Message& m) {
+            received.push_back(m.wParam);
+            threads.push_back(std::this_thread::get_id());
+            return 0;
+        });
+    }
+    std::vector<std::int64_t> received;
+    std::vector<std::thread::id> threads;
+    void MapButtonToCancel()
+    {
+        MapCommand(kButton, [this] { OnCancel(); });
+    }
+    std::vector<std::pair<int, Notification>> notes;
+    std::vector<ScrollCode> scrolls;
+    std::vector<int> commands;
 
- private:
-  std::function<void(ScriptedDialog&)> m_onInit;
+private:
+    std::function<void(ScriptedDialog&)> m_onInit;
 };
 
 class DialogTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetScreenProfile({480, 640, 192}); }
-  void TearDown() override { testing::Flush(); }
+protected:
+    void SetUp() override { SetScreenProfile({480, 640, 192}); }
+    void TearDown() override { testing::Flush(); }
 };
 
-TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont) {
-  std::vector<std::pair<int, gdi::Rect>> placed;
-  DialogBaseUnits base;
-  ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-    for (int id : {kLabel, kEdit, kButton, kList, kScroll}) placed.push_back({id, d.GetControl(id)->RectInParent()});
-    base = {d.MapDialogRect({0, 0, 4, 8}).right, d.MapDialogRect({0, 0, 4, 8}).bottom};
-    d.EndDialog(kDialogCancel);
-  });
-  EXPECT_EQ(dialog.DoModal(), kDialogCancel);
-  // "System" 8 points at 192 dpi is a 21-pixel font; its letters average about 10 pixels.
-  EXPECT_EQ(dialog.FontHeight(), 21);
-  EXPECT_GE(base.x, 8);
-  EXPECT_LE(base.x, 14);
-  EXPECT_GE(base.y, 16);
-  EXPECT_LE(base.y, 28);
-  const DialogTemplate t = Everything();
-  for (auto& [id, rect] : placed) {
-    for (const ControlTemplate& entry : t.controls)
-      if (entry.id == id) {
-        EXPECT_EQ(rect, DialogUnitsToPixels(entry.units, base)) << id;
-      }
-  }
-}
-
-TEST_F(DialogTest, StandardControlsKeepTheirValues) {
-  testing::Script script;
-  ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-    auto* edit = d.GetControlAs<EditBox>(kEdit);
-    ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(edit->IsMultiline());
-    EXPECT_EQ(edit->GetText(), "first line");
-    edit->SetText("Buy milk\nand bread");
-    edit->SetSelection(0, 3);
-    edit->ReplaceSelection("Get");
-    EXPECT_EQ(edit->GetText(), "Get milk\nand bread");
-
-    auto* combo = d.GetControlAs<DropDownList>(kCombo);
-    ASSERT_NE(combo, nullptr);
-    const std::pair<const char*, int> repeats[] = {{"None", 0}, {"Hourly", 1}, {"Weekdays", 2}, {"Daily", 3}, {"Weekly", 4}};
-    for (auto& [text, data] : repeats) combo->SetItemData(combo->AddItem(text), data);
-    EXPECT_EQ(combo->Count(), 5);
-    EXPECT_EQ(combo->Selection(), -1);
-    combo->SetSelection(combo->FindItemData(3));
-    EXPECT_EQ(combo->ItemText(combo->Selection()), "Daily");
-    EXPECT_EQ(combo->ItemData(combo->Selection()), 3);
-    EXPECT_EQ(combo->FindItemData(9), -1);
-    EXPECT_EQ(combo->ItemData(17), 0);
-    combo->SetSelection(40);
-    EXPECT_EQ(combo->Selection(), -1);
-
-    auto* list = d.GetControlAs<ListBox>(kList);
-    list->SetItemData(list->AddItem("tips"), 163);
-    list->SetSelection(0);
-    EXPECT_EQ(list->ItemData(list->Selection()), 163);
-    list->Clear();
-    EXPECT_EQ(list->Count(), 0);
-
-    auto* check = d.GetControlAs<CheckBox>(kCheck);
-    check->SetChecked(true);
-    EXPECT_TRUE(check->IsChecked());
-
-    auto* track = d.GetControlAs<TrackBar>(kTrack);
-    track->SetRange(0, 15);
-    track->SetPosition(22);
-    EXPECT_EQ(track->Position(), 15);
-
-    auto* scroll = d.GetControlAs<ScrollBarControl>(kScroll);
-    scroll->SetRange(0, 7);
-    scroll->SetPosition(9);
-    EXPECT_EQ(scroll->Position(), 7);
-    scroll->SetPosition(-1);
-    EXPECT_EQ(scroll->Position(), 0);
-    scroll->OnKeyDown(Key::Down, 0);  // a focused scroll bar turns the down key into a line step
-    EXPECT_EQ(scroll->Position(), 1);
-
-    auto* date = d.GetControlAs<DatePicker>(kDate);
-    EXPECT_TRUE(date->SetDate({2024, 2, 29, 17, 30, 0}));
-    EXPECT_EQ(date->Date(), (device::LocalTime{2024, 2, 29}));
-    EXPECT_FALSE(date->SetDate({2023, 2, 29}));
-    EXPECT_FALSE(date->SetDate({2023, 13, 1}));
-    auto* time = d.GetControlAs<TimePicker>(kTime);
-    EXPECT_TRUE(time->SetTime({2024, 2, 29, 23, 59, 0}));
-    EXPECT_EQ(time->Time(), (device::LocalTime{1970, 1, 1, 23, 59, 0}));
-    EXPECT_FALSE(time->SetTime({1970, 1, 1, 24, 0, 0}));
-
-    EXPECT_FALSE(d.GetControl(kDrawn)->IsVisible());
-    EXPECT_EQ(d.GetControl(4242), nullptr);
-    d.SetSoftKeys(Menu().AddCommand(kAccept, "Set").AddCommand(kCancel, "Cancel"), true);
-    script.Then([&d] {
-      testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/ui-sample-dialog.png");
-      d.EndDialog(kDialogOk);
+TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont)
+{
+    std::vector<std::pair<int, gdi::Rect>> placed;
+    DialogBaseUnits base;
+    ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
+        for (int id : {kLabel, kEdit, kButton, kList, kScroll})
+            placed.push_back({id, d.GetControl(id)->RectInParent()});
+        base = {d.MapDialogRect({0, 0, 4, 8}).right, d.MapDialogRect({0, 0, 4, 8}).bottom};
+        d.EndDialog(kDialogCancel);
     });
-    script.Start();
-  });
-  EXPECT_EQ(dialog.DoModal(), kDialogOk);
-  EXPECT_EQ(dialog.scrolls, (std::vector<ScrollCode>{ScrollCode::LineDown}));
+    EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+    // "System" 8 points at 192 dpi is a 21-pixel font; its letters average about 10 pixels.
+    EXPECT_EQ(dialog.FontHeight(), 21);
+    EXPECT_GE(base.x, 8);
+    EXPECT_LE(base.x, 14);
+    EXPECT_GE(base.y, 16);
+    EXPECT_LE(base.y, 28);
+    const DialogTemplate t = Everything();
+    for (auto& [id, rect] : placed) {
+        for (const ControlTemplate& entry : t.controls)
+            if (entry.id == id) {
+                EXPECT_EQ(rect, DialogUnitsToPixels(entry.units, base)) << id;
+            }
+    }
 }
 
-TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog) {
-  Resources::AddMenu(230, Menu().AddCommand(kAccept, "Accept").AddCommand(kCancel, "Cancel"));
-  struct Case {
-    std::function<void(ScriptedDialog&)> act;
-    int result;
-    int command;
-  } cases[] = {
-      {[](ScriptedDialog& d) { d.SoftKeys().Press(0); }, kDialogOk, kAccept},
-      {[](ScriptedDialog& d) { d.SoftKeys().Press(1); }, kDialogCancel, kCancel},
-      // The soft key tapped through the display.
-      {[](ScriptedDialog& d) { testing::Tap(testing::Centre(d.SoftKeys().KeyRect(0).Offset(d.SoftKeys().ClientToScreen({})))); },
-       kDialogOk, kAccept},
-      // A template button reaches the dialog as the command of its id.
-      {[](ScriptedDialog& d) { testing::Tap(testing::Centre(d.GetControl(kButton)->ScreenRect())); }, kDialogCancel, kButton},
-  };
-  for (auto& c : cases) {
+TEST_F(DialogTest, StandardControlsKeepTheirValues)
+{
     testing::Script script;
     ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-      ASSERT_TRUE(d.CreateMenuBar(230));
-      EXPECT_EQ(d.SoftKeys().KeyLabel(0), "Accept");
-      script.Then([&] { c.act(d); });
-      script.Start();
+        auto* edit = d.GetControlAs<EditBox>(kEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->IsMultiline());
+        EXPECT_EQ(edit->GetText(), "first line");
+        edit->SetText("Buy milk\nand bread");
+        edit->SetSelection(0, 3);
+        edit->ReplaceSelection("Get");
+        EXPECT_EQ(edit->GetText(), "Get milk\nand bread");
+
+        auto* combo = d.GetControlAs<DropDownList>(kCombo);
+        ASSERT_NE(combo, nullptr);
+        const std::pair<const char*, int> repeats[] = {
+            {"None", 0}, {"Hourly", 1}, {"Weekdays", 2}, {"Daily", 3}, {"Weekly", 4}};
+        for (auto& [text, data] : repeats)
+            combo->SetItemData(combo->AddItem(text), data);
+        EXPECT_EQ(combo->Count(), 5);
+        EXPECT_EQ(combo->Selection(), -1);
+        combo->SetSelection(combo->FindItemData(3));
+        EXPECT_EQ(combo->ItemText(combo->Selection()), "Daily");
+        EXPECT_EQ(combo->ItemData(combo->Selection()), 3);
+        EXPECT_EQ(combo->FindItemData(9), -1);
+        EXPECT_EQ(combo->ItemData(17), 0);
+        combo->SetSelection(40);
+        EXPECT_EQ(combo->Selection(), -1);
+
+        auto* list = d.GetControlAs<ListBox>(kList);
+        list->SetItemData(list->AddItem("tips"), 163);
+        list->SetSelection(0);
+        EXPECT_EQ(list->ItemData(list->Selection()), 163);
+        list->Clear();
+        EXPECT_EQ(list->Count(), 0);
+
+        auto* check = d.GetControlAs<CheckBox>(kCheck);
+        check->SetChecked(true);
+        EXPECT_TRUE(check->IsChecked());
+
+        auto* track = d.GetControlAs<TrackBar>(kTrack);
+        track->SetRange(0, 15);
+        track->SetPosition(22);
+        EXPECT_EQ(track->Position(), 15);
+
+        auto* scroll = d.GetControlAs<ScrollBarControl>(kScroll);
+        scroll->SetRange(0, 7);
+        scroll->SetPosition(9);
+        EXPECT_EQ(scroll->Position(), 7);
+        scroll->SetPosition(-1);
+        EXPECT_EQ(scroll->Position(), 0);
+        scroll->OnKeyDown(Key::Down, 0); // a focused scroll bar turns the down key into a line step
+        EXPECT_EQ(scroll->Position(), 1);
+
+        auto* date = d.GetControlAs<DatePicker>(kDate);
+        EXPECT_TRUE(date->SetDate({2024, 2, 29, 17, 30, 0}));
+        EXPECT_EQ(date->Date(), (device::LocalTime{2024, 2, 29}));
+        EXPECT_FALSE(date->SetDate({2023, 2, 29}));
+        EXPECT_FALSE(date->SetDate({2023, 13, 1}));
+        auto* time = d.GetControlAs<TimePicker>(kTime);
+        EXPECT_TRUE(time->SetTime({2024, 2, 29, 23, 59, 0}));
+        EXPECT_EQ(time->Time(), (device::LocalTime{1970, 1, 1, 23, 59, 0}));
+        EXPECT_FALSE(time->SetTime({1970, 1, 1, 24, 0, 0}));
+
+        EXPECT_FALSE(d.GetControl(kDrawn)->IsVisible());
+        EXPECT_EQ(d.GetControl(4242), nullptr);
+        d.SetSoftKeys(Menu().AddCommand(kAccept, "Set").AddCommand(kCancel, "Cancel"), true);
+        script.Then([&d] {
+            testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/ui-sample-dialog.png");
+            d.EndDialog(kDialogOk);
+        });
+        script.Start();
     });
-    dialog.MapButtonToCancel();
-    EXPECT_EQ(dialog.DoModal(), c.result);
-    ASSERT_FALSE(dialog.commands.empty());
-    EXPECT_EQ(dialog.commands.front(), c.command);
-  }
-  EXPECT_EQ(Dialog(4711).DoModal(), -1) << "no template, no dialog";
+    EXPECT_EQ(dialog.DoModal(), kDialogOk);
+    EXPECT_EQ(dialog.scrolls, (std::vector<ScrollCode>{ScrollCode::LineDown}));
+}
+
+TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)
+{
+    Resources::AddMenu(230, Menu().AddCommand(kAccept, "Accept").AddCommand(kCancel, "Cancel"));
+    struct Case {
+        std::function<void(ScriptedDialog&)> act;
+        int result;
+        int command;
+    } cases[] = {
+        {[](ScriptedDialog& d) { d.SoftKeys().Press(0); }, kDialogOk, kAccept},
+        {[](ScriptedDialog& d) { d.SoftKeys().Press(1); }, kDialogCancel, kCancel},
+        // The soft key tapped through the display.
+        {[](ScriptedDialog& d) {
+             testing::Tap(
+                 testing::Centre(d.SoftKeys().KeyRect(0).Offset(d.SoftKeys().ClientToScreen({}))));
+         },
+         kDialogOk, kAccept},
+        // A template button reaches the dialog as the command of its id.
+        {[](ScriptedDialog& d) {
+             testing::Tap(testing::Centre(d.GetControl(kButton)->ScreenRect()));
+         },
+         kDialogCancel, kButton},
+    };
+    for (auto& c : cases) {
+        testing::Script script;
+        ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
+            ASSERT_TRUE(d.CreateMenuBar(230));
+            EXPECT_EQ(d.SoftKeys().KeyLabel(0), "Accept");
+            script.Then([&] { c.act(d); });
+            script.Start();
+        });
+        dialog.MapButtonToCancel();
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        ASSERT_FALSE(dialog.commands.empty());
+        EXPECT_EQ(dialog.commands.front(), c.command);
+    }
+    EXPECT_EQ(Dialog(4711).DoModal(), -1) << "no template, no dialog";
 }
 
 // A button the program draws itself, as thumbnails are.
 class SwatchButton : public OwnerDrawnButton {
- public:
-  void DrawItem(Painter& painter, const ButtonState& state) override {
-    ++draws;
-    painter.FillRect(state.rect, state.pressed ? gdi::Colour{0, 0, 0} : gdi::Colour{206, 0, 0});
-  }
-  int draws = 0;
+public:
+    void DrawItem(Painter& painter, const ButtonState& state) override
+    {
+        ++draws;
+        painter.FillRect(state.rect, state.pressed ? gdi::Colour{0, 0, 0} : gdi::Colour{206, 0, 0});
+    }
+    int draws = 0;
 };
 
 class GridForm : public FormView {
- public:
-  GridForm() : FormView(Form()) {
-    BindControl(kDrawn, std::make_unique<SwatchButton>());
-    MapCommand(kDrawn, [this] { ++taps; });
-  }
-  static DialogTemplate Form() {
-    DialogTemplate t;
-    t.units = {136, 89};
-    t.controls = {{kDrawn, ControlKind::Button, "", Units(1, 6, 40, 40), style::OwnerDraw | style::TabStop},
-                  {kScroll, ControlKind::ScrollBar, "", Units(124, 7, 10, 80), style::Vertical | style::Hidden}};
-    return t;
-  }
-  int taps = 0;
+public:
+    GridForm() : FormView(Form())
+    {
+        BindControl(kDrawn, std::make_unique<SwatchButton>());
+        MapCommand(kDrawn, [this] { ++taps; });
+    }
+    static DialogTemplate Form()
+    {
+        DialogTemplate t;
+        t.units = {136, 89};
+        t.controls = {{kDrawn, ControlKind::Button, "", Units(1, 6, 40, 40),
+                       style::OwnerDraw | style::TabStop},
+                      {kScroll, ControlKind::ScrollBar, "", Units(124, 7, 10, 80),
+                       style::Vertical | style::Hidden}};
+        return t;
+    }
+    int taps = 0;
 };
 
-TEST_F(DialogTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheWindowsOwnThread) {
-  const MessageId ended = RegisterMessage("MSG_TEST_SOUND_ENDED");
-  std::thread poster;
-  ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-    poster = std::thread([handle = d.Handle(), ended] {
-      for (int i = 0; i < 50; ++i) PostFromAnyThread(handle, ended, i, 0);
+TEST_F(DialogTest, MessagesPostedFromAnotherThreadArriveInOrderOnTheWindowsOwnThread)
+{
+    const MessageId ended = RegisterMessage("MSG_TEST_SOUND_ENDED");
+    std::thread poster;
+    ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
+        poster = std::thread([handle = d.Handle(), ended] {
+            for (int i = 0; i < 50; ++i)
+                PostFromAnyThread(handle, ended, i, 0);
+        });
     });
-  });
-  dialog.MapMessageToCount(ended);
-  testing::Script script;
-  script.When([&] { return dialog.received.size() == 50; }, [&] { dialog.EndDialog(kDialogOk); });
-  script.Start();
-  EXPECT_EQ(dialog.DoModal(), kDialogOk);
-  poster.join();
-  std::vector<std::int64_t> expected(50);
-  for (int i = 0; i < 50; ++i) expected[static_cast<size_t>(i)] = i;
-  EXPECT_EQ(dialog.received, expected);
-  EXPECT_EQ(std::count(dialog.threads.begin(), dialog.threads.end(), std::this_thread::get_id()), 50);
+    dialog.MapMessageToCount(ended);
+    testing::Script script;
+    script.When([&] { return dialog.received.size() == 50; }, [&] { dialog.EndDialog(kDialogOk); });
+    script.Start();
+    EXPECT_EQ(dialog.DoModal(), kDialogOk);
+    poster.join();
+    std::vector<std::int64_t> expected(50);
+    for (int i = 0; i < 50; ++i)
+        expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(dialog.received, expected);
+    EXPECT_EQ(std::count(dialog.threads.begin(), dialog.threads.end(), std::this_thread::get_id()),
+              50);
 }
 
-TEST_F(DialogTest, FormViewsMakeTheirControlsAndHearTheirButtons) {
-  FrameWindow frame;
-  ASSERT_TRUE(frame.Create(nullptr, "Form"));
-  frame.Show(true);
-  auto* form = static_cast<GridForm*>(frame.SwapToView(std::make_unique<GridForm>()));
-  ASSERT_NE(form, nullptr);
-  auto* swatch = form->GetControlAs<SwatchButton>(kDrawn);
-  ASSERT_NE(swatch, nullptr) << "the bound object is the control";
-  EXPECT_EQ(swatch->RectInParent(), form->MapDialogRect(Units(1, 6, 40, 40)));
-  EXPECT_FALSE(form->GetControl(kScroll)->IsVisible());
-  ASSERT_TRUE(RunUntil([&] { return swatch->draws > 0; }));
-  testing::Tap(testing::Centre(swatch->ScreenRect()));
-  EXPECT_TRUE(RunUntil([&] { return form->taps == 1; }));
+TEST_F(DialogTest, FormViewsMakeTheirControlsAndHearTheirButtons)
+{
+    FrameWindow frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Form"));
+    frame.Show(true);
+    auto* form = static_cast<GridForm*>(frame.SwapToView(std::make_unique<GridForm>()));
+    ASSERT_NE(form, nullptr);
+    auto* swatch = form->GetControlAs<SwatchButton>(kDrawn);
+    ASSERT_NE(swatch, nullptr) << "the bound object is the control";
+    EXPECT_EQ(swatch->RectInParent(), form->MapDialogRect(Units(1, 6, 40, 40)));
+    EXPECT_FALSE(form->GetControl(kScroll)->IsVisible());
+    ASSERT_TRUE(RunUntil([&] { return swatch->draws > 0; }));
+    testing::Tap(testing::Centre(swatch->ScreenRect()));
+    EXPECT_TRUE(RunUntil([&] { return form->taps == 1; }));
 }
 
-}  // namespace
-}  // namespace ui
+} // namespace
+} // namespace ui

@@ -16,21 +16,25 @@ void (*g_onLost)() = nullptr;
 
 // The library ends the process when this returns, through exit handlers that would still talk to
 // the display; so it never returns.
-int OnConnectionLost(Display*) {
-  static bool lost = false;
-  if (!lost) {
-    lost = true;
-    if (g_onLost) g_onLost();
-  }
-  _exit(kDisplayLostExitCode);
+int OnConnectionLost(Display*)
+{
+    static bool lost = false;
+    if (!lost) {
+        lost = true;
+        if (g_onLost)
+            g_onLost();
+    }
+    _exit(kDisplayLostExitCode);
 }
 
-}  // namespace
+} // namespace
 
-void WatchDisplayConnection(void (*onLost)()) {
-  g_onLost = onLost;
-  GdkDisplay* display = gdk_display_get_default();
-  if (display && GDK_IS_X11_DISPLAY(display)) XSetIOErrorHandler(&OnConnectionLost);
+void WatchDisplayConnection(void (*onLost)())
+{
+    g_onLost = onLost;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_X11_DISPLAY(display))
+        XSetIOErrorHandler(&OnConnectionLost);
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail

@@ -13,26 +13,26 @@ class View;
 
 // What a hint may carry to the views (a picture, for instance).
 class UpdateObject {
- public:
-  virtual ~UpdateObject() = default;
+public:
+    virtual ~UpdateObject() = default;
 };
 
 class Document : public CommandTarget {
- public:
-  Document() = default;
-  ~Document() override;
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
+public:
+    Document() = default;
+    ~Document() override;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
-  void AddView(View& view);
-  void RemoveView(View& view);
-  const std::vector<View*>& Views() const { return m_views; }
+    void AddView(View& view);
+    void RemoveView(View& view);
+    const std::vector<View*>& Views() const { return m_views; }
 
-  // Calls OnUpdate of every view but sender; a view removed by an earlier view's update is skipped.
-  void UpdateAllViews(View* sender, int hint = 0, UpdateObject* object = nullptr);
+    // Calls OnUpdate of every view but sender; a view removed by an earlier view's update is skipped.
+    void UpdateAllViews(View* sender, int hint = 0, UpdateObject* object = nullptr);
 
- private:
-  std::vector<View*> m_views;
+private:
+    std::vector<View*> m_views;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -9,26 +9,26 @@
 namespace ui {
 
 class EndSignals {
- public:
-  // Takes the three signals for this process until the object goes, when the previous handlers
-  // come back. Null when the pipe cannot be made (the signals then keep their old handlers).
-  static std::unique_ptr<EndSignals> Install();
-  ~EndSignals();
-  EndSignals(const EndSignals&) = delete;
-  EndSignals& operator=(const EndSignals&) = delete;
+public:
+    // Takes the three signals for this process until the object goes, when the previous handlers
+    // come back. Null when the pipe cannot be made (the signals then keep their old handlers).
+    static std::unique_ptr<EndSignals> Install();
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
 
-  // Readable once a signal has come.
-  int Fd() const { return m_read; }
-  // Empties the pipe; true when a signal had come.
-  bool Drain();
-  // A signal came since Install, whether or not it was drained (also inside blocking start-up work
-  // that runs before the event loop).
-  static bool Received();
+    // Readable once a signal has come.
+    int Fd() const { return m_read; }
+    // Empties the pipe; true when a signal had come.
+    bool Drain();
+    // A signal came since Install, whether or not it was drained (also inside blocking start-up work
+    // that runs before the event loop).
+    static bool Received();
 
- private:
-  EndSignals(int read, int write) : m_read(read), m_write(write) {}
-  int m_read;
-  int m_write;
+private:
+    EndSignals(int read, int write) : m_read(read), m_write(write) {}
+    int m_read;
+    int m_write;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -12,13 +12,13 @@
 namespace ui {
 
 class FormView : public ScrollView, public TemplateControls {
- public:
-  explicit FormView(int templateId);
-  explicit FormView(DialogTemplate form);
-  ~FormView() override;
+public:
+    explicit FormView(int templateId);
+    explicit FormView(DialogTemplate form);
+    ~FormView() override;
 
-  // The view's window and every control of the form; false when the form or a control is missing.
-  bool Create(FrameWindow& frame) override;
+    // The view's window and every control of the form; false when the form or a control is missing.
+    bool Create(FrameWindow& frame) override;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -11,32 +11,42 @@ namespace {
 
 device::MessagePresenter* g_presenter = nullptr;
 
-}  // namespace
+} // namespace
 
-void UseMessagePresenter(device::MessagePresenter* presenter) { g_presenter = presenter; }
+void UseMessagePresenter(device::MessagePresenter* presenter)
+{
+    g_presenter = presenter;
+}
 
-device::MessageAnswer ShowMessage(const device::MessageRequest& request) {
-  ModalScope modal;
-  // A program that is ending waits for no one: its boxes only go to stderr.
-  if (g_presenter && !ProgramIsEnding()) return g_presenter->Show(request);
-  std::fprintf(stderr, "message [%s]: %s\n", device::ToUtf8(device::ShownCaption(request)).c_str(),
-               device::ToUtf8(request.text).c_str());
-  switch (request.buttons) {
-    case device::MessageButtons::Ok: return device::MessageAnswer::Ok;
-    case device::MessageButtons::YesNo: return device::MessageAnswer::No;
+device::MessageAnswer ShowMessage(const device::MessageRequest& request)
+{
+    ModalScope modal;
+    // A program that is ending waits for no one: its boxes only go to stderr.
+    if (g_presenter && !ProgramIsEnding())
+        return g_presenter->Show(request);
+    std::fprintf(stderr, "message [%s]: %s\n",
+                 device::ToUtf8(device::ShownCaption(request)).c_str(),
+                 device::ToUtf8(request.text).c_str());
+    switch (request.buttons) {
+    case device::MessageButtons::Ok:
+        return device::MessageAnswer::Ok;
+    case device::MessageButtons::YesNo:
+        return device::MessageAnswer::No;
     case device::MessageButtons::OkCancel:
-    case device::MessageButtons::YesNoCancel: return device::MessageAnswer::Cancel;
-  }
-  return device::MessageAnswer::Cancel;
+    case device::MessageButtons::YesNoCancel:
+        return device::MessageAnswer::Cancel;
+    }
+    return device::MessageAnswer::Cancel;
 }
 
-device::MessageAnswer ShowMessage(const std::string& text, device::MessageButtons buttons) {
-  Application* app = Application::Current();
-  device::MessageRequest request;
-  request.caption = device::ToUtf16(app ? app->Name() : std::string());
-  request.text = device::ToUtf16(text);
-  request.buttons = buttons;
-  return ShowMessage(request);
+device::MessageAnswer ShowMessage(const std::string& text, device::MessageButtons buttons)
+{
+    Application* app = Application::Current();
+    device::MessageRequest request;
+    request.caption = device::ToUtf16(app ? app->Name() : std::string());
+    request.text = device::ToUtf16(text);
+    request.buttons = buttons;
+    return ShowMessage(request);
 }
 
-}  // namespace ui
+} // namespace ui

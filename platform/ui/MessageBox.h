@@ -20,4 +20,4 @@ device::MessageAnswer ShowMessage(const device::MessageRequest& request);
 device::MessageAnswer ShowMessage(const std::string& text,
                                   device::MessageButtons buttons = device::MessageButtons::Ok);
 
-}  // namespace ui
+} // namespace ui

@@ -23,27 +23,27 @@ inline constexpr std::size_t kMaxMessageNameLength = 63;
 
 // Something a message hands to its handler within the process (a picture, for instance).
 class MessageObject {
- public:
-  virtual ~MessageObject() = default;
+public:
+    virtual ~MessageObject() = default;
 };
 
 struct Message {
-  MessageId id = 0;
-  std::int64_t wParam = 0;
-  std::int64_t lParam = 0;
-  // Never crosses a process; the handler may take it over.
-  std::unique_ptr<MessageObject> object;
+    MessageId id = 0;
+    std::int64_t wParam = 0;
+    std::int64_t lParam = 0;
+    // Never crosses a process; the handler may take it over.
+    std::unique_ptr<MessageObject> object;
 };
 
 // The numbers already given out, by name. The process keeps its own table; the device layer may put
 // a device-wide table behind this interface so that even colliding names agree across processes.
 class MessageNameTable {
- public:
-  virtual ~MessageNameTable() = default;
-  virtual std::optional<MessageId> Find(std::string_view name) const = 0;
-  virtual std::optional<std::string> NameOf(MessageId id) const = 0;
-  // Records name -> id; false when id is taken by another name.
-  virtual bool Claim(std::string_view name, MessageId id) = 0;
+public:
+    virtual ~MessageNameTable() = default;
+    virtual std::optional<MessageId> Find(std::string_view name) const = 0;
+    virtual std::optional<std::string> NameOf(MessageId id) const = 0;
+    // Records name -> id; false when id is taken by another name.
+    virtual bool Claim(std::string_view name, MessageId id) = 0;
 };
 
 // The first number tried for a name: a stable hash of its bytes into the registered range.
@@ -62,9 +62,9 @@ void UseMessageNameTable(MessageNameTable* table);
 
 // Inclusive bounds an integer argument from another process must lie in.
 struct ArgumentRange {
-  std::int64_t min = 0;
-  std::int64_t max = 0;
-  bool Contains(std::int64_t v) const { return v >= min && v <= max; }
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    bool Contains(std::int64_t v) const { return v >= min && v <= max; }
 };
 
 // Lets other processes post message id to this process's frame, with its integers in these ranges.
@@ -72,9 +72,10 @@ void AllowFromOtherProcesses(MessageId id, ArgumentRange wParam, ArgumentRange l
 
 // The message a request from another process stands for, or nothing when its name is unknown here,
 // it was not allowed, or an integer lies outside its range.
-std::optional<Message> CheckIncoming(std::string_view name, std::int64_t wParam, std::int64_t lParam);
+std::optional<Message> CheckIncoming(std::string_view name, std::int64_t wParam,
+                                     std::int64_t lParam);
 
 // Forgets every registration and permission (tests only).
 void ResetMessagesForTest();
 
-}  // namespace ui
+} // namespace ui

@@ -15,108 +15,142 @@ namespace ui {
 
 using detail::ToWx;
 
-Painter::Painter(wxDC& dc, const gdi::Rect& clip) : m_dc(dc), m_clip(clip) {}
-
-gdi::Rect Painter::ClipBox() const { return m_clip.Offset({-m_origin.x, -m_origin.y}); }
-
-void Painter::SetOrigin(gdi::Point windowPoint) {
-  m_origin = windowPoint;
-  m_dc.SetDeviceOrigin(windowPoint.x, windowPoint.y);
+Painter::Painter(wxDC& dc, const gdi::Rect& clip) : m_dc(dc), m_clip(clip)
+{
 }
 
-void Painter::FillRect(const gdi::Rect& rect, gdi::Colour colour) {
-  if (rect.IsEmpty()) return;
-  m_dc.SetPen(*wxTRANSPARENT_PEN);
-  m_dc.SetBrush(wxBrush(ToWx(colour)));
-  m_dc.DrawRectangle(ToWx(rect));
+gdi::Rect Painter::ClipBox() const
+{
+    return m_clip.Offset({-m_origin.x, -m_origin.y});
 }
 
-void Painter::FrameRect(const gdi::Rect& rect, gdi::Colour colour, int width) {
-  if (rect.IsEmpty()) return;
-  for (int i = 0; i < width; ++i) {
-    gdi::Rect r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
-    if (r.IsEmpty()) break;
-    FillRect({r.left, r.top, r.right, r.top + 1}, colour);
-    FillRect({r.left, r.bottom - 1, r.right, r.bottom}, colour);
-    FillRect({r.left, r.top, r.left + 1, r.bottom}, colour);
-    FillRect({r.right - 1, r.top, r.right, r.bottom}, colour);
-  }
+void Painter::SetOrigin(gdi::Point windowPoint)
+{
+    m_origin = windowPoint;
+    m_dc.SetDeviceOrigin(windowPoint.x, windowPoint.y);
 }
 
-void Painter::DrawFocusRect(const gdi::Rect& rect) {
-  if (rect.IsEmpty()) return;
-  m_dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
-  m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  m_dc.DrawRectangle(ToWx(rect));
+void Painter::FillRect(const gdi::Rect& rect, gdi::Colour colour)
+{
+    if (rect.IsEmpty())
+        return;
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(ToWx(colour)));
+    m_dc.DrawRectangle(ToWx(rect));
 }
 
-void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at) {
-  gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
-  wxImage image = ToImage(pixels, inside);
-  if (!image.IsOk()) return;
-  m_dc.DrawBitmap(wxBitmap(image), at.x + (inside.left - source.left), at.y + (inside.top - source.top));
-}
-
-void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at, PixelCache& cache) {
-  if (!cache.Draw(m_dc, pixels, source, at)) DrawPixels(pixels, source, at);
-}
-
-void Painter::StretchPixels(const gdi::Dib& pixels, const gdi::Rect& source, const gdi::Rect& target) {
-  if (target.IsEmpty()) return;
-  gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
-  if (inside.IsEmpty()) return;
-  gdi::Size size = target.GetSize();
-  std::optional<gdi::Dib> stretched = gdi::Dib::Create(size.width, size.height, pixels.BitsPerPixel());
-  if (!stretched) return;
-  gdi::Painter(*stretched).StretchCopy({0, 0, size.width, size.height}, pixels, inside, gdi::StretchMode::Stepped);
-  DrawPixels(*stretched, {0, 0, size.width, size.height}, target.TopLeft());
-}
-
-void Painter::DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour, int fontHeight, bool bold) {
-  wxString s = wxString::FromUTF8(text.data(), text.size());
-  m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
-  m_dc.SetTextForeground(ToWx(colour));
-  m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  wxSize extent = m_dc.GetTextExtent(s);
-  int x = rect.left;
-  if (align == TextAlign::Center) x = rect.left + (rect.Width() - extent.x) / 2;
-  if (align == TextAlign::Right) x = rect.right - extent.x;
-  int y = rect.top + (rect.Height() - extent.y) / 2;
-  m_dc.SetClippingRegion(ToWx(rect));
-  m_dc.DrawText(s, x, y);
-  m_dc.DestroyClippingRegion();
-}
-
-void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour, int fontHeight) {
-  m_dc.SetFont(detail::DeviceFont(fontHeight));
-  wxString all = wxString::FromUTF8(text.data(), text.size());
-  std::vector<wxString> lines;
-  for (const wxString& paragraph : wxSplit(all, '\n', 0)) {
-    wxString line;
-    for (const wxString& word : wxSplit(paragraph, ' ', 0)) {
-      wxString candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && m_dc.GetTextExtent(candidate).x > rect.Width()) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
+void Painter::FrameRect(const gdi::Rect& rect, gdi::Colour colour, int width)
+{
+    if (rect.IsEmpty())
+        return;
+    for (int i = 0; i < width; ++i) {
+        gdi::Rect r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
+        if (r.IsEmpty())
+            break;
+        FillRect({r.left, r.top, r.right, r.top + 1}, colour);
+        FillRect({r.left, r.bottom - 1, r.right, r.bottom}, colour);
+        FillRect({r.left, r.top, r.left + 1, r.bottom}, colour);
+        FillRect({r.right - 1, r.top, r.right, r.bottom}, colour);
     }
-    lines.push_back(line);
-  }
-  int lineHeight = m_dc.GetCharHeight();
-  gdi::Rect lineRect{rect.left, rect.top, rect.right, rect.top + lineHeight};
-  for (const wxString& line : lines) {
-    if (lineRect.top >= rect.bottom) break;
-    wxScopedCharBuffer utf8 = line.utf8_str();
-    DrawText(std::string_view(utf8.data(), utf8.length()), lineRect, align, colour, fontHeight);
-    lineRect = lineRect.Offset({0, lineHeight});
-  }
 }
 
-int Painter::TextWidth(std::string_view text, int fontHeight, bool bold) {
-  m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
-  return m_dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size())).x;
+void Painter::DrawFocusRect(const gdi::Rect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    m_dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_dc.DrawRectangle(ToWx(rect));
 }
 
-}  // namespace ui
+void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at)
+{
+    gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+    wxImage image = ToImage(pixels, inside);
+    if (!image.IsOk())
+        return;
+    m_dc.DrawBitmap(wxBitmap(image), at.x + (inside.left - source.left),
+                    at.y + (inside.top - source.top));
+}
+
+void Painter::DrawPixels(const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at,
+                         PixelCache& cache)
+{
+    if (!cache.Draw(m_dc, pixels, source, at))
+        DrawPixels(pixels, source, at);
+}
+
+void Painter::StretchPixels(const gdi::Dib& pixels, const gdi::Rect& source,
+                            const gdi::Rect& target)
+{
+    if (target.IsEmpty())
+        return;
+    gdi::Rect inside = source.Intersect({0, 0, pixels.Width(), pixels.Height()});
+    if (inside.IsEmpty())
+        return;
+    gdi::Size size = target.GetSize();
+    std::optional<gdi::Dib> stretched =
+        gdi::Dib::Create(size.width, size.height, pixels.BitsPerPixel());
+    if (!stretched)
+        return;
+    gdi::Painter(*stretched)
+        .StretchCopy({0, 0, size.width, size.height}, pixels, inside, gdi::StretchMode::Stepped);
+    DrawPixels(*stretched, {0, 0, size.width, size.height}, target.TopLeft());
+}
+
+void Painter::DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align,
+                       gdi::Colour colour, int fontHeight, bool bold)
+{
+    wxString s = wxString::FromUTF8(text.data(), text.size());
+    m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
+    m_dc.SetTextForeground(ToWx(colour));
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxSize extent = m_dc.GetTextExtent(s);
+    int x = rect.left;
+    if (align == TextAlign::Center)
+        x = rect.left + (rect.Width() - extent.x) / 2;
+    if (align == TextAlign::Right)
+        x = rect.right - extent.x;
+    int y = rect.top + (rect.Height() - extent.y) / 2;
+    m_dc.SetClippingRegion(ToWx(rect));
+    m_dc.DrawText(s, x, y);
+    m_dc.DestroyClippingRegion();
+}
+
+void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align,
+                              gdi::Colour colour, int fontHeight)
+{
+    m_dc.SetFont(detail::DeviceFont(fontHeight));
+    wxString all = wxString::FromUTF8(text.data(), text.size());
+    std::vector<wxString> lines;
+    for (const wxString& paragraph : wxSplit(all, '\n', 0)) {
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', 0)) {
+            wxString candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && m_dc.GetTextExtent(candidate).x > rect.Width()) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    int lineHeight = m_dc.GetCharHeight();
+    gdi::Rect lineRect{rect.left, rect.top, rect.right, rect.top + lineHeight};
+    for (const wxString& line : lines) {
+        if (lineRect.top >= rect.bottom)
+            break;
+        wxScopedCharBuffer utf8 = line.utf8_str();
+        DrawText(std::string_view(utf8.data(), utf8.length()), lineRect, align, colour, fontHeight);
+        lineRect = lineRect.Offset({0, lineHeight});
+    }
+}
+
+int Painter::TextWidth(std::string_view text, int fontHeight, bool bold)
+{
+    m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
+    return m_dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size())).x;
+}
+
+} // namespace ui

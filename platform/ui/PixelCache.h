@@ -18,23 +18,23 @@ namespace ui {
 class Painter;
 
 class PixelCache {
- public:
-  PixelCache();
-  ~PixelCache();
-  PixelCache(const PixelCache&) = delete;
-  PixelCache& operator=(const PixelCache&) = delete;
+public:
+    PixelCache();
+    ~PixelCache();
+    PixelCache(const PixelCache&) = delete;
+    PixelCache& operator=(const PixelCache&) = delete;
 
-  // Lets the copy go (a window that stops showing the buffer); the next paint starts afresh.
-  void Clear();
+    // Lets the copy go (a window that stops showing the buffer); the next paint starts afresh.
+    void Clear();
 
- private:
-  friend class Painter;
-  struct Impl;
-  // Draws `source` of the pixels with its top-left corner at `at`; false when this drawing context
-  // cannot take the copy, and the caller draws the pixels itself.
-  bool Draw(wxDC& dc, const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at);
+private:
+    friend class Painter;
+    struct Impl;
+    // Draws `source` of the pixels with its top-left corner at `at`; false when this drawing context
+    // cannot take the copy, and the caller draws the pixels itself.
+    bool Draw(wxDC& dc, const gdi::Dib& pixels, const gdi::Rect& source, gdi::Point at);
 
-  std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -19,14 +19,15 @@ enum class VerticalAlign { Top, Center, Bottom };
 
 // Where a menu of this size opens for the point and alignment, moved inside `screen` when it would
 // leave it and never taller than it.
-gdi::Rect PlacePopup(gdi::Size menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, const gdi::Rect& screen);
+gdi::Rect PlacePopup(gdi::Size menu, gdi::Point at, HorizontalAlign horizontal,
+                     VerticalAlign vertical, const gdi::Rect& screen);
 
 // Shows menu (the owner hears OnMenuPopup for it, at `position` in its parent, and for each sub-menu
 // it opens) and waits until an item is chosen or the menu is dismissed; the chosen command is then
 // carried out by owner.OnCommand. Returns the command, or 0 when none was chosen. `at` is in screen
 // coordinates.
-int TrackPopupMenu(Menu& menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical, Window& owner,
-                   int position = 0);
+int TrackPopupMenu(Menu& menu, gdi::Point at, HorizontalAlign horizontal, VerticalAlign vertical,
+                   Window& owner, int position = 0);
 
 // The items of the innermost open pop-up, in screen coordinates (separators included); empty when
 // no pop-up is open.
@@ -34,4 +35,4 @@ std::vector<gdi::Rect> OpenPopupItemRects();
 // Ends the innermost tracking as if the user had tapped outside.
 void DismissOpenPopups();
 
-}  // namespace ui
+} // namespace ui

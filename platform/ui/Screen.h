@@ -20,18 +20,24 @@ using device::SetScreenProfile;
 inline constexpr int kDisplayBitsPerPixel = 16;
 
 // Pixels per logical inch of the screen, across and down (the dpi of the scaling rule).
-inline int LogPixelsX() { return CurrentScreenProfile().dpi; }
-inline int LogPixelsY() { return CurrentScreenProfile().dpi; }
+inline int LogPixelsX()
+{
+    return CurrentScreenProfile().dpi;
+}
+inline int LogPixelsY()
+{
+    return CurrentScreenProfile().dpi;
+}
 
 // Where the parts of one full-screen top-level window lie, in its client coordinates.
 struct ScreenLayout {
-  gdi::Rect title;     // the caption strip at the top
-  gdi::Rect content;   // the program's own area (frame or dialog)
-  gdi::Rect softKeys;  // the soft-key bar at the bottom
+    gdi::Rect title;    // the caption strip at the top
+    gdi::Rect content;  // the program's own area (frame or dialog)
+    gdi::Rect softKeys; // the soft-key bar at the bottom
 };
 ScreenLayout LayOutScreen(const ScreenProfile& profile);
 
 // Height of the caption strip and of the soft-key bar (26 design pixels each).
 int BarHeight(int dpi);
 
-}  // namespace ui
+} // namespace ui

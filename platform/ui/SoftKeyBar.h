@@ -12,32 +12,32 @@ class wxWindow;
 namespace ui {
 
 class SoftKeyBar : public Window {
- public:
-  explicit SoftKeyBar(Window& owner) : m_owner(owner) {}
+public:
+    explicit SoftKeyBar(Window& owner) : m_owner(owner) {}
 
-  void SetMenu(Menu menu, bool showInputPanelButton);
-  Menu& GetMenu() { return m_menu; }
-  bool ShowsInputPanelButton() const { return m_inputPanelButton; }
-  // The label shown on key 0 (left) or 1 (right): empty when the menu has no such item.
-  std::string KeyLabel(int key) const;
-  gdi::Rect KeyRect(int key) const;
-  // What a tap on key 0 or 1 does.
-  void Press(int key);
+    void SetMenu(Menu menu, bool showInputPanelButton);
+    Menu& GetMenu() { return m_menu; }
+    bool ShowsInputPanelButton() const { return m_inputPanelButton; }
+    // The label shown on key 0 (left) or 1 (right): empty when the menu has no such item.
+    std::string KeyLabel(int key) const;
+    gdi::Rect KeyRect(int key) const;
+    // What a tap on key 0 or 1 does.
+    void Press(int key);
 
-  void OnPaint(Painter& painter) override;
-  void OnPenDown(gdi::Point p) override;
-  void OnPenUp(gdi::Point p) override;
+    void OnPaint(Painter& painter) override;
+    void OnPenDown(gdi::Point p) override;
+    void OnPenUp(gdi::Point p) override;
 
-  // Made by its top-level window on the screen, at rect.
-  bool CreateOn(wxWindow* screen, const gdi::Rect& rect);
+    // Made by its top-level window on the screen, at rect.
+    bool CreateOn(wxWindow* screen, const gdi::Rect& rect);
 
- private:
-  int KeyAt(gdi::Point p) const;
+private:
+    int KeyAt(gdi::Point p) const;
 
-  Window& m_owner;
-  Menu m_menu;
-  bool m_inputPanelButton = false;
-  int m_pressed = -1;
+    Window& m_owner;
+    Menu m_menu;
+    bool m_inputPanelButton = false;
+    int m_pressed = -1;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -15,22 +15,22 @@ namespace ui {
 inline constexpr int kStylusBatch = 128;
 
 class StylusTrail {
- public:
-  // A new stroke (pen down) or its end (pen up): nothing carries over.
-  void Clear();
-  void Record(gdi::Point screenQuarterPixels);
-  // So many points wait that a move must be delivered now to stay within one batch.
-  bool BatchFull() const { return static_cast<int>(m_recorded.size()) > kStylusBatch; }
-  bool HasPending() const { return !m_recorded.empty(); }
-  // Ends the current batch: the last point recorded is the move's own position; the ones before it
-  // become what Read returns. False when nothing was recorded.
-  bool TakeMove(gdi::Point& movePosition);
-  // Copies the points of the move just taken, oldest first, at most capacity; each is read once.
-  int Read(gdi::Point* out, int capacity);
+public:
+    // A new stroke (pen down) or its end (pen up): nothing carries over.
+    void Clear();
+    void Record(gdi::Point screenQuarterPixels);
+    // So many points wait that a move must be delivered now to stay within one batch.
+    bool BatchFull() const { return static_cast<int>(m_recorded.size()) > kStylusBatch; }
+    bool HasPending() const { return !m_recorded.empty(); }
+    // Ends the current batch: the last point recorded is the move's own position; the ones before it
+    // become what Read returns. False when nothing was recorded.
+    bool TakeMove(gdi::Point& movePosition);
+    // Copies the points of the move just taken, oldest first, at most capacity; each is read once.
+    int Read(gdi::Point* out, int capacity);
 
- private:
-  std::vector<gdi::Point> m_recorded;
-  std::vector<gdi::Point> m_readable;
+private:
+    std::vector<gdi::Point> m_recorded;
+    std::vector<gdi::Point> m_readable;
 };
 
 // The process's stylus (one pen).
@@ -40,4 +40,4 @@ StylusTrail& Stylus();
 // handled, in screen coordinates times four, oldest first; returns how many were written.
 int ReadStylusPoints(gdi::Point* buffer, int capacity);
 
-}  // namespace ui
+} // namespace ui

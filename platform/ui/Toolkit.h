@@ -19,13 +19,34 @@
 
 namespace ui::detail {
 
-inline wxPoint ToWx(gdi::Point p) { return {p.x, p.y}; }
-inline wxSize ToWx(gdi::Size s) { return {s.width, s.height}; }
-inline wxRect ToWx(const gdi::Rect& r) { return {ToWx(r.TopLeft()), ToWx(r.GetSize())}; }
-inline wxColour ToWx(gdi::Colour c) { return {c.red, c.green, c.blue}; }
-inline gdi::Point FromWx(wxPoint p) { return {p.x, p.y}; }
-inline gdi::Size FromWx(wxSize s) { return {s.x, s.y}; }
-inline gdi::Rect FromWx(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+inline wxPoint ToWx(gdi::Point p)
+{
+    return {p.x, p.y};
+}
+inline wxSize ToWx(gdi::Size s)
+{
+    return {s.width, s.height};
+}
+inline wxRect ToWx(const gdi::Rect& r)
+{
+    return {ToWx(r.TopLeft()), ToWx(r.GetSize())};
+}
+inline wxColour ToWx(gdi::Colour c)
+{
+    return {c.red, c.green, c.blue};
+}
+inline gdi::Point FromWx(wxPoint p)
+{
+    return {p.x, p.y};
+}
+inline gdi::Size FromWx(wxSize s)
+{
+    return {s.x, s.y};
+}
+inline gdi::Rect FromWx(const wxRect& r)
+{
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 // The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") at a size
 // of the given number of pixels.
@@ -35,68 +56,74 @@ int PointsToPixels(int points, int dpi);
 
 // Carries one toolkit window's events to its Window; cut off (owner null) before either goes.
 class WindowBridge : public wxEvtHandler {
- public:
-  WindowBridge(Window& owner, wxWindow& native, bool canvas);
-  ~WindowBridge() override;
-  void Detach();
-  Window* Owner() const { return m_owner; }
-  std::map<int, std::unique_ptr<wxTimer>>& Timers() { return m_timers; }
-  // Hands a pending pen move to the owner now (before a pen-up, or when the batch is full).
-  void DeliverPendingMove();
-  // The pen went down on this window and has not come up: the display server sends every move to
-  // it until then, wherever the pen goes.
-  bool PenIsDown() const { return m_penDown; }
-  bool m_penCaptured = false;
+public:
+    WindowBridge(Window& owner, wxWindow& native, bool canvas);
+    ~WindowBridge() override;
+    void Detach();
+    Window* Owner() const { return m_owner; }
+    std::map<int, std::unique_ptr<wxTimer>>& Timers() { return m_timers; }
+    // Hands a pending pen move to the owner now (before a pen-up, or when the batch is full).
+    void DeliverPendingMove();
+    // The pen went down on this window and has not come up: the display server sends every move to
+    // it until then, wherever the pen goes.
+    bool PenIsDown() const { return m_penDown; }
+    bool m_penCaptured = false;
 
- private:
-  void OnPaintEvent(wxPaintEvent&);
-  void OnLeftDown(wxMouseEvent&);
-  void OnLeftDouble(wxMouseEvent&);
-  void OnLeftUp(wxMouseEvent&);
-  void OnMotion(wxMouseEvent&);
-  void OnCaptureLost(wxMouseCaptureLostEvent&);
-  void OnKey(wxKeyEvent&);
-  void OnKeyRelease(wxKeyEvent&);
-  void OnSizeEvent(wxSizeEvent&);
-  void OnFocus(wxFocusEvent&);
-  void OnLostFocus(wxFocusEvent&);
-  void OnDestroyEvent(wxWindowDestroyEvent&);
-  void OnTimerEvent(wxTimerEvent&);
+private:
+    void OnPaintEvent(wxPaintEvent&);
+    void OnLeftDown(wxMouseEvent&);
+    void OnLeftDouble(wxMouseEvent&);
+    void OnLeftUp(wxMouseEvent&);
+    void OnMotion(wxMouseEvent&);
+    void OnCaptureLost(wxMouseCaptureLostEvent&);
+    void OnKey(wxKeyEvent&);
+    void OnKeyRelease(wxKeyEvent&);
+    void OnSizeEvent(wxSizeEvent&);
+    void OnFocus(wxFocusEvent&);
+    void OnLostFocus(wxFocusEvent&);
+    void OnDestroyEvent(wxWindowDestroyEvent&);
+    void OnTimerEvent(wxTimerEvent&);
 
-  Window* m_owner;
-  wxWindow* m_native;
-  std::map<int, std::unique_ptr<wxTimer>> m_timers;
-  // The pass of the event loop that hands the pending move over (0: none waiting).
-  unsigned m_moveSource = 0;
-  bool m_penDown = false;
-  gdi::Point m_lastMoveClient;
+    Window* m_owner;
+    wxWindow* m_native;
+    std::map<int, std::unique_ptr<wxTimer>> m_timers;
+    // The pass of the event loop that hands the pending move over (0: none waiting).
+    unsigned m_moveSource = 0;
+    bool m_penDown = false;
+    gdi::Point m_lastMoveClient;
 };
 
 // Handlers bound to toolkit windows through an object that unbinds them all when it goes, so no
 // handler outlives the object it calls into.
 class EventSink : public wxEvtHandler {
- public:
-  template <typename EventTag>
-  void On(wxEvtHandler& source, const EventTag& type, std::function<void(wxEvent&)> handler) {
-    m_handlers[type] = std::move(handler);
-    source.Bind(type, &EventSink::Handle, this);
-  }
+public:
+    template <typename EventTag>
+    void On(wxEvtHandler& source, const EventTag& type, std::function<void(wxEvent&)> handler)
+    {
+        m_handlers[type] = std::move(handler);
+        source.Bind(type, &EventSink::Handle, this);
+    }
 
- private:
-  void Handle(wxEvent& event) {
-    auto it = m_handlers.find(event.GetEventType());
-    if (it != m_handlers.end()) it->second(event);
-  }
-  std::map<wxEventType, std::function<void(wxEvent&)>> m_handlers;
+private:
+    void Handle(wxEvent& event)
+    {
+        auto it = m_handlers.find(event.GetEventType());
+        if (it != m_handlers.end())
+            it->second(event);
+    }
+    std::map<wxEventType, std::function<void(wxEvent&)>> m_handlers;
 };
 
 Key KeyFromToolkit(int keyCode);
 
 // The layer's own files reach the toolkit windows behind any Window.
 struct Access {
-  static wxWindow* Native(const Window& window) { return window.m_native; }
-  static wxWindow* ChildParent(const Window& window) { return window.ChildParent(); }
-  static void Attach(Window& window, wxWindow* native, bool canvas) { window.Attach(native, canvas); }
+    static wxWindow* Native(const Window& window) { return window.m_native; }
+    static wxWindow* ChildParent(const Window& window) { return window.ChildParent(); }
+    static void Attach(Window& window, wxWindow* native, bool canvas)
+    {
+        window.Attach(native, canvas);
+    }
 };
 
 // The top-level toolkit window (screen) a window lies on, or null.
@@ -126,4 +153,4 @@ void FitTopLevelsToScreen();
 // a modal loop runs).
 void PostToTopLevels(const Message& message);
 
-}  // namespace ui::detail
+} // namespace ui::detail

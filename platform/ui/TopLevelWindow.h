@@ -17,44 +17,44 @@ namespace ui {
 namespace detail {
 class CaptionStrip;
 class EventSink;
-}  // namespace detail
+} // namespace detail
 
 class TopLevelWindow : public Window {
- public:
-  TopLevelWindow();
-  ~TopLevelWindow() override;
+public:
+    TopLevelWindow();
+    ~TopLevelWindow() override;
 
-  void SetCaption(const std::string& caption);
-  const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+    const std::string& Caption() const { return m_caption; }
 
-  // The soft keys from the menu resource menuId; false when there is no such menu.
-  bool CreateMenuBar(int menuId, bool showInputPanelButton = false);
-  void SetSoftKeys(Menu menu, bool showInputPanelButton = false);
-  SoftKeyBar& SoftKeys() { return *m_softKeys; }
+    // The soft keys from the menu resource menuId; false when there is no such menu.
+    bool CreateMenuBar(int menuId, bool showInputPanelButton = false);
+    void SetSoftKeys(Menu menu, bool showInputPanelButton = false);
+    SoftKeyBar& SoftKeys() { return *m_softKeys; }
 
-  // Moves the window's own area, in the screen's coordinates (the screen window's client area).
-  void Move(const gdi::Rect& onScreen) override;
-  // Shows the window and brings it to the front.
-  void Show(bool visible) override;
-  // The screen changed: the window takes the size of the profile now in force and lays out its
-  // caption strip, its own area and its soft keys anew.
-  void FitScreen();
+    // Moves the window's own area, in the screen's coordinates (the screen window's client area).
+    void Move(const gdi::Rect& onScreen) override;
+    // Shows the window and brings it to the front.
+    void Show(bool visible) override;
+    // The screen changed: the window takes the size of the profile now in force and lays out its
+    // caption strip, its own area and its soft keys anew.
+    void FitScreen();
 
- protected:
-  // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.
-  bool CreateScreen(bool dialog);
-  wxTopLevelWindow* ScreenWindow() const { return m_screen; }
-  wxWindow* ChildParent() const override;
-  // The user asked the window to close (the desktop's close button).
-  virtual void OnCloseRequest() {}
-  void DestroyScreen();
+protected:
+    // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.
+    bool CreateScreen(bool dialog);
+    wxTopLevelWindow* ScreenWindow() const { return m_screen; }
+    wxWindow* ChildParent() const override;
+    // The user asked the window to close (the desktop's close button).
+    virtual void OnCloseRequest() {}
+    void DestroyScreen();
 
- private:
-  wxTopLevelWindow* m_screen = nullptr;
-  std::string m_caption;
-  std::unique_ptr<SoftKeyBar> m_softKeys;
-  std::unique_ptr<detail::CaptionStrip> m_captionStrip;
-  std::unique_ptr<detail::EventSink> m_sink;
+private:
+    wxTopLevelWindow* m_screen = nullptr;
+    std::string m_caption;
+    std::unique_ptr<SoftKeyBar> m_softKeys;
+    std::unique_ptr<detail::CaptionStrip> m_captionStrip;
+    std::unique_ptr<detail::EventSink> m_sink;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -21,51 +21,51 @@ class EventSink;
 }
 
 class View : public Window {
- public:
-  View() = default;
-  ~View() override;
+public:
+    View() = default;
+    ~View() override;
 
-  Document* GetDocument() const { return m_document; }
+    Document* GetDocument() const { return m_document; }
 
-  // Makes the view's window (hidden) in the frame's area; false when it cannot be made.
-  virtual bool Create(FrameWindow& frame);
-  // The first showing; by default the same as an update with hint 0.
-  virtual void OnInitialUpdate();
-  // A hint from the document; by default the view paints itself anew.
-  virtual void OnUpdate(View* sender, int hint, UpdateObject* object);
-  // Paints the view (in document coordinates for scroll views).
-  virtual void OnDraw(Painter&) {}
-  void OnPaint(Painter& painter) override;
+    // Makes the view's window (hidden) in the frame's area; false when it cannot be made.
+    virtual bool Create(FrameWindow& frame);
+    // The first showing; by default the same as an update with hint 0.
+    virtual void OnInitialUpdate();
+    // A hint from the document; by default the view paints itself anew.
+    virtual void OnUpdate(View* sender, int hint, UpdateObject* object);
+    // Paints the view (in document coordinates for scroll views).
+    virtual void OnDraw(Painter&) {}
+    void OnPaint(Painter& painter) override;
 
- private:
-  friend class Document;
-  Document* m_document = nullptr;
+private:
+    friend class Document;
+    Document* m_document = nullptr;
 };
 
 class ScrollView : public View {
- public:
-  ScrollView();
-  ~ScrollView() override;
-  bool Create(FrameWindow& frame) override;
-  // The document's size; a zero size turns scrolling off. A zero page or line takes a tenth or a
-  // hundredth of the total.
-  void SetScrollSizes(gdi::Size total, gdi::Size page = {}, gdi::Size line = {});
-  gdi::Size TotalSize() const { return m_total; }
-  // The document point at the window's top-left corner.
-  gdi::Point GetScrollPosition() const;
-  void ScrollToPosition(gdi::Point position);
-  void OnPaint(Painter& painter) override;
-  void OnSize(gdi::Size client) override;
+public:
+    ScrollView();
+    ~ScrollView() override;
+    bool Create(FrameWindow& frame) override;
+    // The document's size; a zero size turns scrolling off. A zero page or line takes a tenth or a
+    // hundredth of the total.
+    void SetScrollSizes(gdi::Size total, gdi::Size page = {}, gdi::Size line = {});
+    gdi::Size TotalSize() const { return m_total; }
+    // The document point at the window's top-left corner.
+    gdi::Point GetScrollPosition() const;
+    void ScrollToPosition(gdi::Point position);
+    void OnPaint(Painter& painter) override;
+    void OnSize(gdi::Size client) override;
 
- private:
-  void UpdateScrollBars();
-  void ScrollBy(bool vertical, ScrollCode code, int thumb);
+private:
+    void UpdateScrollBars();
+    void ScrollBy(bool vertical, ScrollCode code, int thumb);
 
-  gdi::Size m_total;
-  gdi::Size m_page;
-  gdi::Size m_line;
-  gdi::Point m_position;
-  std::unique_ptr<detail::EventSink> m_sink;
+    gdi::Size m_total;
+    gdi::Size m_page;
+    gdi::Size m_line;
+    gdi::Point m_position;
+    std::unique_ptr<detail::EventSink> m_sink;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -11,7 +11,8 @@
 inline constexpr device::Guid kJextoNewItemClassId{
     0x6D1F3A52, 0x8C47, 0x4E0B, {0x9A, 0x3D, 0x2F, 0x5B, 0x7C, 0x1E, 0x4A, 0x90}};
 
-inline constexpr char16_t kNewMenuKeyPrefix[] = u"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\";
+inline constexpr char16_t kNewMenuKeyPrefix[] =
+    u"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\";
 inline constexpr char16_t kClassDescription[] = u"Jexto New Menu Extension";
 inline constexpr char16_t kNewMenuText[] = u"Jexto Note";
 inline constexpr char16_t kNewWord[] = u"New";

@@ -13,12 +13,12 @@
 namespace device {
 
 class DialogMessagePresenter final : public MessagePresenter {
- public:
-  MessageAnswer Show(const MessageRequest& request) override;
+public:
+    MessageAnswer Show(const MessageRequest& request) override;
 };
 
 // The layout the dialog gives a box on the device's screen, measured in the dialog's fonts. Needs
 // the toolkit started.
 MessageBoxLayout DialogLayout(const MessageRequest& request);
 
-}  // namespace device
+} // namespace device

@@ -19,9 +19,9 @@ namespace device {
 std::u16string ButtonLabel(MessageAnswer answer);
 
 struct MessageBoxFonts {
-  int caption = 0;  // pixel heights; the caption is bold
-  int text = 0;
-  int button = 0;
+    int caption = 0; // pixel heights; the caption is bold
+    int text = 0;
+    int button = 0;
 };
 MessageBoxFonts MessageBoxFontsFor(int dpi);
 
@@ -29,18 +29,18 @@ MessageBoxFonts MessageBoxFontsFor(int dpi);
 using TextWidth = std::function<int(std::u16string_view text, int fontHeight, bool bold)>;
 
 struct MessageBoxLine {
-  std::u16string text;
-  gdi::Rect rect;
+    std::u16string text;
+    gdi::Rect rect;
 };
 
 struct MessageBoxLayout {
-  gdi::Rect box;  // on the screen; everything below is in the box's own coordinates
-  gdi::Rect caption;
-  gdi::Rect captionText;  // the caption's own room inside its strip
-  gdi::Rect icon;  // empty for a box without an icon
-  std::vector<MessageBoxLine> lines;
-  std::vector<gdi::Rect> buttons;  // left to right, as ButtonsOf gives the answers
-  MessageBoxFonts fonts;
+    gdi::Rect box; // on the screen; everything below is in the box's own coordinates
+    gdi::Rect caption;
+    gdi::Rect captionText; // the caption's own room inside its strip
+    gdi::Rect icon;        // empty for a box without an icon
+    std::vector<MessageBoxLine> lines;
+    std::vector<gdi::Rect> buttons; // left to right, as ButtonsOf gives the answers
+    MessageBoxFonts fonts;
 };
 
 MessageBoxLayout LayOutMessageBox(const MessageRequest& request, const ScreenProfile& screen,
@@ -51,4 +51,4 @@ MessageBoxLayout LayOutMessageBox(const MessageRequest& request, const ScreenPro
 std::vector<std::u16string> WrapText(std::u16string_view text, int width,
                                      const std::function<int(std::u16string_view)>& measure);
 
-}  // namespace device
+} // namespace device

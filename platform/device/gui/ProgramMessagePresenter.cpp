@@ -6,11 +6,12 @@
 
 namespace device {
 
-std::unique_ptr<MessagePresenter> CreateProgramMessagePresenter() {
-  if (const char* log = std::getenv(kMessageLogVariable); log && *log) {
-    return std::make_unique<MessageLog>(log);
-  }
-  return std::make_unique<DialogMessagePresenter>();
+std::unique_ptr<MessagePresenter> CreateProgramMessagePresenter()
+{
+    if (const char* log = std::getenv(kMessageLogVariable); log && *log) {
+        return std::make_unique<MessageLog>(log);
+    }
+    return std::make_unique<DialogMessagePresenter>();
 }
 
-}  // namespace device
+} // namespace device

@@ -13,4 +13,4 @@ inline constexpr const char* kMessageLogVariable = "JEXTO_MESSAGE_LOG";
 
 std::unique_ptr<MessagePresenter> CreateProgramMessagePresenter();
 
-}  // namespace device
+} // namespace device

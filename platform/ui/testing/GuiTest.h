@@ -35,22 +35,25 @@ void TypeText(const std::string& text);
 // Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
 // the test itself is blocked in: each step runs once its condition holds.
 class Script {
- public:
-  Script();
-  ~Script();
-  Script& When(std::function<bool()> condition, std::function<void()> action);
-  // Runs action as soon as the event loop gets to it.
-  Script& Then(std::function<void()> action);
-  void Start();
-  bool Done() const;
+public:
+    Script();
+    ~Script();
+    Script& When(std::function<bool()> condition, std::function<void()> action);
+    // Runs action as soon as the event loop gets to it.
+    Script& Then(std::function<void()> action);
+    void Start();
+    bool Done() const;
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> m_impl;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Centre of a rectangle.
-inline gdi::Point Centre(const gdi::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+inline gdi::Point Centre(const gdi::Rect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // The colour the screen shows at a point (screen coordinates), once what waits has been painted.
 gdi::Colour ScreenPixel(gdi::Point at);
@@ -64,4 +67,4 @@ bool CutDisplayConnection(int pid);
 // The process whose top-level window has the keyboard focus of the display server.
 std::optional<int> FocusedProcess();
 
-}  // namespace ui::testing
+} // namespace ui::testing

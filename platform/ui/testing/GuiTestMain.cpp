@@ -25,259 +25,339 @@
 
 namespace ui::testing {
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  std::unique_ptr<wxGUIEventLoop> own;
-  wxEventLoopActivator* activator = nullptr;
-  if (!loop) {
-    own = std::make_unique<wxGUIEventLoop>();
-    activator = new wxEventLoopActivator(own.get());
-    loop = own.get();
-  }
-  bool ok = false;
-  while (true) {
-    while (loop->Pending()) loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    if (done()) {
-      ok = true;
-      break;
+bool RunUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxGUIEventLoop> own;
+    wxEventLoopActivator* activator = nullptr;
+    if (!loop) {
+        own = std::make_unique<wxGUIEventLoop>();
+        activator = new wxEventLoopActivator(own.get());
+        loop = own.get();
     }
-    if (std::chrono::steady_clock::now() > deadline) break;
-    loop->DispatchTimeout(10);
-  }
-  delete activator;
-  return ok;
+    bool ok = false;
+    while (true) {
+        while (loop->Pending())
+            loop->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        if (done()) {
+            ok = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        loop->DispatchTimeout(10);
+    }
+    delete activator;
+    return ok;
 }
 
-void Flush() {
-  for (int i = 0; i < 5; ++i) RunUntil([] { return false; }, 20);
+void Flush()
+{
+    for (int i = 0; i < 5; ++i)
+        RunUntil([] { return false; }, 20);
 }
 
 namespace {
-wxUIActionSimulator& Simulator() {
-  static wxUIActionSimulator simulator;
-  return simulator;
+wxUIActionSimulator& Simulator()
+{
+    static wxUIActionSimulator simulator;
+    return simulator;
 }
-}  // namespace
+} // namespace
 
-void PenDown(gdi::Point at) {
-  Simulator().MouseMove(at.x, at.y);
-  Flush();
-  Simulator().MouseDown();
-  Flush();
-}
-
-void PenMove(gdi::Point to) {
-  Simulator().MouseMove(to.x, to.y);
-  Flush();
+void PenDown(gdi::Point at)
+{
+    Simulator().MouseMove(at.x, at.y);
+    Flush();
+    Simulator().MouseDown();
+    Flush();
 }
 
-void PenUp() {
-  Simulator().MouseUp();
-  Flush();
+void PenMove(gdi::Point to)
+{
+    Simulator().MouseMove(to.x, to.y);
+    Flush();
 }
 
-void Tap(gdi::Point at) {
-  PenDown(at);
-  PenUp();
+void PenUp()
+{
+    Simulator().MouseUp();
+    Flush();
 }
 
-void PenStroke(const std::vector<gdi::Point>& path) {
-  if (path.empty()) return;
-  Display* display = gdk_x11_get_default_xdisplay();
-  XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XFlush(display);
-  Flush();
-  for (std::size_t i = 1; i < path.size(); ++i) XTestFakeMotionEvent(display, -1, path[i].x, path[i].y, CurrentTime);
-  XFlush(display);
-  Flush();
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-  Flush();
+void Tap(gdi::Point at)
+{
+    PenDown(at);
+    PenUp();
 }
 
-void PressKey(int toolkitKeyCode) {
-  Simulator().Char(toolkitKeyCode);
-  Flush();
+void PenStroke(const std::vector<gdi::Point>& path)
+{
+    if (path.empty())
+        return;
+    Display* display = gdk_x11_get_default_xdisplay();
+    XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    Flush();
+    for (std::size_t i = 1; i < path.size(); ++i)
+        XTestFakeMotionEvent(display, -1, path[i].x, path[i].y, CurrentTime);
+    XFlush(display);
+    Flush();
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    Flush();
 }
 
-void TypeText(const std::string& text) {
-  Simulator().Text(text.c_str());
-  Flush();
+void PressKey(int toolkitKeyCode)
+{
+    Simulator().Char(toolkitKeyCode);
+    Flush();
 }
 
-void PressKey(Key key) {
-  switch (key) {
-    case Key::Up: PressKey(WXK_UP); break;
-    case Key::Down: PressKey(WXK_DOWN); break;
-    case Key::Left: PressKey(WXK_LEFT); break;
-    case Key::Right: PressKey(WXK_RIGHT); break;
-    case Key::PageUp: PressKey(WXK_PAGEUP); break;
-    case Key::PageDown: PressKey(WXK_PAGEDOWN); break;
-    case Key::Enter: PressKey(WXK_RETURN); break;
-    case Key::Escape: PressKey(WXK_ESCAPE); break;
-    case Key::Back: PressKey(WXK_BACK); break;
-    case Key::Tab: PressKey(WXK_TAB); break;
-    case Key::Other: break;
-  }
+void TypeText(const std::string& text)
+{
+    Simulator().Text(text.c_str());
+    Flush();
+}
+
+void PressKey(Key key)
+{
+    switch (key) {
+    case Key::Up:
+        PressKey(WXK_UP);
+        break;
+    case Key::Down:
+        PressKey(WXK_DOWN);
+        break;
+    case Key::Left:
+        PressKey(WXK_LEFT);
+        break;
+    case Key::Right:
+        PressKey(WXK_RIGHT);
+        break;
+    case Key::PageUp:
+        PressKey(WXK_PAGEUP);
+        break;
+    case Key::PageDown:
+        PressKey(WXK_PAGEDOWN);
+        break;
+    case Key::Enter:
+        PressKey(WXK_RETURN);
+        break;
+    case Key::Escape:
+        PressKey(WXK_ESCAPE);
+        break;
+    case Key::Back:
+        PressKey(WXK_BACK);
+        break;
+    case Key::Tab:
+        PressKey(WXK_TAB);
+        break;
+    case Key::Other:
+        break;
+    }
 }
 
 struct Script::Impl : wxEvtHandler {
-  struct Step {
-    std::function<bool()> condition;
-    std::function<void()> action;
-  };
-  std::vector<Step> steps;
-  std::size_t next = 0;
-  bool running = false;
-  wxTimer timer{this};
-  Impl() {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (running || next >= steps.size()) return;
-      if (!steps[next].condition()) return;
-      running = true;
-      auto action = steps[next].action;
-      ++next;
-      action();
-      running = false;
-      if (next >= steps.size()) timer.Stop();
-    });
-  }
+    struct Step {
+        std::function<bool()> condition;
+        std::function<void()> action;
+    };
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    bool running = false;
+    wxTimer timer{this};
+    Impl()
+    {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (running || next >= steps.size())
+                return;
+            if (!steps[next].condition())
+                return;
+            running = true;
+            auto action = steps[next].action;
+            ++next;
+            action();
+            running = false;
+            if (next >= steps.size())
+                timer.Stop();
+        });
+    }
 };
 
-Script::Script() : m_impl(std::make_unique<Impl>()) {}
-Script::~Script() { m_impl->timer.Stop(); }
-
-Script& Script::When(std::function<bool()> condition, std::function<void()> action) {
-  m_impl->steps.push_back({std::move(condition), std::move(action)});
-  return *this;
+Script::Script() : m_impl(std::make_unique<Impl>())
+{
+}
+Script::~Script()
+{
+    m_impl->timer.Stop();
 }
 
-Script& Script::Then(std::function<void()> action) {
-  return When([] { return true; }, std::move(action));
+Script& Script::When(std::function<bool()> condition, std::function<void()> action)
+{
+    m_impl->steps.push_back({std::move(condition), std::move(action)});
+    return *this;
 }
 
-void Script::Start() { m_impl->timer.Start(20); }
-
-bool Script::Done() const { return m_impl->next >= m_impl->steps.size(); }
-
-gdi::Colour ScreenPixel(gdi::Point at) {
-  Flush();
-  Display* display = gdk_x11_get_default_xdisplay();
-  XSync(display, False);
-  XImage* shot = XGetImage(display, DefaultRootWindow(display), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
-  if (!shot) return {};
-  unsigned long pixel = XGetPixel(shot, 0, 0);
-  XDestroyImage(shot);
-  return {static_cast<unsigned char>((pixel >> 16) & 0xFF), static_cast<unsigned char>((pixel >> 8) & 0xFF),
-          static_cast<unsigned char>(pixel & 0xFF)};
+Script& Script::Then(std::function<void()> action)
+{
+    return When([] { return true; }, std::move(action));
 }
 
-bool SaveScreenshot(const std::string& path) {
-  Flush();
-  // What the display server shows, read from it: every window as it is stacked.
-  Display* display = gdk_x11_get_default_xdisplay();
-  XSync(display, False);
-  ::Window root = DefaultRootWindow(display);
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, root, &attributes);
-  XImage* shot = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (!shot) return false;
-  wxImage image(attributes.width, attributes.height, false);
-  for (int y = 0; y < attributes.height; ++y) {
-    for (int x = 0; x < attributes.width; ++x) {
-      unsigned long pixel = XGetPixel(shot, x, y);
-      image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+void Script::Start()
+{
+    m_impl->timer.Start(20);
+}
+
+bool Script::Done() const
+{
+    return m_impl->next >= m_impl->steps.size();
+}
+
+gdi::Colour ScreenPixel(gdi::Point at)
+{
+    Flush();
+    Display* display = gdk_x11_get_default_xdisplay();
+    XSync(display, False);
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+    if (!shot)
+        return {};
+    unsigned long pixel = XGetPixel(shot, 0, 0);
+    XDestroyImage(shot);
+    return {static_cast<unsigned char>((pixel >> 16) & 0xFF),
+            static_cast<unsigned char>((pixel >> 8) & 0xFF),
+            static_cast<unsigned char>(pixel & 0xFF)};
+}
+
+bool SaveScreenshot(const std::string& path)
+{
+    Flush();
+    // What the display server shows, read from it: every window as it is stacked.
+    Display* display = gdk_x11_get_default_xdisplay();
+    XSync(display, False);
+    ::Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot =
+        XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return false;
+    wxImage image(attributes.width, attributes.height, false);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
     }
-  }
-  XDestroyImage(shot);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    XDestroyImage(shot);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 namespace {
 
 // The process that made a top-level window of the display server, by the id its toolkit gave it.
-std::optional<int> WindowProcess(Display* display, ::Window window) {
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<int> pid;
-  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && format == 32 && count == 1)
-    pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
+std::optional<int> WindowProcess(Display* display, ::Window window)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<int> pid;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
 }
 
 // The window's ancestor that is a child of the root: the top-level window it lies in.
-::Window TopLevelOf(Display* display, ::Window window) {
-  for (;;) {
+::Window TopLevelOf(Display* display, ::Window window)
+{
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+} // namespace
+
+bool CutDisplayConnection(int pid)
+{
+    Display* display = gdk_x11_get_default_xdisplay();
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) return window;
-    window = parent;
-  }
-}
-
-}  // namespace
-
-bool CutDisplayConnection(int pid) {
-  Display* display = gdk_x11_get_default_xdisplay();
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
-  bool cut = false;
-  for (unsigned i = 0; i < count && !cut; ++i) {
-    if (WindowProcess(display, children[i]) == pid) {
-      XKillClient(display, children[i]);
-      cut = true;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool cut = false;
+    for (unsigned i = 0; i < count && !cut; ++i) {
+        if (WindowProcess(display, children[i]) == pid) {
+            XKillClient(display, children[i]);
+            cut = true;
+        }
     }
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  return cut;
+    if (children)
+        XFree(children);
+    XSync(display, False);
+    return cut;
 }
 
-std::optional<int> FocusedProcess() {
-  Display* display = gdk_x11_get_default_xdisplay();
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  if (focus == None || focus == PointerRoot) return std::nullopt;
-  const ::Window top = TopLevelOf(display, focus);
-  return top ? WindowProcess(display, top) : std::nullopt;
+std::optional<int> FocusedProcess()
+{
+    Display* display = gdk_x11_get_default_xdisplay();
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    const ::Window top = TopLevelOf(display, focus);
+    return top ? WindowProcess(display, top) : std::nullopt;
 }
 
-}  // namespace ui::testing
+} // namespace ui::testing
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& message) {
-  ADD_FAILURE_AT(file.utf8_string().c_str(), line)
-      << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string() << " " << message.utf8_string();
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "toolkit assertion in " << function.utf8_string() << ": " << condition.utf8_string()
+        << " " << message.utf8_string();
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  bool listing = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
-  if (listing) return RUN_ALL_TESTS();
-  if (!ui::StartToolkit(argc, argv)) return 1;
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  wxSetAssertHandler(&FailOnAssert);
-  int result = RUN_ALL_TESTS();
-  ui::StopToolkit();
-  return result;
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            listing = true;
+    if (listing)
+        return RUN_ALL_TESTS();
+    if (!ui::StartToolkit(argc, argv))
+        return 1;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetAssertHandler(&FailOnAssert);
+    int result = RUN_ALL_TESTS();
+    ui::StopToolkit();
+    return result;
 }

@@ -95,7 +95,7 @@ void CExplainDialog::LayoutRows()
                                                     m_templateRects[row.firstIcon].Height())));
     const RowMetrics metrics{ClientSize(),
                              static_cast<int>(m_templateRects[IDC_EXPLAIN_SCROLLBAR].Width()),
-                             GetLogPixelsX(), m_firstRow};
+                             GetLogPixelsX(), m_rows.FirstRow()};
     const ColumnLayout column = LayoutRowColumn(heights, metrics);
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<int> ids{rows[i].label};
@@ -112,39 +112,20 @@ void CExplainDialog::LayoutRows()
             }
         }
     }
-    m_firstRow = column.first;
-    if (!column.scrollBarShown) {
-        bar->Show(false);
-        return;
-    }
-    bar->Move(column.scrollBar);
-    bar->Show(true);
-    m_hiddenRows = column.hidden;
-}
-
-void CExplainDialog::UpdateScrollBar()
-{
-    if (auto* bar = GetControlAs<ui::ScrollBarControl>(IDC_EXPLAIN_SCROLLBAR)) {
-        bar->SetRange(0, m_hiddenRows);
-        bar->SetPosition(m_firstRow);
-    }
+    m_rows.Placed(column, *bar);
 }
 
 void CExplainDialog::OnSize(gdi::Size)
 {
-    m_firstRow = 0;
+    m_rows.Reset();
     LayoutRows();
-    UpdateScrollBar();
+    m_rows.UpdateBar(GetControlAs<ui::ScrollBarControl>(IDC_EXPLAIN_SCROLLBAR));
 }
 
 void CExplainDialog::OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar)
 {
     if (bar.Id() != IDC_EXPLAIN_SCROLLBAR)
         return;
-    const std::optional<int> next = RowScrollPosition(code, bar.Position(), m_hiddenRows, position);
-    if (!next)
-        return;
-    bar.SetPosition(*next);
-    m_firstRow = bar.Position();
-    LayoutRows();
+    if (m_rows.Scroll(code, position, bar))
+        LayoutRows();
 }

@@ -3,6 +3,8 @@
 // they stand for, laid out and scrolled as the preferences rows are. Both close with "Done".
 #pragma once
 
+#include "app/RowScroller.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -33,8 +35,8 @@ class CExplainDialog : public ui::Dialog {
 public:
     explicit CExplainDialog(ui::Window* parent = nullptr);
 
-    int GetFirstRow() const { return m_firstRow; }
-    int GetHiddenRowCount() const { return m_hiddenRows; }
+    int GetFirstRow() const { return m_rows.FirstRow(); }
+    int GetHiddenRowCount() const { return m_rows.HiddenRows(); }
 
     bool OnInitDialog() override;
     void OnSize(gdi::Size size) override;
@@ -42,10 +44,8 @@ public:
 
 private:
     void LayoutRows();
-    void UpdateScrollBar();
 
-    int m_hiddenRows = 0;
-    int m_firstRow = 0;
+    RowScroller m_rows;
     // Where the template put each control: the layout moves them only up and down.
     std::map<int, gdi::Rect> m_templateRects;
 };

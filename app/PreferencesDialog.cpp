@@ -74,28 +74,6 @@ void FillDurations(ui::DropDownList* list, std::span<const DurationEntry> entrie
 
 } // namespace
 
-std::optional<int> RowScrollPosition(ui::ScrollCode code, int p, int n, int thumb)
-{
-    switch (code) {
-    case ui::ScrollCode::LineUp:
-    case ui::ScrollCode::PageUp:
-        return p > 0 ? std::optional<int>(p - 1) : std::nullopt;
-    case ui::ScrollCode::LineDown:
-    case ui::ScrollCode::PageDown:
-        return p < n ? std::optional<int>(p + 1) : std::nullopt;
-    case ui::ScrollCode::Top:
-        return 0;
-    case ui::ScrollCode::Bottom:
-        return n;
-    case ui::ScrollCode::ThumbPosition:
-    case ui::ScrollCode::ThumbTrack:
-        return thumb;
-    case ui::ScrollCode::EndScroll:
-        break;
-    }
-    return std::nullopt;
-}
-
 // ---- CBackgroundButton ----
 
 void CBackgroundButton::SetColourIndex(uint16_t index)
@@ -244,7 +222,7 @@ void CPreferencesDialog::LayoutPreferenceRows()
     }
     const RowMetrics metrics{ClientSize(),
                              static_cast<int>(m_templateRects[IDC_PREF_SCROLLBAR].Width()),
-                             GetLogPixelsX(), m_firstRow};
+                             GetLogPixelsX(), m_rows.FirstRow()};
     const PreferenceLayout layout = ::LayoutPreferenceRows(rows, metrics);
     for (size_t i = 0; i < kRows.size(); ++i) {
         const PlacedRow& placed = layout.rows[i];
@@ -260,41 +238,22 @@ void CPreferencesDialog::LayoutPreferenceRows()
         if (control)
             control->Move(placed.control);
     }
-    m_firstRow = layout.column.first;
-    if (!layout.column.scrollBarShown) {
-        bar->Show(false);
-        return;
-    }
-    bar->Move(layout.column.scrollBar);
-    bar->Show(true);
-    m_hiddenRows = layout.column.hidden;
-}
-
-void CPreferencesDialog::UpdateRowScrollBar()
-{
-    if (auto* bar = GetControlAs<ui::ScrollBarControl>(IDC_PREF_SCROLLBAR)) {
-        bar->SetRange(0, m_hiddenRows);
-        bar->SetPosition(m_firstRow);
-    }
+    m_rows.Placed(layout.column, *bar);
 }
 
 void CPreferencesDialog::OnSize(gdi::Size)
 {
-    m_firstRow = 0;
+    m_rows.Reset();
     LayoutPreferenceRows();
-    UpdateRowScrollBar();
+    m_rows.UpdateBar(GetControlAs<ui::ScrollBarControl>(IDC_PREF_SCROLLBAR));
 }
 
 void CPreferencesDialog::OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar)
 {
     if (bar.Id() != IDC_PREF_SCROLLBAR)
         return;
-    const std::optional<int> next = RowScrollPosition(code, bar.Position(), m_hiddenRows, position);
-    if (!next)
-        return;
-    bar.SetPosition(*next);
-    m_firstRow = bar.Position();
-    LayoutPreferenceRows();
+    if (m_rows.Scroll(code, position, bar))
+        LayoutPreferenceRows();
 }
 
 void CPreferencesDialog::OnSoundCloseUp()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/PreferenceRules.h"
+#include "app/RowScroller.h"
 
 #include "platform/ui/Dialog.h"
 
@@ -57,8 +58,8 @@ public:
     uint8_t GetLargeNotes() const { return m_largeNotes; }
 
     // The row column as the last layout left it.
-    int GetFirstRow() const { return m_firstRow; }
-    int GetHiddenRowCount() const { return m_hiddenRows; }
+    int GetFirstRow() const { return m_rows.FirstRow(); }
+    int GetHiddenRowCount() const { return m_rows.HiddenRows(); }
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -75,14 +76,12 @@ private:
     void FillRepeatCountCombo();
     void FillRepeatIntervalCombo();
     void LayoutPreferenceRows();
-    void UpdateRowScrollBar();
     void OnSoundCloseUp();
     void OnColourButton();
     void OnNoteColour(uint16_t index);
     CBackgroundButton* Swatch() const;
 
-    int m_hiddenRows = 0;
-    int m_firstRow = 0;
+    RowScroller m_rows;
     uint16_t m_colourIndex = 0;
     std::string m_alarmSound;
     uint32_t m_playTime = 0;
@@ -98,7 +97,3 @@ private:
     // Where the template put each control, taken once the controls exist: every layout starts there.
     std::map<int, gdi::Rect> m_templateRects;
 };
-
-// The scroll table of a row scroll bar: the new first row for a code at position p with n hidden
-// rows (thumb: where the thumb was taken), none when the bar stays where it is.
-std::optional<int> RowScrollPosition(ui::ScrollCode code, int p, int n, int thumb);

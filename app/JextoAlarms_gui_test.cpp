@@ -13,6 +13,7 @@
 #include "app/resources/AlarmDialogIds.h"
 #include "app/resources/ResourceIds.h"
 
+#include "platform/testsupport/PlayedSound.h"
 #include "platform/device/DateTimeText.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/MessageBox.h"
@@ -163,15 +164,8 @@ protected:
     }
     int PlayedPeak() const
     {
-        std::ifstream in(played, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        int peak = 0;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
-                                      static_cast<uint8_t>(bytes[i]) |
-                                      static_cast<uint8_t>(bytes[i + 1]) << 8))));
-        return peak;
+        const auto [left, right] = testsupport::PlayedPeaks(played);
+        return std::max(left, right);
     }
     // Chooses the pop-up's item with this label once the pop-up is open.
     void ChooseFromPopUp(ui::testing::Script& script, const std::string& label)

@@ -10,6 +10,7 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
+#include "platform/testsupport/PlayedSound.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/MessageBox.h"
 #include "Shared/NoteList.h"
@@ -106,19 +107,7 @@ protected:
     }
 
     // The loudest left and right samples the output played.
-    std::pair<int, int> PlayedPeaks() const
-    {
-        std::ifstream in(played, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        int peaks[2] = {0, 0};
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                                     static_cast<uint8_t>(bytes[i + 1]) << 8);
-            peaks[(i / 2) % 2] = std::max(peaks[(i / 2) % 2], std::abs(static_cast<int>(sample)));
-        }
-        return {peaks[0], peaks[1]};
-    }
+    std::pair<int, int> PlayedPeaks() const { return testsupport::PlayedPeaks(played); }
 
     static void Choose(ui::Dialog& dialog, int listId, const std::string& text)
     {

@@ -1,6 +1,7 @@
 #include "platform/device/SoundPlayer.h"
 
 #include "platform/device/DeviceState.h"
+#include "platform/testsupport/PlayedSound.h"
 #include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -75,20 +76,7 @@ protected:
     }
 
     // The peaks of the left and right channels of what the output played so far.
-    std::pair<int, int> Peaks() const
-    {
-        std::ifstream in(output, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        int peaks[2] = {0, 0};
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                                        static_cast<uint8_t>(bytes[i + 1]) << 8);
-            int& peak = peaks[(i / 2) % 2];
-            peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        }
-        return {peaks[0], peaks[1]};
-    }
+    std::pair<int, int> Peaks() const { return testsupport::PlayedPeaks(output); }
 
     testsupport::TestFolder folder;
     std::filesystem::path output;

@@ -56,24 +56,7 @@ protected:
             services->Stop(SIGTERM);
     }
 
-    void WriteNotes(const std::vector<AlarmFields>& alarms)
-    {
-        NoteList list(device.NoteFile().string());
-        for (const AlarmFields& fields : alarms) {
-            uint16_t index = StoreRecord::kNoRecord;
-            auto note = list.CreateNote(index);
-            ASSERT_TRUE(note);
-            note->SetColour(2);
-            WriteAlarmFields(*note, fields);
-            ASSERT_TRUE(note->SaveRecord());
-        }
-        NoteSettings& settings = list.LoadSettings();
-        settings.SetAlarmSoundName(u"Chime");
-        settings.PlayTime = 30;
-        settings.AlarmVolume = 8;
-        settings.VoiceAsAlarm = 0;
-        list.SaveSettingsAndClose();
-    }
+    void WriteNotes(const std::vector<AlarmFields>& alarms) { device.WriteAlarmNotes(alarms, 30); }
     // The note's alarm fields as the file holds them; the running program may be writing it.
     std::optional<AlarmFields> OnFile(uint16_t index)
     {

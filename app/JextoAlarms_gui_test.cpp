@@ -108,22 +108,7 @@ protected:
     // The notes, and preferences of a five-second chime at volume 8 without the voice note.
     void WriteNotes(const std::vector<AlarmFields>& alarms, uint8_t confirmDelete = 1)
     {
-        NoteList list(device.NoteFile().string());
-        for (const AlarmFields& fields : alarms) {
-            uint16_t index = StoreRecord::kNoRecord;
-            auto note = list.CreateNote(index);
-            ASSERT_TRUE(note);
-            note->SetColour(2);
-            WriteAlarmFields(*note, fields);
-            ASSERT_TRUE(note->SaveRecord());
-        }
-        NoteSettings& settings = list.LoadSettings();
-        settings.SetAlarmSoundName(u"Chime");
-        settings.PlayTime = 5;
-        settings.AlarmVolume = 8;
-        settings.VoiceAsAlarm = 0;
-        settings.ConfirmDelete = confirmDelete;
-        list.SaveSettingsAndClose();
+        device.WriteAlarmNotes(alarms, 5, confirmDelete);
     }
 
     CJextoFrameWnd& Start(const std::string& word = "")

@@ -76,6 +76,27 @@ void TestDevice::WriteNotes(const std::vector<TestNote>& notes)
     list.SaveSettingsAndClose();
 }
 
+void TestDevice::WriteAlarmNotes(const std::vector<AlarmFields>& alarms, uint32_t playTime,
+                                 uint8_t confirmDelete)
+{
+    NoteList list(NoteFile().string());
+    for (const AlarmFields& fields : alarms) {
+        uint16_t index = StoreRecord::kNoRecord;
+        auto note = list.CreateNote(index);
+        ASSERT_TRUE(note);
+        note->SetColour(2);
+        WriteAlarmFields(*note, fields);
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    NoteSettings& settings = list.LoadSettings();
+    settings.SetAlarmSoundName(u"Chime");
+    settings.PlayTime = playTime;
+    settings.AlarmVolume = 8;
+    settings.VoiceAsAlarm = 0;
+    settings.ConfirmDelete = confirmDelete;
+    list.SaveSettingsAndClose();
+}
+
 std::vector<std::string> TestDevice::TakeMessages()
 {
     std::vector<std::string> texts;

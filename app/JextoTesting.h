@@ -2,6 +2,8 @@
 // program reads, a note file with a few notes on it, and the message boxes the program showed.
 #pragma once
 
+#include "app/AlarmEngine.h"
+
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/MessageBox.h"
 #include "platform/testsupport/TestFolder.h"
@@ -32,6 +34,10 @@ public:
     void WriteFilePaths(const char16_t* emptyValue = nullptr);
     void SetNextAlarmId(uint32_t id);
     void WriteNotes(const std::vector<TestNote>& notes);
+    // Yellow notes with these alarms, and preferences of the chime played for playTime seconds at
+    // volume 8 without the voice note.
+    void WriteAlarmNotes(const std::vector<AlarmFields>& alarms, uint32_t playTime,
+                         uint8_t confirmDelete = 1);
     // The texts of the boxes shown since the last call.
     std::vector<std::string> TakeMessages();
 

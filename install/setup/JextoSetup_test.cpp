@@ -239,6 +239,8 @@ TEST(PackageInstallerTest, InstallRegistersAndCallsTheSetupLibraryAndUninstallLe
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::LocalMachine,
                                    u"Software\\Microsoft\\Shell\\Extensions"));
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::ClassesRoot, u"CLSID"));
+    // The package made every key of the machine's hive, so none is left.
+    EXPECT_TRUE(registry->SubkeyNames(device::RegistryHive::LocalMachine, u"").empty());
     // The task-switch entry stays: the list is the shell's.
     EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kTaskSwitch));
 }

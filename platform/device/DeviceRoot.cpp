@@ -65,6 +65,11 @@ DeviceRoot::DeviceRoot(std::filesystem::path hostFolder) : m_hostFolder(std::mov
 {
 }
 
+void DeviceRoot::NameInEnvironment() const
+{
+    setenv(kDeviceRootVariable, m_hostFolder.c_str(), 1);
+}
+
 std::optional<DeviceRoot> DeviceRoot::FromEnvironment(SystemError* error)
 {
     if (const char* root = std::getenv(kDeviceRootVariable); root && *root) {

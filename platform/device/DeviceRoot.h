@@ -25,6 +25,10 @@ public:
 
     const std::filesystem::path& HostFolder() const { return m_hostFolder; }
 
+    // Names this root in the process's environment, where the plug-ins a host loads and the
+    // programs it starts look for their device.
+    void NameInEnvironment() const;
+
     // The host path of a device path. Both '\' and '/' separate names; a relative path is taken from
     // the root, as the device has no current folder. Existing names match case-insensitively (the
     // device's file system ignores case); names not yet there are kept as written.

@@ -182,6 +182,34 @@ RegistryStatus Registry::DeleteKeyIfEmpty(RegistryHive hive, std::u16string_view
     return m_db->ChangedRows() > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
 }
 
+std::vector<std::u16string> Registry::SubkeyNames(RegistryHive hive, std::u16string_view subkey,
+                                                  RegistryStatus* status)
+{
+    RegistryStatus result = RegistryStatus::InvalidArgument;
+    std::vector<std::u16string> names;
+    if (const auto path = KeyPath(subkey); path && FindKeyId(hive, *path, result)) {
+        const std::string prefix = path->empty() ? std::string() : *path + "\\";
+        auto statement = m_db->Prepare(
+            "SELECT substr(path, length(?2) + 1) FROM registry_keys WHERE hive = ?1 "
+            "AND length(path) > length(?2) AND substr(path, 1, length(?2)) = ?2 COLLATE NOCASE "
+            "AND instr(substr(path, length(?2) + 1), '\\') = 0 ORDER BY id");
+        if (!statement) {
+            result = RegistryStatus::StorageFailed;
+        } else {
+            statement->Bind(1, static_cast<int64_t>(hive)).Bind(2, prefix);
+            while (statement->Step())
+                names.push_back(ToUtf16(statement->Text(0)));
+            if (statement->Failed()) {
+                result = RegistryStatus::StorageFailed;
+                names.clear();
+            }
+        }
+    }
+    if (status)
+        *status = result;
+    return names;
+}
+
 std::optional<int64_t> RegistryKey::KeyId(RegistryStatus& status) const
 {
     return m_registry->FindKeyId(m_hive, m_path, status);

@@ -105,6 +105,10 @@ public:
     // Removes the key only when it holds no values and no subkeys; NotFound when it is missing or
     // still holds something.
     RegistryStatus DeleteKeyIfEmpty(RegistryHive hive, std::u16string_view subkey);
+    // The names of the key's direct subkeys in the order they were made; empty when the key is
+    // missing or has none (`status` tells which).
+    std::vector<std::u16string> SubkeyNames(RegistryHive hive, std::u16string_view subkey,
+                                            RegistryStatus* status = nullptr);
 
     SystemError LastError() const;
 

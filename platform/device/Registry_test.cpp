@@ -116,6 +116,27 @@ TEST_F(RegistryTest, AKeyIsDeletedIfEmptyOnlyWithoutValuesAndSubkeys)
               RegistryStatus::NotFound);
 }
 
+TEST_F(RegistryTest, SubkeyNamesAreTheDirectChildrenInTheOrderTheyWereMade)
+{
+    auto registry = OpenRegistry();
+    ASSERT_TRUE(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\NewMenu\\{B}\\Deep"));
+    ASSERT_TRUE(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\NewMenu\\{A}"));
+    ASSERT_TRUE(registry->CreateKey(RegistryHive::LocalMachine, u"Shell\\NewMenuMore\\{C}"));
+    ASSERT_TRUE(registry->CreateKey(RegistryHive::CurrentUser, u"Shell\\NewMenu\\{D}"));
+
+    RegistryStatus status = RegistryStatus::StorageFailed;
+    EXPECT_EQ(registry->SubkeyNames(RegistryHive::LocalMachine, u"shell\\newmenu", &status),
+              (std::vector<std::u16string>{u"{B}", u"{A}"}));
+    EXPECT_EQ(status, RegistryStatus::Ok);
+    EXPECT_EQ(registry->SubkeyNames(RegistryHive::LocalMachine, u""),
+              std::vector<std::u16string>{u"Shell"});
+    EXPECT_TRUE(
+        registry->SubkeyNames(RegistryHive::LocalMachine, u"Shell\\NewMenu\\{A}", &status).empty());
+    EXPECT_EQ(status, RegistryStatus::Ok);
+    EXPECT_TRUE(registry->SubkeyNames(RegistryHive::LocalMachine, u"Missing", &status).empty());
+    EXPECT_EQ(status, RegistryStatus::NotFound);
+}
+
 TEST_F(RegistryTest, DeletesValuesAndKeysWithTheirSubkeys)
 {
     auto registry = OpenRegistry();

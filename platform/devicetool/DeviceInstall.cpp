@@ -3,6 +3,7 @@
 #include "platform/devicetool/Package.h"
 #include "platform/devicetool/PackageHooks.h"
 #include "platform/device/Registry.h"
+#include "platform/device/Shortcut.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 
@@ -160,6 +161,17 @@ void RemoveEmptyFolders(std::filesystem::path folder, const std::filesystem::pat
     }
 }
 
+// Removes the key and the keys above it that hold nothing any more, so a removal leaves no empty
+// key of its own behind; a key that still holds a value or a subkey stays, and so do its parents.
+void RemoveEmptyKeys(device::Registry& registry, device::RegistryHive hive, std::u16string_view key)
+{
+    for (std::u16string path(key); !path.empty();) {
+        registry.DeleteKeyIfEmpty(hive, path);
+        const std::size_t separator = path.rfind(u'\\');
+        path.resize(separator == std::u16string::npos ? 0 : separator);
+    }
+}
+
 void RemoveFile(const device::DeviceRoot& root, std::u16string_view devicePath, std::ostream& log)
 {
     const std::filesystem::path file = HostPath(root, devicePath);
@@ -171,12 +183,6 @@ void RemoveFile(const device::DeviceRoot& root, std::u16string_view devicePath, 
 }
 
 } // namespace
-
-std::string ShortcutText(std::u16string_view target)
-{
-    const std::string quoted = "\"" + ToUtf8(target) + "\"";
-    return std::to_string(quoted.size()) + "#" + quoted;
-}
 
 bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path& builtFolder,
                     std::ostream& log, std::ostream& errors)
@@ -219,7 +225,7 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
         std::filesystem::perms::group_read | std::filesystem::perms::others_read;
     for (const PackageShortcut& shortcut : kPackageShortcuts) {
         complete = complete && staging.Add(shortcut.devicePath, targets[next++],
-                                           ShortcutText(shortcut.target), kFilePermissions);
+                                           device::ShortcutText(shortcut.target), kFilePermissions);
     }
     for (const PackageSound& sound : PackageSounds()) {
         const std::vector<uint8_t> wave = ToneWave(sound.tones);
@@ -303,6 +309,14 @@ bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::os
     for (const PackageFile& file : kPackageFiles) {
         ok = starts->Cancel(file.devicePath) && ok;
     }
+    for (const PackageKey& key : kOwnedKeys)
+        RemoveEmptyKeys(*registry, key.hive, key.path);
+    for (const PackageKey& key : kPackageKeys)
+        RemoveEmptyKeys(*registry, key.hive, key.path);
+    for (const PackageValue& value : kPackageValues)
+        RemoveEmptyKeys(*registry, value.hive, value.key);
+    for (const auto& key : kRegistrationParents)
+        RemoveEmptyKeys(*registry, key.hive, key.path);
     if (!ok) {
         errors << "jexto-device: cannot remove the registry entries: " << registry->LastError().text
                << "\n";

@@ -11,9 +11,6 @@
 
 namespace devicetool {
 
-// The device's usual shortcut file: the length of the quoted target, '#', the quoted target.
-std::string ShortcutText(std::u16string_view target);
-
 // Copies the built programs from `builtFolder`; checks first that all are there, so a failed
 // install changes nothing. Reports each step to `log`, each failure to `errors`.
 bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path& builtFolder,

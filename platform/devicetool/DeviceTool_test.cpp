@@ -24,6 +24,24 @@ using testsupport::ReadFileText;
 using testsupport::RunProgram;
 using testsupport::TestFolder;
 
+// The keys below `path` that hold neither a value nor a subkey.
+std::vector<std::string> EmptyKeys(device::Registry& registry, device::RegistryHive hive,
+                                   const std::u16string& path = u"")
+{
+    std::vector<std::string> empty;
+    for (const std::u16string& name : registry.SubkeyNames(hive, path)) {
+        const std::u16string key = path.empty() ? name : path + u"\\" + name;
+        const bool hasValue =
+            registry.OpenKey(hive, key)->EnumerateValue(0, 1024, 1 << 20).status !=
+            device::RegistryStatus::NoMoreItems;
+        if (!hasValue && registry.SubkeyNames(hive, key).empty())
+            empty.push_back(device::ToUtf8(key));
+        for (std::string& below : EmptyKeys(registry, hive, key))
+            empty.push_back(std::move(below));
+    }
+    return empty;
+}
+
 class DeviceToolTest : public ::testing::Test {
 protected:
     testsupport::ProgramRun Tool(std::vector<std::string> args)
@@ -110,11 +128,15 @@ TEST_F(DeviceToolTest, InstallLaysOutThePackageAndUninstallRemovesIt)
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey));
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey));
     EXPECT_FALSE(registry->OpenKey(device::RegistryHive::LocalMachine, kInstallKey));
-    EXPECT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, kShellKey)
-                  ->QueryValue(u"HasKeyboard", 4)
-                  .status,
-              device::RegistryStatus::NotFound);
+    // The shell's key goes with its last value, or keeps the others without this one.
+    const auto shell = registry->OpenKey(device::RegistryHive::CurrentUser, kShellKey);
+    EXPECT_TRUE(!shell ||
+                shell->QueryValue(u"HasKeyboard", 4).status == device::RegistryStatus::NotFound);
     EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, u"Software\\Other"));
+    for (const auto hive : {device::RegistryHive::LocalMachine, device::RegistryHive::CurrentUser,
+                            device::RegistryHive::ClassesRoot}) {
+        EXPECT_EQ(EmptyKeys(*registry, hive), std::vector<std::string>{});
+    }
     EXPECT_TRUE(starts->List().empty()) << "the removed notifier is not started any more";
 }
 

@@ -5,22 +5,11 @@
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
 
-#include <cstdlib>
-
 namespace devicetool {
-namespace {
-
-void NameDevice(const device::DeviceRoot& root)
-{
-    setenv(device::kDeviceRootVariable, root.HostFolder().c_str(), 1);
-}
-
-} // namespace
-
 SetupHooks::SetupHooks(const device::DeviceRoot& root, const std::filesystem::path& library,
                        std::ostream& log)
 {
-    NameDevice(root);
+    root.NameInEnvironment();
     device::SystemError error;
     m_library = device::PluginLibrary::Load(library, &error);
     if (!m_library)
@@ -65,7 +54,7 @@ void SetupHooks::UninstallExit()
 bool RegisterComServers(const device::DeviceRoot& root, bool doRegister, std::ostream& log,
                         std::ostream& errors)
 {
-    NameDevice(root);
+    root.NameInEnvironment();
     bool ok = true;
     for (const char16_t* server : kPackageComServers) {
         const std::string name = device::ToUtf8(server);

@@ -4,6 +4,7 @@
 #include "platform/device/Com.h"
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/MessageBox.h"
+#include "platform/device/NewMenu.h"
 #include "platform/device/PluginLibrary.h"
 #include "platform/device/Registry.h"
 #include "platform/testsupport/TestFolder.h"
@@ -244,6 +245,38 @@ TEST_F(NewMenuEntryTest, WithoutRegistryEntriesNothingStartsAndNothingShows)
     EXPECT_EQ(ChooseEntry(), device::kOk);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "messages.log"));
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "stub.txt"));
+}
+
+// The device's shell as host: it finds the registration the installer made, loads the server from
+// its registered path and makes a new item through it.
+TEST_F(NewMenuEntryTest, TheShellsNewMenuFindsTheEntryAndStartsJextoWithNew)
+{
+    InstallMainProgram(true);
+    ASSERT_EQ(m_register(), device::kOk);
+    // Another class registered for the same library is not one the library serves.
+    const std::u16string foreign = u"{12345678-1234-1234-0102-030405060708}";
+    m_registry->CreateKey(RegistryHive::ClassesRoot, u"CLSID\\" + foreign + u"\\InProcServer32")
+        ->SetString(u"", kLibraryPath);
+    auto menu =
+        m_registry->CreateKey(RegistryHive::LocalMachine,
+                              std::u16string(device::kNewMenuExtensionsKey) + u"\\" + foreign);
+    menu->SetString(u"", u"Stranger");
+    menu->SetDword(u"Enabled", 1);
+
+    const device::NewMenuServers found = device::FindNewMenuServers(*m_registry, m_root);
+    ASSERT_EQ(found.entries.size(), 2u);
+    EXPECT_EQ(found.entries[0].text, u"Jexto Note");
+    device::NewMenuHost host(m_root);
+    const device::NewItemResult made = host.CreateNewItem(found.entries[0], nullptr);
+    EXPECT_TRUE(made.made) << made.problem;
+    EXPECT_EQ(StubRecord(), "1:New\n");
+    EXPECT_EQ(m_canUnloadNow(), device::kOk);
+
+    const device::NewItemResult refused = host.CreateNewItem(found.entries[1], nullptr);
+    EXPECT_FALSE(refused.made);
+    EXPECT_EQ(refused.problem, "its library \\Program Files\\Jexto\\JextoNewItem.dll does not "
+                               "serve the class it is registered for");
+    EXPECT_EQ(testsupport::ReadFileText(m_folder.Path() / "stub.txt"), "1:New\n");
 }
 
 } // namespace

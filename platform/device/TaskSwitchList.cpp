@@ -1,0 +1,62 @@
+#include "platform/device/TaskSwitchList.h"
+
+#include "platform/device/TextEncoding.h"
+
+#include <system_error>
+
+namespace device {
+namespace {
+
+// A registry path to a shortcut, such as any program of the device might read; longer ones are no
+// path of the device.
+constexpr uint32_t kShortcutPathLimit = 520; // bytes
+constexpr uint32_t kValueNameLimit = 256;    // characters
+
+std::u16string ShortcutName(std::u16string_view path)
+{
+    const std::size_t slash = path.find_last_of(u"\\/");
+    std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    if (name.size() > 4) {
+        std::u16string tail(name.substr(name.size() - 4));
+        for (char16_t& c : tail)
+            c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        if (tail == u".lnk")
+            name.remove_suffix(4);
+    }
+    return std::u16string(name);
+}
+
+} // namespace
+
+std::vector<TaskSwitchEntry> TaskSwitchList(const DeviceRoot& root, WindowStation& station,
+                                            Registry& registry, const ProcessIdentity& shell)
+{
+    std::vector<TaskSwitchEntry> entries;
+    for (TopLevelWindow& window : station.ListWindows()) {
+        if (window.owner == shell || window.title.empty())
+            continue;
+        std::u16string title = window.title;
+        entries.push_back({std::move(title), std::move(window), {}});
+    }
+    const auto key = registry.OpenKey(RegistryHive::CurrentUser, kTaskSwitchKey);
+    if (!key)
+        return entries;
+    for (uint32_t index = 0;; ++index) {
+        const auto value = key->EnumerateValue(index, kValueNameLimit, kShortcutPathLimit);
+        if (value.status == RegistryStatus::MoreData)
+            continue;
+        if (value.status != RegistryStatus::Ok)
+            break;
+        if (value.type != RegistryType::String && value.type != RegistryType::ExpandString)
+            continue;
+        const std::u16string path = StringFromUtf16Bytes(value.data);
+        const auto file = path.empty() ? std::nullopt : root.ToHostPath(path);
+        std::error_code ec;
+        if (!file || !std::filesystem::is_regular_file(*file, ec))
+            continue;
+        entries.push_back({ShortcutName(path), std::nullopt, path});
+    }
+    return entries;
+}
+
+} // namespace device

@@ -75,7 +75,7 @@ void CBaseFrameWnd::MissingDeclaration(const char* operation)
 
 // ---- The frame's own operations: bodies for a frame that does not give them ----
 
-int CBaseFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject>, int64_t)
+int CBaseFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject>, gdi::Size)
 {
     return 0;
 }
@@ -204,7 +204,9 @@ int64_t CBaseFrameWnd::OnNewNoteFromNewMenu(ui::Message&)
 
 int64_t CBaseFrameWnd::OnNewNoteFromCapture(ui::Message& message)
 {
-    return NewNoteFromPicture(std::move(message.object), message.lParam);
+    // Width and height travel apart, so no screen is too wide for them.
+    return NewNoteFromPicture(std::move(message.object),
+                              {static_cast<int>(message.wParam), static_cast<int>(message.lParam)});
 }
 
 int64_t CBaseFrameWnd::OnCapture(ui::Message& message)
@@ -250,10 +252,6 @@ void CBaseFrameWnd::OnNoteClear()
         return;
     doc->ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);
-}
-
-void CBaseFrameWnd::OnNoteSend()
-{
 }
 
 void CBaseFrameWnd::OnInkColour(int command)

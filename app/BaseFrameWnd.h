@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CJextoDoc;
@@ -28,8 +29,9 @@ public:
     ViewKind GetViewKind() const { return m_viewKind; }
 
     // ---- The frame's own operations ----
-    // Takes over the picture; the note made from it comes later.
-    virtual int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, int64_t packedSize);
+    // Takes over the picture (a CapturedScreen) and makes a new note from it; size is the
+    // picture's width and height.
+    virtual int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, gdi::Size size);
     virtual int CaptureScreenToNote(int64_t wParam, int64_t lParam);
     virtual void SetPenButtonBitmap();
     virtual void NewNote(int kind);
@@ -61,7 +63,14 @@ public:
     void OnNoteClear();
     void OnNoteNewsmall();
     void OnNoteNewlarge();
+    // Writes the note's drawing as a JPEG in "\Windows\Temp" and opens a new message with it
+    // attached, the title as subject and the body text as body. The files stay after sending.
     void OnNoteSend();
+    // The JPEG of the active view's drawing at the device path; false after saying which step
+    // failed.
+    bool SaveNoteViewToTempFile(const std::u16string& path);
+    // The active view's export copy as a picture for the encoder; none after saying why.
+    std::optional<gdi::Dib> GetBitmapFromNoteView();
     void OnInkColour(int command);
     void OnPenTool(int command);
 

@@ -1,5 +1,6 @@
 #include "app/JextoApp.h"
 
+#include "app/CapturedScreen.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
 #include "app/MainFrame.h"
@@ -15,7 +16,9 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -182,8 +185,10 @@ bool CJextoApp::CheckSingleInstance()
 bool CJextoApp::InitInstance()
 {
     const MainStartPlan plan = PlanMainStart(m_word);
-    // The capture of the screen as it was before the program appeared comes with the picture Parts.
-    std::unique_ptr<ui::MessageObject> picture;
+    // The screen as it was before any window of the program appeared.
+    std::unique_ptr<CapturedScreen> picture;
+    if (plan.captureFirst)
+        picture = CaptureScreen();
 
     if (!LoadHomePath()) {
         ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
@@ -220,9 +225,14 @@ bool CJextoApp::InitInstance()
     } else if (plan.newNote) {
         ui::Message message{messages.newNoteFromNewMenu, 0, 0, nullptr};
         ui::Broadcast(message);
-    } else if (plan.newNoteFromCapture && picture) {
-        ui::Message message{messages.newNoteFromCapture, 0, 0, std::move(picture)};
-        ui::Broadcast(message);
+    } else if (plan.newNoteFromCapture) {
+        if (picture) {
+            ui::Message message{messages.newNoteFromCapture, picture->GetWidth(),
+                                picture->GetHeight(), std::move(picture)};
+            ui::Broadcast(message);
+        } else {
+            ui::ShowMessage(kScreenNotCaptured);
+        }
     }
 
     if (IsInputPanelUp())
@@ -429,6 +439,16 @@ void CJextoApp::BroadcastShowNoteView(uint32_t wParam)
 {
     ui::Message message{JextoMessages().showNoteView, wParam, 0, nullptr};
     ui::Broadcast(message);
+}
+
+std::unique_ptr<CapturedScreen> CJextoApp::CaptureScreen()
+{
+    // The screen's depth times its one bit layer, raised to 24 when below.
+    const int depth = std::max(ui::kDisplayBitsPerPixel * 1, 24);
+    std::optional<gdi::Dib> pixels = ui::CaptureScreen(depth);
+    if (!pixels || pixels->Width() <= 0 || pixels->Height() <= 0)
+        return nullptr;
+    return std::make_unique<CapturedScreen>(std::move(*pixels));
 }
 
 void CJextoApp::ShowErrorMessage(const std::string& text)

@@ -27,6 +27,7 @@ class MessagePresenter;
 class SoundPlayer;
 } // namespace device
 
+class CapturedScreen;
 class CJextoFrameWnd;
 class CNoteTemplate;
 class RunningInstance;
@@ -110,6 +111,10 @@ public:
     int GetLogPixelsX() override;
     void BroadcastShowNoteView(uint32_t wParam) override;
 
+    // The whole device screen as it shows now, at no less than 24 bits per pixel; none when it
+    // cannot be read.
+    virtual std::unique_ptr<CapturedScreen> CaptureScreen();
+
     // A message box with the application's name as caption and an OK button.
     void ShowErrorMessage(const std::string& text);
 
@@ -146,6 +151,9 @@ private:
     bool m_openedWithIndex = false;
     bool m_elapsedAlarmCheck = false;
 };
+
+// Said when a capture of the screen gives no picture; no note is made then.
+inline constexpr char kScreenNotCaptured[] = "The screen could not be captured.";
 
 // The program's application object while it runs.
 CJextoApp* JextoApp();

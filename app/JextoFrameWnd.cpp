@@ -107,16 +107,6 @@ bool CJextoFrameWnd::OnCreate()
 
 // ---- Own operations ----
 
-int CJextoFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject>, int64_t)
-{
-    return 0;
-}
-
-int CJextoFrameWnd::CaptureScreenToNote(int64_t, int64_t)
-{
-    return 0;
-}
-
 void CJextoFrameWnd::NewNote(int kind)
 {
     CJextoDoc* doc = GetJextoDocument();

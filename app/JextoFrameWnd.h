@@ -1,8 +1,8 @@
 // The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
 // views by kind and notes by number, the pen and colour pop-ups, and every command of the program
 // through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp.
-// Commands whose work belongs to voice, pictures, sending and the text dialogs are in the map
-// already and do nothing yet.
+// The capture of the screen into a new note is in JextoFrameCapture.cpp. Commands whose work
+// belongs to voice and picture import are in the map already and do nothing yet.
 #pragma once
 
 #include "app/AlarmEngine.h"
@@ -29,7 +29,7 @@ public:
     bool OnCreate() override;
 
     // ---- The frame's own operations ----
-    int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, int64_t packedSize) override;
+    int NewNoteFromPicture(std::unique_ptr<ui::MessageObject> picture, gdi::Size size) override;
     int CaptureScreenToNote(int64_t wParam, int64_t lParam) override;
     void SetPenButtonBitmap() override;
     void NewNote(int kind) override;

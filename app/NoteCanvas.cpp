@@ -129,11 +129,41 @@ bool NoteCanvas::SaveNoteBitmap(Note& note, uint32_t bitmapMode)
     return true;
 }
 
+void NoteCanvas::DrawPictureFullSize(const gdi::Dib& picture)
+{
+    const int w = m_bitmap.Width();
+    const int h = m_bitmap.Height();
+    if (picture.Width() <= 0 || picture.Height() <= 0 || w <= 0 || h <= 0)
+        return;
+    const float rx = float(picture.Width()) / float(w);
+    const float ry = float(picture.Height()) / float(h);
+    const float s = rx > ry ? 1 / rx : 1 / ry;
+    const int targetWidth = int(float(picture.Width()) * s);
+    const int targetHeight = int(float(picture.Height()) * s);
+    const gdi::Rect source{0, 0, picture.Width(), picture.Height()};
+    const gdi::Rect target = gdi::Rect::FromSize({(w - targetWidth) / 2, (h - targetHeight) / 2},
+                                                 {targetWidth, targetHeight});
+    gdi::Painter painter = Paint();
+    if (target.GetSize() == source.GetSize())
+        painter.Copy(target.left, target.top, targetWidth, targetHeight, picture, 0, 0);
+    else
+        painter.StretchCopy(target, picture, source);
+    RedrawWindow();
+}
+
 std::optional<NoteBitmapData> NoteCanvas::GetNoteBitmapData()
 {
     try {
-        return NoteBitmapData{m_bitmap.Width(), m_bitmap.Height(), m_bitmap.Stride(),
-                              m_bitmap.BitsPerPixel(), gdi::TopDownStandardOrder(m_bitmap)};
+        // The copy is labelled 16-bit RGB 5-5-5 for the encoder, whatever the display's depth.
+        std::optional<gdi::Dib> converted;
+        if (m_bitmap.BitsPerPixel() != kExportBitsPerPixel) {
+            converted = m_bitmap.ConvertedTo(kExportBitsPerPixel);
+            if (!converted)
+                throw std::bad_alloc();
+        }
+        const gdi::Dib& exported = converted ? *converted : m_bitmap;
+        return NoteBitmapData{exported.Width(), exported.Height(), exported.Stride(),
+                              exported.BitsPerPixel(), gdi::TopDownStandardOrder(exported)};
     } catch (const std::bad_alloc&) {
         if (m_window)
             m_window->ShowMessage("GetNoteBitmapData() - failed to malloc bitmapdata");

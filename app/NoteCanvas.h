@@ -66,7 +66,8 @@ enum class LoadFit {
 };
 
 // The export copy for sending: rows top-down, each padded to four bytes, 16-bit pixels in the
-// standard order (red 0x7C00, green 0x03E0, blue 0x001F).
+// standard order (red 0x7C00, green 0x03E0, blue 0x001F), at any display depth.
+inline constexpr int kExportBitsPerPixel = 16;
 struct NoteBitmapData {
     int width = 0;
     int height = 0;
@@ -136,6 +137,10 @@ public:
     // left by an unreadable drawing, or when the note cannot take it. A text being typed must be
     // committed into the bitmap before.
     bool SaveNoteBitmap(Note& note, uint32_t bitmapMode);
+
+    // A captured picture drawn over the whole bitmap, proportions kept and centred: 1:1 when the
+    // bitmap has the picture's size. A text being typed must be committed before.
+    void DrawPictureFullSize(const gdi::Dib& picture);
 
     // The export copy; none, after "GetNoteBitmapData() - failed to malloc bitmapdata", when
     // memory is short.

@@ -201,6 +201,70 @@ TEST(NoteCanvasTest, ExportCopyIsTopDownInTheStandardOrder)
     EXPECT_EQ(word(8 + 4), 0x001F); // bottom row, third pixel: blue in the low bits
 }
 
+TEST(NoteCanvasTest, ExportCopyIsRgb555AtEveryDisplayDepth)
+{
+    // The copy is labelled 16-bit RGB 5-5-5 for the encoder: a deeper display's drawing is
+    // converted, never handed over in its own layout.
+    const gdi::Colour orange{255, 128, 0};
+    constexpr uint32_t orangeWord = (31u << 10) | (16u << 5); // 128 is nearest to 16 of 31
+    for (int depth : {16, 24, 32}) {
+        SCOPED_TRACE(depth);
+        NoteBaseSize base;
+        NoteCanvas canvas{DisplayInfo{depth, 96}, base};
+        ASSERT_TRUE(canvas.ResizeNoteBitmap(5, 3));
+        gdi::Painter painter = canvas.Paint();
+        painter.FillRect({0, 0, 5, 3}, gdi::White);
+        painter.SetPixel(0, 0, orange);
+        painter.SetPixel(4, 2, {0, 0, 255});
+        const auto data = canvas.GetNoteBitmapData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->bitsPerPixel, 16);
+        EXPECT_EQ(data->bytesPerRow, 12);
+        ASSERT_EQ(data->pixels.size(), 36u);
+        auto word = [&](int x, int y) {
+            const size_t at = size_t(y) * 12 + size_t(x) * 2;
+            return uint32_t(data->pixels[at] | (data->pixels[at + 1] << 8));
+        };
+        EXPECT_EQ(word(0, 0), orangeWord);
+        EXPECT_EQ(word(4, 2), 0x001Fu);
+        EXPECT_EQ(word(2, 1), 0x7FFFu);
+    }
+}
+
+TEST(NoteCanvasTest, CapturedPictureIsDrawnOneToOneOrCentredWithItsProportions)
+{
+    struct Case {
+        int width, height; // the drawing
+        gdi::Rect covered; // where the picture lands
+    } const cases[] = {
+        {8, 6, {0, 0, 8, 6}},   // the picture's own size: 1:1
+        {16, 6, {4, 0, 12, 6}}, // wider drawing: full height, centred across
+        {8, 12, {0, 3, 8, 9}},  // higher drawing: full width, centred down
+    };
+    gdi::Dib picture = *gdi::Dib::Create(8, 6, 24);
+    gdi::Painter(picture).FillRect({0, 0, 8, 6}, {255, 0, 0});
+    picture.SetPixelValue(0, 0, gdi::PixelFromColour({0, 0, 255}, 24));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.width);
+        Canvas c(k.width, k.height);
+        c.canvas.SelectBackground(kYellow);
+        c.canvas.ClearNoteBitmap();
+        const int redraws = c.window.redraws;
+        c.canvas.DrawPictureFullSize(picture);
+        EXPECT_GT(c.window.redraws, redraws);
+        const gdi::Dib& drawn = c.canvas.NoteBitmap();
+        EXPECT_EQ(drawn.GetColour(k.covered.left, k.covered.top), (gdi::Colour{0, 0, 255}));
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) {
+                if (x == k.covered.left && y == k.covered.top)
+                    continue;
+                const gdi::Colour want =
+                    k.covered.Contains({x, y}) ? gdi::Colour{255, 0, 0} : gdi::Colour{255, 255, 0};
+                EXPECT_EQ(drawn.GetColour(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 TEST(NoteCanvasTest, ScreenSizeChangeGrowsTheDrawingOneToOne)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "app/NoteView.h"
 
+#include "app/CapturedScreen.h"
 #include "app/InkPen.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
@@ -66,13 +67,30 @@ void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
         NewNote(hint);
         break;
     case HINT_PICTURE_REDUCED:
+        // Imported pictures are drawn here once picture import comes.
+        break;
     case HINT_PICTURE_FULL_SIZE:
-        // Imported and captured pictures are drawn here once picture import and capture come.
+        if (auto* picture = dynamic_cast<CapturedScreen*>(object);
+            picture && HasCanvas() && Current()) {
+            ResizeNoteBitmap(picture->GetWidth(), picture->GetHeight());
+            // The new note has no recording: the scratch file must not lend it the last one's.
+            SaveVoiceToTempFile();
+            LoadNoteBitmap();
+            DrawImageFullSize(*picture);
+        }
         break;
     default:
         CJextoBaseView::OnUpdate(sender, hint, object);
         break;
     }
+}
+
+void CNoteView::DrawImageFullSize(const CapturedScreen& picture)
+{
+    if (IsTextEditOpen())
+        EndTextEdit();
+    Canvas()->DrawPictureFullSize(picture.Pixels());
+    SaveNoteBitmap();
 }
 
 void CNoteView::OnPenDown(gdi::Point point)

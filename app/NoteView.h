@@ -9,6 +9,8 @@
 #include "app/InkStroke.h"
 #include "app/JextoBaseView.h"
 
+class CapturedScreen;
+
 namespace ui {
 class Menu;
 }
@@ -30,6 +32,10 @@ public:
 
     // An ink stroke is in progress.
     bool IsPenDown() const { return m_stroke.IsPenDown(); }
+
+    // The captured picture over the whole drawing (1:1 once the drawing has its size), stored
+    // into the note at once.
+    void DrawImageFullSize(const CapturedScreen& picture);
 
     // Relabels the note menu that is about to open for the current note; position is not used.
     void UpdateNoteMenu(ui::Menu& menu, int position);

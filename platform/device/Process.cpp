@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -124,6 +126,28 @@ void ReapEndedPrograms()
         const pid_t reaped = waitpid(pid, &status, WNOHANG);
         return reaped == pid || (reaped < 0 && errno == ECHILD);
     });
+}
+
+std::optional<int> WaitForProgramEnd(pid_t pid, std::chrono::milliseconds maxWait)
+{
+    const auto until = std::chrono::steady_clock::now() + maxWait;
+    for (;;) {
+        int status = 0;
+        pid_t reaped = 0;
+        {
+            std::lock_guard lock(g_startedMutex);
+            if (std::find(g_started.begin(), g_started.end(), pid) == g_started.end())
+                return std::nullopt;
+            reaped = waitpid(pid, &status, WNOHANG);
+            if (reaped == pid || (reaped < 0 && errno == ECHILD))
+                std::erase(g_started, pid);
+        }
+        if (reaped == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (reaped < 0 || std::chrono::steady_clock::now() >= until)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 ProgramStart StartHostProgram(const std::string& program, const std::vector<std::string>& arguments)

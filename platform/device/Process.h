@@ -9,6 +9,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,10 @@ ProgramStart StartProgram(const DeviceRoot& root, std::u16string_view devicePath
 // arguments, each passed as it is, never through a shell; it inherits the caller's environment.
 ProgramStart StartHostProgram(const std::string& program,
                               const std::vector<std::string>& arguments);
+
+// Waits at most maxWait for a program this process started to end: its exit code (128 + the
+// signal for a program ended by a signal), or none while it still runs, which it then goes on doing.
+std::optional<int> WaitForProgramEnd(pid_t pid, std::chrono::milliseconds maxWait);
 
 // Collects the exit status of every program this process started that has ended since, so none
 // is left as a zombie. StartProgram does this too before each start.

@@ -84,4 +84,26 @@ std::optional<std::vector<uint8_t>> EncodeJpeg(const gdi::Dib& picture, int qual
     return bytes;
 }
 
+std::optional<gdi::Dib> DibFromRgb555Rows(const Rgb555Rows& rows)
+{
+    if (rows.width <= 0 || rows.height <= 0 || rows.stride < rows.width * 2 ||
+        rows.bytes.size() / size_t(rows.stride) < size_t(rows.height)) {
+        return std::nullopt;
+    }
+    std::optional<gdi::Dib> dib = gdi::Dib::Create(rows.width, rows.height, 24);
+    if (!dib) {
+        return std::nullopt;
+    }
+    for (int y = 0; y < rows.height; ++y) {
+        const uint8_t* in = rows.bytes.data() + size_t(y) * size_t(rows.stride);
+        for (int x = 0; x < rows.width; ++x) {
+            const uint32_t word = in[2 * x] | (uint32_t{in[2 * x + 1]} << 8);
+            // The Dib's own 16-bit order has red and blue the other way round.
+            const uint32_t stored = ((word & 0x1F) << 10) | (word & 0x03E0) | ((word >> 10) & 0x1F);
+            dib->SetPixelValue(x, y, gdi::PixelFromColour(gdi::ColourFromPixel(stored, 16), 24));
+        }
+    }
+    return dib;
+}
+
 } // namespace imaging

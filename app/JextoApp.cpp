@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -357,7 +358,26 @@ std::u16string CJextoApp::GetNotifierPath()
 
 std::u16string CJextoApp::GetTempNoteWavDevicePath()
 {
-    return InHomeFolder(GetTempNoteWavFileName());
+    const std::u16string name = GetTempNoteWavFileName();
+    if (name.empty())
+        return {};
+    // The scratch file is deleted and written freely: it must be a plain file of the home folder.
+    bool plain = IsPlainFileName(name) && m_root;
+    if (plain) {
+        std::error_code error;
+        const auto host = m_root->ToHostPath(InHomeFolder(name));
+        const auto type = host ? std::filesystem::symlink_status(*host, error).type()
+                               : std::filesystem::file_type::none;
+        plain = type == std::filesystem::file_type::not_found ||
+                type == std::filesystem::file_type::regular;
+    }
+    if (!plain) {
+        ShowErrorMessage("The installation names a voice note file that is not a plain file in "
+                         "Jexto's folder, so voice notes cannot be recorded or played and the "
+                         "notes keep their recordings. Install Jexto again to put this right.");
+        return {};
+    }
+    return InHomeFolder(name);
 }
 
 std::string CJextoApp::HostPath(const std::u16string& devicePath)

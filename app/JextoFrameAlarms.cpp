@@ -19,6 +19,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/VoiceRecorder.h"
 
 #include <algorithm>
 
@@ -331,6 +332,8 @@ void CJextoFrameWnd::RestoreWaveVolume()
 
 void CJextoFrameWnd::OnDestroy()
 {
+    // A recorder still open keeps nothing it has not been told to keep.
+    m_recorder.reset();
     StopAlarmSound();
     CBaseFrameWnd::OnDestroy();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/VoiceRecorder.h"
 
 #include <filesystem>
 
@@ -42,6 +43,7 @@ CJextoFrameWnd::CJextoFrameWnd()
 
 CJextoFrameWnd::~CJextoFrameWnd()
 {
+    m_recorder.reset();
     RemoveControlBars();
 }
 
@@ -50,7 +52,8 @@ void CJextoFrameWnd::MapCommands()
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
     MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
-    MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNoteAddvoicenote(); });
+    MapMessage(ui::kControlNoticeMessage, [this](ui::Message& m) { return OnControlNotice(m); });
     MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
     MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
     MapCommand(ID_SWAP_VIEW, [this] { OnSwapView(); });

@@ -1,8 +1,9 @@
 // The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
 // views by kind and notes by number, the pen and colour pop-ups, and every command of the program
-// through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp.
-// The capture of the screen into a new note is in JextoFrameCapture.cpp. Commands whose work
-// belongs to voice and picture import are in the map already and do nothing yet.
+// through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp, the
+// voice note's in JextoFrameVoice.cpp. The capture of the screen into a new note is in
+// JextoFrameCapture.cpp. Commands whose work belongs to picture import are in the map already and
+// do nothing yet.
 #pragma once
 
 #include "app/AlarmEngine.h"
@@ -15,6 +16,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace ui {
+class VoiceRecorder;
+}
 
 class AlarmDevice;
 class CAlarmView;
@@ -91,7 +96,11 @@ public:
     void OnEditInserttimestamp();
     void OnNoteEdittext();
     void OnNoteEdittitle();
-    // Commands whose work comes with the note commands, alarms, voice, pictures and dialogs.
+    // The voice note (JextoFrameVoice.cpp).
+    void OnNoteAddvoicenote();
+    // The recorder Add Voice Note opened, while it shows.
+    ui::VoiceRecorder* VoiceRecorder() const { return m_recorder.get(); }
+    // Commands whose work comes with picture import.
     void OnNotYetThere() {}
 
     // ---- Alarms (JextoFrameAlarms.cpp) ----
@@ -147,6 +156,8 @@ private:
     int64_t OnShowAnyElapsedAlarm(ui::Message& message);
     int64_t OnDoneSettingSnooze(ui::Message& message);
     int64_t OnNotifyJexto(ui::Message& message);
+    // A child control's notice: the recorder closed.
+    int64_t OnControlNotice(ui::Message& message);
     std::unique_ptr<ui::ToolBar> MakeToolBar(ui::Dock dock);
     bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
                      bool greys);
@@ -173,4 +184,5 @@ private:
     // The user's wave volume while the alarm's own applies; put back only once it was saved.
     std::optional<uint32_t> m_savedWaveVolume;
     std::unique_ptr<AlarmDevice> m_alarmDevice;
+    std::unique_ptr<ui::VoiceRecorder> m_recorder;
 };

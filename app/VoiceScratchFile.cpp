@@ -2,7 +2,17 @@
 
 #include "Shared/Note.h"
 
+#include <algorithm>
 #include <filesystem>
+
+bool IsPlainFileName(std::u16string_view name)
+{
+    if (name.empty() || std::all_of(name.begin(), name.end(), [](char16_t c) { return c == u'.'; }))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char16_t c) {
+        return c == u'\\' || c == u'/' || c == u':' || c < 0x20;
+    });
+}
 
 void VoiceScratchFile::SetPath(std::string path)
 {

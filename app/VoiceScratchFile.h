@@ -6,9 +6,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 class Note;
+
+// Whether the install's name for the scratch file is a plain file name: no folder, drive or way
+// up, so that the file lies in the install folder itself and nothing else is ever written or deleted.
+bool IsPlainFileName(std::u16string_view name);
 
 class VoiceScratchFile {
 public:

@@ -101,4 +101,26 @@ TEST(VoiceScratchFileTest, AFileNamedAnewIsNotReadBackBeforeItIsWritten)
     EXPECT_EQ(Recording(*note, folder), (Bytes{1, 2, 3}));
 }
 
+TEST(VoiceScratchFileTest, OnlyAPlainFileNameKeepsTheFileInTheInstallFolder)
+{
+    const struct {
+        std::u16string_view name;
+        bool plain;
+    } cases[] = {
+        {u"TempNote.wav", true},
+        {u"..wav", true},
+        {u"", false},
+        {u".", false},
+        {u"..", false},
+        {u"..\\..\\Windows\\Chime.wav", false},
+        {u"Voice\\TempNote.wav", false},
+        {u"Voice/TempNote.wav", false},
+        {u"\\Windows\\Chime.wav", false},
+        {u"C:TempNote.wav", false},
+        {u"Temp\nNote.wav", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::string(c.name.begin(), c.name.end());
+}
+
 } // namespace

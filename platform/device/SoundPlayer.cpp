@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -47,6 +52,69 @@ Output OpenOutput(SDL_AudioCallback callback, void* user)
     if (!id)
         SDL_AudioQuit();
     return {id, true};
+}
+
+// A 16-bit mono PCM wave file of the samples.
+std::vector<uint8_t> WaveFileBytes(const std::vector<int16_t>& samples, int rate)
+{
+    std::vector<uint8_t> bytes;
+    const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
+    bytes.reserve(44 + dataSize);
+    auto text = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto put = [&](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    put(36 + dataSize, 4);
+    text("WAVE");
+    text("fmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    text("data");
+    put(dataSize, 4);
+    for (int16_t sample : samples)
+        put(static_cast<uint16_t>(sample), 2);
+    return bytes;
+}
+
+// Writes the bytes whole to a new side file beside target and moves it into target's place; on
+// any failure the side file goes and target stays as it was.
+SystemError ReplaceFileWhole(const std::filesystem::path& target, const std::vector<uint8_t>& bytes)
+{
+    std::string side = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(side.data());
+    if (fd < 0)
+        return ErrorFromErrno(errno);
+    int error = 0;
+    if (fchmod(fd, 0644) != 0)
+        error = errno;
+    size_t written = 0;
+    while (!error && written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            written += static_cast<size_t>(n);
+    }
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error && std::rename(side.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error) {
+        unlink(side.c_str());
+        return ErrorFromErrno(error);
+    }
+    return {};
 }
 
 } // namespace
@@ -91,6 +159,58 @@ struct SoundPlayer::Impl {
             ended();
     }
 
+    static void Hear(void* user, Uint8* stream, int length)
+    {
+        auto* self = static_cast<Impl*>(user);
+        const size_t longest = static_cast<size_t>(kRecordingRate) * kMaxRecordingSeconds;
+        size_t count = static_cast<size_t>(length) / sizeof(int16_t);
+        if (count >= longest - self->recorded.size()) {
+            count = longest - self->recorded.size();
+            self->recordingFull = true;
+        }
+        const auto* in = reinterpret_cast<const int16_t*>(stream);
+        self->recorded.insert(self->recorded.end(), in, in + count);
+    }
+
+    // The output, opened once: it starts the audio driver that recording uses too.
+    void EnsureOutput()
+    {
+        if (triedOutput)
+            return;
+        triedOutput = true;
+        const Output opened = OpenOutput(&Impl::Fill, this);
+        output = opened.id;
+        silentDriver = opened.silent;
+    }
+
+    SystemError OpenMicrophone(SDL_AudioDeviceID& id)
+    {
+        EnsureOutput();
+        if (!output || silentDriver)
+            return MakeError(ENODEV, "The device has no sound card to record with.");
+        SDL_AudioSpec wanted{};
+        wanted.freq = kRecordingRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 1024;
+        wanted.callback = &Impl::Hear;
+        wanted.userdata = this;
+        id = SDL_OpenAudioDevice(nullptr, 1, &wanted, nullptr, 0);
+        if (!id)
+            return MakeError(ENODEV, std::string("The device's microphone cannot be opened: ") +
+                                         SDL_GetError());
+        return {};
+    }
+
+    void CloseMicrophone()
+    {
+        // Closing waits for the device's thread, so nothing is heard afterwards.
+        if (microphone)
+            SDL_CloseAudioDevice(microphone);
+        microphone = 0;
+        recordingOpen = false;
+    }
+
     DeviceRoot root;
     std::unique_ptr<DeviceState> state;
     SDL_AudioDeviceID output = 0;
@@ -103,6 +223,13 @@ struct SoundPlayer::Impl {
     PlayMode mode = PlayMode::Once;
     bool playing = false;
     std::function<void()> ended;
+
+    SDL_AudioDeviceID microphone = 0;
+    std::filesystem::path recordingTarget;
+    bool recordingOpen = false;
+    std::atomic<bool> recordingFull{false};
+    // Filled by the microphone's thread while it is open; read once it is closed.
+    std::vector<int16_t> recorded;
 };
 
 SoundPlayer::SoundPlayer(DeviceRoot root) : m_impl(std::make_unique<Impl>(std::move(root)))
@@ -111,6 +238,7 @@ SoundPlayer::SoundPlayer(DeviceRoot root) : m_impl(std::make_unique<Impl>(std::m
 
 SoundPlayer::~SoundPlayer()
 {
+    m_impl->CloseMicrophone();
     if (m_impl->output) {
         SDL_CloseAudioDevice(m_impl->output);
         if (m_impl->silentDriver)
@@ -156,12 +284,7 @@ SystemError SoundPlayer::Play(std::u16string_view devicePath, PlayMode mode,
     std::vector<int16_t> samples(converted / sizeof(int16_t) / kChannels * kChannels);
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
 
-    if (!m_impl->triedOutput) {
-        m_impl->triedOutput = true;
-        const Output output = OpenOutput(&Impl::Fill, m_impl.get());
-        m_impl->output = output.id;
-        m_impl->silentDriver = output.silent;
-    }
+    m_impl->EnsureOutput();
     if (!m_impl->output)
         return {};
     if (std::optional<uint32_t> volume = GetWaveVolume())
@@ -210,6 +333,64 @@ bool SoundPlayer::SetWaveVolume(uint32_t volume)
         return false;
     m_impl->volume = volume;
     return true;
+}
+
+// ---- Recording ----
+
+SystemError SoundPlayer::CheckMicrophone()
+{
+    if (m_impl->microphone)
+        return {};
+    SDL_AudioDeviceID id = 0;
+    if (SystemError error = m_impl->OpenMicrophone(id))
+        return error;
+    SDL_CloseAudioDevice(id);
+    return {};
+}
+
+SystemError SoundPlayer::StartRecording(std::u16string_view devicePath)
+{
+    CancelRecording();
+    const std::optional<std::filesystem::path> host = m_impl->root.ToHostPath(devicePath);
+    if (!host)
+        return MakeError(EINVAL, "The recording's path lies outside the device.");
+    SDL_AudioDeviceID id = 0;
+    if (SystemError error = m_impl->OpenMicrophone(id))
+        return error;
+    m_impl->microphone = id;
+    m_impl->recorded.clear();
+    m_impl->recorded.reserve(static_cast<size_t>(kRecordingRate) * 10);
+    m_impl->recordingFull = false;
+    m_impl->recordingTarget = *host;
+    m_impl->recordingOpen = true;
+    SDL_PauseAudioDevice(id, 0);
+    return {};
+}
+
+SystemError SoundPlayer::StopRecording()
+{
+    if (!m_impl->recordingOpen)
+        return MakeError(EINVAL, "No recording is being made.");
+    m_impl->CloseMicrophone();
+    std::vector<int16_t> samples = std::move(m_impl->recorded);
+    m_impl->recorded = {};
+    return ReplaceFileWhole(m_impl->recordingTarget, WaveFileBytes(samples, kRecordingRate));
+}
+
+void SoundPlayer::CancelRecording()
+{
+    m_impl->CloseMicrophone();
+    m_impl->recorded = {};
+}
+
+bool SoundPlayer::IsRecording() const
+{
+    return m_impl->recordingOpen && !m_impl->recordingFull;
+}
+
+bool SoundPlayer::HasRecordingOpen() const
+{
+    return m_impl->recordingOpen;
 }
 
 } // namespace device

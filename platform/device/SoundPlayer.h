@@ -1,7 +1,8 @@
 #pragma once
 // The device's sound: one wave file at a time, played once or looping, with the device's wave volume
-// applied to its samples, over SDL's audio. Where no sound card can be opened the player plays into
-// SDL's silent driver, so a program behaves alike with or without one. One player per process; the
+// applied to its samples, and recordings from its microphone into wave files, over SDL's audio.
+// Where no sound card can be opened the player plays into SDL's silent driver, so a program behaves
+// alike with or without one; recording then is refused with a reason. One player per process; the
 // end of a one-time play is told to whoever asked through the callback it gave.
 
 #include "platform/device/DeviceRoot.h"
@@ -38,6 +39,29 @@ public:
     // has then; a change made here also reaches the sound that plays.
     std::optional<uint32_t> GetWaveVolume();
     bool SetWaveVolume(uint32_t volume);
+
+    // ---- Recording ----
+    // Recordings are 16-bit mono at kRecordingRate samples a second; a microphone of another kind
+    // is converted to it.
+    static constexpr int kRecordingRate = 22050;
+    // The longest recording kept; the microphone stops being heard there.
+    static constexpr int kMaxRecordingSeconds = 600;
+
+    // Whether the device's microphone opens now; the reason when it does not.
+    SystemError CheckMicrophone();
+    // Starts hearing the microphone for a recording that StopRecording writes to the device's file.
+    // The file is not touched until then. A recording that runs is discarded first.
+    SystemError StartRecording(std::u16string_view devicePath);
+    // Ends the recording and writes it whole to a side file in the same folder, which then takes
+    // the file's place: a recording that cannot be written in full leaves the file as it was and
+    // no side file behind.
+    SystemError StopRecording();
+    // Ends the recording and keeps nothing of it.
+    void CancelRecording();
+    // The microphone is being heard (a recording started and has not reached its longest).
+    bool IsRecording() const;
+    // A recording was started and not yet stopped or cancelled.
+    bool HasRecordingOpen() const;
 
 private:
     struct Impl;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -151,6 +154,174 @@ TEST(SoundPlayerFallbackTest, WithoutAnOutputToOpenTheSoundPlaysSilently)
     std::atomic<int> ends{0};
     EXPECT_FALSE(player.Play(u"\\Windows\\Chime.wav", PlayMode::Once, [&] { ++ends; }));
     EXPECT_TRUE(WaitFor([&] { return ends == 1; }));
+}
+
+// ---- Recording ----
+
+// What the disk driver's microphone hears: 16-bit mono samples in the recording format.
+std::vector<int16_t> HeardSamples(int count)
+{
+    std::vector<int16_t> samples;
+    for (int i = 0; i < count; ++i)
+        samples.push_back(static_cast<int16_t>(std::lround(
+            (9000 + (i % 97) * 50) * std::sin(i * 2 * M_PI * 330 / SoundPlayer::kRecordingRate))));
+    return samples;
+}
+
+void WriteRaw(const std::filesystem::path& path, const std::vector<int16_t>& samples)
+{
+    std::string bytes;
+    for (int16_t s : samples) {
+        bytes.push_back(static_cast<char>(static_cast<uint16_t>(s) & 0xFF));
+        bytes.push_back(static_cast<char>(static_cast<uint16_t>(s) >> 8));
+    }
+    testsupport::WriteFileText(path, bytes);
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RecordingTest : public SoundPlayerTest {
+protected:
+    void SetUp() override
+    {
+        SoundPlayerTest::SetUp();
+        std::filesystem::create_directories(folder.Path() / "Voice");
+        testsupport::WriteFileText(Target(), "the old recording");
+        heard = HeardSamples(SoundPlayer::kRecordingRate / 4);
+        WriteRaw(folder.Path() / "heard.raw", heard);
+        setenv("SDL_DISKAUDIOFILEIN", (folder.Path() / "heard.raw").c_str(), 1);
+    }
+    std::filesystem::path Target() const { return folder.Path() / "Voice" / "Note.wav"; }
+    // Long enough for the disk driver's microphone to have heard the whole of its file.
+    static void Listen() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
+
+    std::vector<int16_t> heard;
+};
+
+TEST_F(RecordingTest, WhatTheMicrophoneHeardBecomesTheFileOnlyOnceStoppedAndPlaysBack)
+{
+    SoundPlayer player{DeviceRoot(folder.Path())};
+    ASSERT_FALSE(player.CheckMicrophone());
+    ASSERT_FALSE(player.StartRecording(u"\\voice\\note.wav"));
+    EXPECT_TRUE(player.IsRecording());
+    Listen();
+    EXPECT_EQ(FileText(Target()), "the old recording") << "untouched while recording";
+    ASSERT_FALSE(player.StopRecording());
+    EXPECT_FALSE(player.IsRecording());
+    EXPECT_EQ(Names(Target().parent_path()), std::vector<std::string>{"Note.wav"});
+
+    // A 16-bit mono PCM wave whose samples hold what was heard.
+    const std::string wave = FileText(Target());
+    ASSERT_GT(wave.size(), 44u);
+    auto u16 = [&](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(wave[at]) |
+                                     static_cast<uint8_t>(wave[at + 1]) << 8);
+    };
+    auto u32 = [&](size_t at) { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    EXPECT_EQ(wave.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(4), wave.size() - 8);
+    EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1);
+    EXPECT_EQ(u16(22), 1);
+    EXPECT_EQ(u32(24), static_cast<uint32_t>(SoundPlayer::kRecordingRate));
+    EXPECT_EQ(u16(34), 16);
+    EXPECT_EQ(wave.substr(36, 4), "data");
+    EXPECT_EQ(u32(40), wave.size() - 44);
+    std::vector<int16_t> recorded;
+    for (size_t at = 44; at + 1 < wave.size(); at += 2)
+        recorded.push_back(static_cast<int16_t>(u16(at)));
+    EXPECT_NE(std::search(recorded.begin(), recorded.end(), heard.begin(), heard.end()),
+              recorded.end());
+
+    EXPECT_FALSE(player.Play(u"\\Voice\\Note.wav", PlayMode::Once));
+    EXPECT_TRUE(WaitFor([&] { return Peaks().first > 8000; }));
+}
+
+// The file size limit makes the side file's writing fail part way, as a full store would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(RecordingTest, ARecordingThatCannotBeWrittenWholeLeavesTheFileAsItWas)
+{
+    // The output goes where the size limit does not reach.
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    {
+        SoundPlayer player{DeviceRoot(folder.Path())};
+        ASSERT_FALSE(player.StartRecording(u"\\Voice\\Note.wav"));
+        Listen();
+        FileSizeLimit limit(4096);
+        const SystemError error = player.StopRecording();
+        EXPECT_TRUE(error);
+        EXPECT_FALSE(error.text.empty());
+    }
+    EXPECT_EQ(FileText(Target()), "the old recording");
+    EXPECT_EQ(Names(Target().parent_path()), std::vector<std::string>{"Note.wav"});
+
+    // A folder where the file should be is left as it is.
+    std::filesystem::create_directories(folder.Path() / "Voice" / "Folder.wav" / "inside");
+    SoundPlayer player{DeviceRoot(folder.Path())};
+    ASSERT_FALSE(player.StartRecording(u"\\Voice\\Folder.wav"));
+    Listen();
+    EXPECT_TRUE(player.StopRecording());
+    EXPECT_EQ(Names(folder.Path() / "Voice"), (std::vector<std::string>{"Folder.wav", "Note.wav"}));
+    EXPECT_EQ(Names(folder.Path() / "Voice" / "Folder.wav"), std::vector<std::string>{"inside"});
+}
+
+TEST_F(RecordingTest, ACancelledRecordingWritesNothingAndAStopWithoutOneIsRefused)
+{
+    SoundPlayer player{DeviceRoot(folder.Path())};
+    EXPECT_TRUE(player.StopRecording());
+    ASSERT_FALSE(player.StartRecording(u"\\Voice\\Note.wav"));
+    Listen();
+    player.CancelRecording();
+    EXPECT_FALSE(player.HasRecordingOpen());
+    EXPECT_TRUE(player.StopRecording());
+    EXPECT_EQ(FileText(Target()), "the old recording");
+    EXPECT_TRUE(player.StartRecording(u"..\\outside.wav"));
+}
+
+TEST_F(RecordingTest, WithoutASoundCardRecordingIsRefusedWithAReasonAndPlayingGoesOn)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SoundPlayer player{DeviceRoot(folder.Path())};
+    const SystemError checked = player.CheckMicrophone();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(checked.text.empty());
+    EXPECT_TRUE(player.StartRecording(u"\\Voice\\Note.wav"));
+    EXPECT_FALSE(player.HasRecordingOpen());
+    EXPECT_EQ(FileText(Target()), "the old recording");
+    EXPECT_FALSE(player.Play(u"\\Windows\\Chime.wav", PlayMode::Once));
 }
 
 TEST(ScaleSampleTest, KeepsSilencesAndScalesBetween)

@@ -18,6 +18,9 @@ inline constexpr MessageId kFirstRegisteredMessage = 0xC000;
 // The system's own message, below the registered range: a setting of the device changed (wParam is
 // the device's code of the change, device::SettingChange). Every top-level window receives it.
 inline constexpr MessageId kSettingChangeMessage = 0x001A;
+// The system's own message from a child control with news of its own kind to its parent: wParam
+// is the control's id, lParam the control's code (the voice recorder's RecorderNotice, for one).
+inline constexpr MessageId kControlNoticeMessage = 0x004E;
 inline constexpr MessageId kLastRegisteredMessage = 0xFFFF;
 inline constexpr std::size_t kMaxMessageNameLength = 63;
 

@@ -2,6 +2,7 @@
 // microphone hears a file of known samples, and what is played is written to another. A recording
 // made with the recorder's buttons ends up in the note file and plays back at the alarm volume.
 #include "app/CommandBars.h"
+#include "app/InkPen.h"
 #include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
@@ -16,6 +17,7 @@
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/ui/VoiceRecorder.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -234,6 +236,45 @@ TEST_F(VoiceNoteTest, NoRecorderOpensOnALockedNoteOrWithoutAMicrophoneAndTheVolu
         app.reset();
         ui::testing::Flush();
     }
+}
+
+TEST_F(VoiceNoteTest, AMicrophoneLostOnceTheRecorderShowsIsSaidOnceAndTheVolumeComesBack)
+{
+    CJextoFrameWnd& frame = Start();
+    ASSERT_TRUE(OpenRecorder());
+    // The disk driver's microphone is its file.
+    std::filesystem::remove(heardFile);
+    Tap(RecorderButton::Record);
+    ASSERT_TRUE(RunUntil([&] { return !Recorder(); }));
+    const std::vector<std::string> messages = device.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The voice recorder cannot record: ", 0), 0u) << messages[0];
+    EXPECT_EQ(DeviceVolume(), kUserVolume);
+    EXPECT_TRUE(frame.GetActiveView()->IsEnabled());
+    EXPECT_EQ(VoicePictureIndex(), frame.ImageIndex(PIC_NO_VOICE));
+}
+
+TEST_F(VoiceNoteTest, TextBeingTypedIsCommittedBeforeTheRecorderOpens)
+{
+    {
+        NoteList list(device.NoteFile().string());
+        list.LoadSettings().PenTool = kPenText;
+        ASSERT_TRUE(list.SaveSettings());
+    }
+    Start();
+    auto& view = dynamic_cast<CNoteView&>(*Frame().GetActiveView());
+    ASSERT_TRUE(RunUntil([&] { return view.IsVisible(); }));
+    ui::testing::Tap(view.ClientToScreen({30, 30}));
+    ASSERT_TRUE(RunUntil([&] { return view.IsTextEditOpen(); }));
+    ui::testing::TypeText("call back");
+    ASSERT_TRUE(RunUntil([&] { return view.TextEditWindow()->Text().size() == 9; }));
+    ASSERT_TRUE(OpenRecorder());
+    EXPECT_FALSE(view.IsTextEditOpen());
+    Close(RecorderButton::Cancel);
+    app->GetDocument()->UpdateViewsSaveNote();
+    const std::vector<TextLabel> labels = app->GetDocument()->GetCurrentNote()->TextLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, u"call back");
 }
 
 TEST_F(VoiceNoteTest, AVoiceFileNamedOutsideTheInstallFolderIsNeverWrittenOrDeleted)

@@ -81,6 +81,7 @@ device::SystemError VoiceRecorder::Create(Window& parent, const RecorderSettings
     if (!CreateChild(parent, rect, true))
         return device::MakeError(ENODEV, "The voice recorder's window cannot be made.");
     m_parent = parent.Handle();
+    m_modal = std::make_unique<ModalScope>();
     HoldParent(parent);
     Native()->Raise();
     SetFocus();
@@ -107,6 +108,7 @@ void VoiceRecorder::HoldParent(Window& parent)
 
 void VoiceRecorder::ReleaseParent()
 {
+    m_modal.reset();
     for (wxWeakRef<wxWindow>& window : m_held->windows)
         if (window)
             window->Enable();

@@ -1,6 +1,6 @@
 // The device's voice recorder: a small bar over its parent with Record, Play, Stop, OK and Cancel
-// that records into one wave file and plays it back through the device's sound. While it shows,
-// the rest of its parent takes no input. It tells the parent how it closed with a control notice
+// that records into one wave file and plays it back through the device's sound. It is modal while
+// it shows: the rest of its parent takes no input, and requests from other processes wait. It tells the parent how it closed with a control notice
 // (kControlNoticeMessage: wParam its control id, lParam a RecorderNotice), posted, so that the
 // parent may destroy it in the handler.
 #pragma once
@@ -85,6 +85,7 @@ private:
     // What was enabled in the parent when the recorder opened; enabled again when it closes.
     struct Held;
     std::unique_ptr<Held> m_held;
+    std::unique_ptr<ModalScope> m_modal;
 };
 
 } // namespace ui

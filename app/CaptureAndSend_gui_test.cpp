@@ -1,0 +1,131 @@
+// Send Note's failing steps and a capture that gives no picture, in the program started stage by
+// stage on a device of its own.
+#include "app/CapturedScreen.h"
+#include "app/JextoApp.h"
+#include "app/JextoFrameWnd.h"
+#include "app/JextoMessages.h"
+#include "app/JextoTesting.h"
+#include "app/resources/ResourceIds.h"
+
+#include "Shared/NoteList.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/testsupport/MailStandIn.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr uint16_t kYellow = 2;
+
+// The program as it runs, but its capture of the screen gives nothing.
+class BlindApp : public CJextoApp {
+public:
+    using CJextoApp::CJextoApp;
+    std::unique_ptr<CapturedScreen> CaptureScreen() override { return nullptr; }
+};
+
+class CaptureAndSendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+        unsetenv(device::kMessageLogVariable);
+    }
+
+    template <class App = CJextoApp>
+    CJextoFrameWnd& Start(const std::string& word = "")
+    {
+        app = std::make_unique<App>(device.Root(), word);
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        return *app->GetMainFrame();
+    }
+
+    CJextoDoc& Doc() { return *app->GetDocument(); }
+    TestDevice device;
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(CaptureAndSendTest, AJpegThatCannotBeMadeSaysEachStepAndComposesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CJextoFrameWnd&)> arrange;
+        std::vector<std::string> told;
+    } const cases[] = {
+        {"a view without a drawing",
+         [](CJextoFrameWnd& frame) { frame.OnCommand(ID_SWAP_VIEW); },
+         {"GetBitmapFromNoteView() - failed to get note bitmap data",
+          "SaveNoteViewToTempFile() - GetBitmapFromNoteView failed",
+          "OnNoteSend() - failed to save temp jpeg file"}},
+        {"no temporary folder",
+         [this](CJextoFrameWnd&) {
+             std::filesystem::create_directories(device.Host(u"\\Windows"));
+             testsupport::WriteFileText(device.Host(u"\\Windows\\Temp"), "not a folder");
+         },
+         {"SaveNoteViewToTempFile() - CreateImageEncoderToFIle failed",
+          "OnNoteSend() - failed to save temp jpeg file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 200, 160}});
+        CJextoFrameWnd& frame = Start();
+        testsupport::MailStandIn mail;
+        c.arrange(frame);
+        frame.OnCommand(ID_NOTE_SEND);
+        EXPECT_EQ(device.TakeMessages(), c.told);
+        EXPECT_FALSE(mail.Arguments()) << "no message is composed";
+        app->ExitInstance();
+        app.reset();
+        ui::testing::Flush();
+        std::filesystem::remove_all(device.Host(u"\\Windows\\Temp"));
+    }
+}
+
+TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)
+{
+    struct Case {
+        const char* what;
+        const char* word;
+        bool viaMessage; // the running copy is told to capture
+    } const cases[] = {
+        {"a Capture start", "Capture", false},
+        {"a running copy told to capture", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 200, 160}});
+        Start<BlindApp>(c.word);
+        if (c.viaMessage) {
+            app->GetMainFrame()->Post({JextoMessages().capture, 0, 0, nullptr});
+            ui::testing::Flush();
+        }
+        EXPECT_EQ(device.TakeMessages(),
+                  std::vector<std::string>{"The screen could not be captured."});
+        EXPECT_EQ(Doc().CountNotes(), 1);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 0);
+        app->ExitInstance();
+        app.reset();
+        ui::testing::Flush();
+    }
+}
+
+} // namespace

@@ -45,7 +45,7 @@ public:
     // is converted to it.
     static constexpr int kRecordingRate = 22050;
     // The longest recording kept; the microphone stops being heard there.
-    static constexpr int kMaxRecordingSeconds = 600;
+    static constexpr int kMaxRecordingSeconds = 300;
 
     // Whether the device's microphone opens now; the reason when it does not.
     SystemError CheckMicrophone();

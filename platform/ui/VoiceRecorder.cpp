@@ -72,9 +72,10 @@ device::SystemError VoiceRecorder::Create(Window& parent, const RecorderSettings
     if (Exists())
         return device::MakeError(EBUSY, "The voice recorder is open already.");
     m_settings = settings;
-    if (!settings.playMode)
-        if (device::SystemError error = m_sound.CheckMicrophone())
-            return error;
+    // Play mode needs no microphone; the sound plays silently where no sound card opens.
+    if (device::SystemError error =
+            settings.playMode ? device::SystemError{} : m_sound.CheckMicrophone())
+        return error;
     const gdi::Size room = parent.ClientSize();
     const gdi::Rect rect{settings.position.x, settings.position.y, room.width,
                          settings.position.y + Scaled(kButtonHeight + kStatusHeight)};

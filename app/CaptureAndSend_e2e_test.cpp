@@ -58,27 +58,32 @@ gdi::Dib ScreenNow()
     return screen;
 }
 
-// Four plain blocks as the screen's background, under every window, while this lives.
+// A grid of plain colours as the screen's background, under every window, while this lives.
 class BlockBackground {
 public:
     BlockBackground()
     {
+        static constexpr gdi::Colour kColours[] = {{255, 0, 0},     {0, 255, 0},   {0, 0, 255},
+                                                   {255, 255, 255}, {255, 255, 0}, {0, 255, 255},
+                                                   {255, 0, 255},   {0, 0, 0}};
         Display* display = gdk_x11_get_default_xdisplay();
         const int screen = DefaultScreen(display);
         const ::Window root = RootWindow(display, screen);
-        width = DisplayWidth(display, screen);
-        height = DisplayHeight(display, screen);
+        const int width = DisplayWidth(display, screen);
+        const int height = DisplayHeight(display, screen);
         const Pixmap blocks = XCreatePixmap(display, root, unsigned(width), unsigned(height),
                                             unsigned(DefaultDepth(display, screen)));
         GC gc = XCreateGC(display, blocks, 0, nullptr);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x) {
-                const gdi::Colour c = At(x * width / 2, y * height / 2);
+        constexpr int kBlocks = 8;
+        for (int row = 0; row < kBlocks; ++row)
+            for (int column = 0; column < kBlocks; ++column) {
+                const gdi::Colour c = kColours[(column + 3 * row) % 8];
                 XSetForeground(display, gc,
                                (unsigned long)(c.red) << 16 | (unsigned long)(c.green) << 8 |
                                    c.blue);
-                XFillRectangle(display, blocks, gc, x * width / 2, y * height / 2,
-                               unsigned(width - x * width / 2), unsigned(height - y * height / 2));
+                XFillRectangle(display, blocks, gc, column * width / kBlocks,
+                               row * height / kBlocks, unsigned(width / kBlocks + 1),
+                               unsigned(height / kBlocks + 1));
             }
         XFreeGC(display, gc);
         XSetWindowBackgroundPixmap(display, root, blocks);
@@ -94,17 +99,6 @@ public:
         XClearWindow(display, root);
         XSync(display, False);
     }
-    gdi::Colour At(int x, int y) const
-    {
-        const bool right = x >= width / 2;
-        const bool lower = y >= height / 2;
-        if (!lower)
-            return right ? gdi::Colour{0, 0, 255} : gdi::Colour{255, 0, 0};
-        return right ? gdi::Colour{255, 255, 255} : gdi::Colour{0, 255, 0};
-    }
-
-    int width = 0;
-    int height = 0;
 };
 
 class PicturesEndToEndTest : public ::testing::Test {
@@ -115,6 +109,12 @@ protected:
                                                  {"--root", device.Root().HostFolder().string(),
                                                   "install", "--from", JEXTO_PROGRAM_FOLDER});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
+        WriteNoteFile();
+    }
+    // One yellow note; new notes purple; a thick black pen.
+    void WriteNoteFile()
+    {
+        std::filesystem::remove(device.NoteFile());
         device.WriteNotes({{kYellowNote}});
         NoteList list(device.NoteFile().string());
         NoteSettings& settings = list.LoadSettings();
@@ -134,7 +134,8 @@ protected:
                                                                testsupport::Environment more = {})
     {
         testsupport::Environment environment = Environment();
-        environment.insert(more.begin(), more.end());
+        for (auto& [name, value] : more)
+            environment.insert_or_assign(name, value);
         return std::make_unique<testsupport::BackgroundProgram>(
             device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::move(word), environment);
     }
@@ -220,12 +221,13 @@ protected:
         return drawing;
     }
 
-    // Pixels of the drawing that differ from the screen as the note's 16 bits keep it.
+    // Pixels of the drawing that differ from the screen's top-left area as the note's 16 bits
+    // keep it.
     static int Differences(const gdi::Dib& drawing, const gdi::Dib& screen, std::string& first)
     {
         int differences = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x) {
+        for (int y = 0; y < drawing.Height(); ++y)
+            for (int x = 0; x < drawing.Width(); ++x) {
                 const gdi::Colour want =
                     gdi::ColourFromPixel(gdi::PixelFromColour(screen.GetColour(x, y), 16), 16);
                 if (drawing.GetColour(x, y) != want && differences++ == 0)
@@ -278,28 +280,22 @@ TEST_F(PicturesEndToEndTest, TovikOnARunningJextoMakesANoteOfTheScreen)
 
 TEST_F(PicturesEndToEndTest, ACaptureStartMakesANoteOfTheScreenBeforeJextoAppeared)
 {
-    std::optional<gdi::Dib> screen;
-    {
+    // The device's screen is the display's top-left area of the profile's size.
+    for (const auto& [profile, name] : {std::pair{device::ScreenProfile{480, 640, 192}, "vga"},
+                                        std::pair{device::ScreenProfile{240, 320, 96}, "qvga"}}) {
+        SCOPED_TRACE(name);
+        WriteNoteFile();
         BlockBackground blocks;
-        screen = ScreenNow();
-        ASSERT_EQ(screen->GetColour(479, 639), (gdi::Colour{255, 255, 255}));
-        auto jexto = StartJexto({"Capture"});
-        // The note shows the drawing, which is the screen as it was.
-        const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
-        EXPECT_TRUE(ui::testing::RunUntil(
-            [&] {
-                return ui::testing::ScreenPixel({area.left + 4, area.top + 4}) ==
-                       screen->GetColour(4, 4);
-            },
-            30000));
-
+        const gdi::Dib screen = ScreenNow();
+        auto jexto = StartJexto({"Capture"}, {{"JEXTO_SCREEN", name}});
         const std::optional<gdi::Dib> drawing = CaptureNoteDrawing();
         ASSERT_TRUE(drawing) << "a second note holds a drawing";
-        ASSERT_EQ(drawing->Width(), 480);
-        ASSERT_EQ(drawing->Height(), 640);
+        ASSERT_EQ(drawing->Width(), profile.width);
+        ASSERT_EQ(drawing->Height(), profile.height);
         std::string first;
-        EXPECT_EQ(Differences(*drawing, *screen, first), 0) << "first at " << first;
+        EXPECT_EQ(Differences(*drawing, screen, first), 0) << "first at " << first;
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        jexto->Stop(SIGTERM);
     }
 }
 

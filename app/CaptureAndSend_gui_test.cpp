@@ -5,10 +5,13 @@
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
 #include "app/JextoTesting.h"
+#include "app/NoteView.h"
 #include "app/resources/ResourceIds.h"
 
+#include "Shared/Note.h"
 #include "Shared/NoteList.h"
 #include "platform/device/MessageBox.h"
+#include "platform/imaging/PictureDecoder.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/testsupport/MailStandIn.h"
 #include "platform/ui/Screen.h"
@@ -20,6 +23,7 @@
 
 namespace {
 
+constexpr uint16_t kWhite = 0;
 constexpr uint16_t kYellow = 2;
 
 // The program as it runs, but its capture of the screen gives nothing.
@@ -97,6 +101,35 @@ TEST_F(CaptureAndSendTest, AJpegThatCannotBeMadeSaysEachStepAndComposesNothing)
         ui::testing::Flush();
         std::filesystem::remove_all(device.Host(u"\\Windows\\Temp"));
     }
+}
+
+TEST_F(CaptureAndSendTest, TextStillBeingTypedIsInThePictureSent)
+{
+    device.WriteNotes({{kWhite}});
+    CJextoFrameWnd& frame = Start();
+    auto& view = dynamic_cast<CNoteView&>(*frame.GetActiveView());
+    view.BeginTextEdit(20, 20, true);
+    ASSERT_TRUE(view.IsTextEditOpen());
+    view.InsertTextAtCaret(u"WWWW");
+    testsupport::MailStandIn mail;
+
+    frame.OnCommand(ID_NOTE_SEND);
+
+    EXPECT_FALSE(view.IsTextEditOpen());
+    EXPECT_EQ(Doc().GetCurrentNote()->TextLabels().size(), 1u);
+    const auto arguments = mail.Arguments();
+    ASSERT_TRUE(arguments);
+    const gdi::Dib& drawing = view.Canvas()->NoteBitmap();
+    const auto decoded =
+        imaging::DecodePictureFile(arguments->back(), {drawing.Width(), drawing.Height()}, 24);
+    ASSERT_TRUE(decoded.Ok());
+    int dark = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 120; ++x) {
+            const gdi::Colour c = decoded.picture.GetColour(x, y);
+            dark += c.red + c.green + c.blue < 300;
+        }
+    EXPECT_GT(dark, 50) << "the typed letters are in the picture";
 }
 
 TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)

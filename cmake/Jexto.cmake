@@ -50,8 +50,8 @@ endfunction()
 
 # jexto_plugin(<target> OUTPUT <file name> EXPORTS <names...>): a shared library that a host of the
 # device loads (a Today item, a New-menu server, a setup library). Only the named entry points are
-# exported, so a plug-in's own copy of the platform never meets the host's or another plug-in's.
-# It lands beside the programs, under the file name its package installs it with.
+# exported; the platform comes from its shared libraries, the host's copy. It lands beside the
+# programs, under the file name its package installs it with.
 function(jexto_plugin target)
   cmake_parse_arguments(ARG "" "OUTPUT" "EXPORTS" ${ARGN})
   jexto_warnings(${target})

@@ -155,6 +155,13 @@ TEST_F(DeviceToolTest, InstallingAgainWhileAProgramRunsReplacesEveryProgram)
     const auto first = FakeBuiltPrograms("1");
     std::filesystem::copy_file(JEXTO_DEVICE_STUB, first / "Jexto",
                                std::filesystem::copy_options::overwrite_existing);
+    // A real program needs the platform's real libraries beside it.
+    for (const PackageFile& file : kPackageFiles) {
+        const auto built = std::filesystem::path(JEXTO_DEVICE_STUB).parent_path() / file.built;
+        if (std::string_view(file.built).starts_with("lib"))
+            std::filesystem::copy_file(built, first / file.built,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     ASSERT_EQ(Tool({"install", "--from", first.string()}).exitCode, 0);
     const auto record = m_folder.Path() / "record.txt";
     testsupport::BackgroundProgram running(Host(u"\\Program Files\\Jexto\\Jexto.exe"), {},

@@ -22,6 +22,13 @@ inline constexpr PackageFile kPackageFiles[] = {
     {"Jexto", u"\\Program Files\\Jexto\\Jexto.exe"},
     {"JextoNewItem.dll", u"\\Program Files\\Jexto\\JextoNewItem.dll"},
     {"JextoSetup.dll", u"\\Program Files\\Jexto\\JextoSetup.dll"},
+    // The platform's shared libraries, which the programs and plug-ins find beside themselves.
+    {"libplatform_device.so", u"\\Program Files\\Jexto\\libplatform_device.so"},
+    {"libplatform_gdi.so", u"\\Program Files\\Jexto\\libplatform_gdi.so"},
+    {"libplatform_imaging.so", u"\\Program Files\\Jexto\\libplatform_imaging.so"},
+    {"libplatform_messagebox_wx.so", u"\\Program Files\\Jexto\\libplatform_messagebox_wx.so"},
+    {"libplatform_sound.so", u"\\Program Files\\Jexto\\libplatform_sound.so"},
+    {"libplatform_ui.so", u"\\Program Files\\Jexto\\libplatform_ui.so"},
 };
 
 // The setup library the installer calls around its work, and the in-process servers it registers

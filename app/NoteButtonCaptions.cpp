@@ -7,7 +7,7 @@ std::u16string TitleCaption(const std::optional<std::u16string>& title)
 {
     if (!title || title->empty())
         return u"Untitled";
-    return *title;
+    return FlattenLineBreaks(*title, true);
 }
 
 std::u16string BodyTextCaption(const std::optional<std::u16string>& text)

@@ -18,7 +18,7 @@ inline constexpr int kPictureNoAlarm = 190;
 inline constexpr int kPictureDelete = 191;
 inline constexpr int kPictureAlarm = 192;
 
-// A missing or empty title reads "Untitled".
+// The title on one line, as the body text; a missing or empty title reads "Untitled".
 std::u16string TitleCaption(const std::optional<std::u16string>& title);
 // The body text with its line breaks turned into spaces; empty without one.
 std::u16string BodyTextCaption(const std::optional<std::u16string>& text);

@@ -39,6 +39,7 @@ TEST(NoteButtonCaptionsTest, TitlesAndTextsReadAsOneLine)
     EXPECT_EQ(TitleCaption(std::nullopt), u"Untitled");
     EXPECT_EQ(TitleCaption(u""), u"Untitled");
     EXPECT_EQ(TitleCaption(u"Shopping"), u"Shopping");
+    EXPECT_EQ(TitleCaption(u"Shopping\r\nlist"), u"Shopping  list");
     EXPECT_EQ(BodyTextCaption(std::nullopt), u"");
     EXPECT_EQ(BodyTextCaption(u"milk\r\neggs"), u"milk  eggs");
     EXPECT_EQ(BodyTextCaption(u"milk\r\n"), u"milk ");

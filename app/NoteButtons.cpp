@@ -1,10 +1,14 @@
 #include "app/NoteButtons.h"
 
 #include "app/JextoDoc.h"
+#include "app/NoteButtonCaptions.h"
 #include "app/NoteThumbnail.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"
+#include "platform/device/DateTimeText.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/gdi/ScreenScale.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +20,93 @@ void CNoteButton::ShowAndRedraw()
 {
     Show(true);
     Invalidate();
+}
+
+namespace {
+
+// The form's own colour, so a button shows no edge of its own.
+constexpr gdi::Colour kFormBackground{255, 255, 255};
+
+} // namespace
+
+void CDeleteButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
+{
+    const gdi::Rect client = ClientRect();
+    painter.FillRect(client, kFormBackground);
+    if (const gdi::Dib* bin = ui::Resources::FindPicture(kPictureDelete))
+        painter.DrawPixels(*bin, {0, 0, bin->Width(), bin->Height()},
+                           {0, (client.GetSize().height - bin->Height()) / 2});
+}
+
+void CBitmapAndTextButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
+{
+    const gdi::Size size = ClientSize();
+    painter.FillRect(gdi::Rect::FromSize({}, size), kFormBackground);
+    int iconWidth = 0;
+    if (const gdi::Dib* icon = ui::Resources::FindPicture(m_nBitmapId)) {
+        iconWidth = gdi::ScaleToDpi(icon->Width(), ui::LogPixelsX());
+        const int iconHeight = gdi::ScaleToDpi(icon->Height(), ui::LogPixelsY());
+        painter.StretchPixels(*icon, {0, 0, icon->Width(), icon->Height()},
+                              gdi::Rect::FromSize({0, (size.height - iconHeight) / 2},
+                                                  {iconWidth, iconHeight}));
+    }
+    const int fontHeight = FontHeight();
+    const auto fitted =
+        FitCaption(m_strCaption, iconWidth, size.width, [&](std::u16string_view text) {
+            return painter.TextWidth(device::ToUtf8(std::u16string(text)), fontHeight);
+        });
+    if (fitted)
+        painter.DrawText(device::ToUtf8(fitted->text), {fitted->x, 0, size.width, size.height},
+                         ui::TextAlign::Left, {0, 0, 0}, fontHeight);
+}
+
+void CBitmapAndTextButton::UpdateCaptionFrom(const std::function<void(Note&)>& make)
+{
+    m_strCaption.clear();
+    if (auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument()))
+        if (std::unique_ptr<Note> note =
+                doc->GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex)))
+            make(*note);
+    ShowAndRedraw();
+}
+
+CAlarmButton::CAlarmButton(ui::View& view) : CBitmapAndTextButton(view)
+{
+    m_nBitmapId = kPictureNoAlarm;
+}
+
+void CAlarmButton::UpdateCaption()
+{
+    m_nBitmapId = kPictureNoAlarm;
+    UpdateCaptionFrom([this](Note& note) {
+        AlarmButtonFace face = AlarmButtonCaption(note.GetDueTime(), device::CurrentClock());
+        m_nBitmapId = face.picture;
+        m_strCaption = std::move(face.caption);
+    });
+}
+
+CTextButton::CTextButton(ui::View& view) : CBitmapAndTextButton(view)
+{
+    m_nBitmapId = kPictureText;
+}
+
+void CTextButton::UpdateCaption()
+{
+    UpdateCaptionFrom([this](Note& note) {
+        m_strCaption = BodyTextCaption(note.GetNoteString(NoteElementTag::BodyText));
+    });
+}
+
+CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
+{
+    m_nBitmapId = kPictureTitle;
+}
+
+void CTitleButton::UpdateCaption()
+{
+    UpdateCaptionFrom([this](Note& note) {
+        m_strCaption = TitleCaption(note.GetNoteString(NoteElementTag::NoteTitle));
+    });
 }
 
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)

@@ -6,7 +6,10 @@
 #include "platform/ui/Controls.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+class Note;
 namespace ui {
 class View;
 }
@@ -20,6 +23,56 @@ public:
 
 protected:
     int m_nNoteIndex = 0;
+};
+
+// The waste bin of a list row.
+class CDeleteButton : public CNoteButton {
+public:
+    void DrawItem(ui::Painter& painter, const ui::ButtonState& state) override;
+};
+
+// An icon at the left scaled to the screen, then the caption on one line, cut with " ..." when it
+// does not fit. The caption is made by the derived class from the note when its view refills.
+class CBitmapAndTextButton : public CNoteButton {
+public:
+    void SetCaption(std::u16string text) { m_strCaption = std::move(text); }
+    const std::u16string& GetCaption() const { return m_strCaption; }
+    int GetBitmapId() const { return m_nBitmapId; }
+    void DrawItem(ui::Painter& painter, const ui::ButtonState& state) override;
+
+protected:
+    // The view's document gives the notes.
+    explicit CBitmapAndTextButton(ui::View& view) : m_view(view) {}
+    // Reads note m_nNoteIndex and makes the caption from it, then shows and repaints the button;
+    // a note that cannot be read leaves the caption empty.
+    void UpdateCaptionFrom(const std::function<void(Note&)>& make);
+
+    int m_nBitmapId = 0;
+    std::u16string m_strCaption;
+
+private:
+    ui::View& m_view;
+};
+
+// The note's due time: the time alone today, else the date and the time.
+class CAlarmButton : public CBitmapAndTextButton {
+public:
+    explicit CAlarmButton(ui::View& view);
+    void UpdateCaption();
+};
+
+// The note's body text on one line.
+class CTextButton : public CBitmapAndTextButton {
+public:
+    explicit CTextButton(ui::View& view);
+    void UpdateCaption();
+};
+
+// The note's title, "Untitled" without one.
+class CTitleButton : public CBitmapAndTextButton {
+public:
+    explicit CTitleButton(ui::View& view);
+    void UpdateCaption();
 };
 
 class CThumbnailButton : public CNoteButton {

@@ -98,6 +98,27 @@ std::optional<int> ListScroll(ui::ScrollCode code, int p, int thumb, int count, 
     return std::clamp(*target, 0, std::max(0, count - r));
 }
 
+int ListFirstRowAfterDelete(int firstRow)
+{
+    return firstRow > 0 ? firstRow - 1 : 0;
+}
+
+ListCurrentAfterDelete ListCurrentNoteAfterDelete(std::optional<int> current, int deleted,
+                                                  int count)
+{
+    using Action = ListCurrentAfterDelete::Action;
+    if (!current || *current < deleted)
+        return {};
+    if (*current > deleted)
+        return {Action::Renumber, *current - 1};
+    ListCurrentAfterDelete result{Action::Discard, std::nullopt};
+    if (deleted + 1 < count)
+        result.next = deleted;
+    else if (deleted > 0)
+        result.next = deleted - 1;
+    return result;
+}
+
 // ---- The thumbnail matrix ----
 
 int MatrixLayout::CellsInUse() const

@@ -42,6 +42,22 @@ ScrollState ListScrollBar(int count, int visibleRows, int firstRow);
 // the code changes nothing. The answer is already kept within the scroll bar's range.
 std::optional<int> ListScroll(ui::ScrollCode code, int p, int thumb, int count, int visibleRows);
 
+// After the list deleted a note: the first row moves up by one, whichever row went.
+int ListFirstRowAfterDelete(int firstRow);
+
+// What becomes of the document's current note when the list deletes note `deleted`: the deleted
+// note itself is dropped unsaved and the note now in its place (else the one before) becomes
+// current; a note behind it is written first and taken again under its new number, one less; a
+// note before it stays as it is. A note is never written under a number that another note took.
+struct ListCurrentAfterDelete {
+    enum class Action { Keep, Discard, Renumber } action = Action::Keep;
+    // Discard and Renumber: the number of the note to make current once the record is gone; none
+    // when the file is then empty.
+    std::optional<int> next;
+};
+ListCurrentAfterDelete ListCurrentNoteAfterDelete(std::optional<int> current, int deleted,
+                                                  int count);
+
 // ---- The thumbnail matrix ----
 inline constexpr int kMatrixCells = 9;
 

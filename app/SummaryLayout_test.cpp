@@ -143,6 +143,36 @@ TEST(SummaryLayoutTest, ListScrollCodesStepOneNoteAndStayInTheRange)
             << static_cast<int>(c.code) << " from " << c.p;
 }
 
+TEST(SummaryLayoutTest, DeletingFromTheListNeverLeavesTheCurrentNoteUnderAnotherNotesNumber)
+{
+    using Action = ListCurrentAfterDelete::Action;
+    struct Case {
+        std::optional<int> current;
+        int deleted, count;
+        Action action;
+        std::optional<int> next;
+    } const cases[] = {
+        {std::nullopt, 3, 10, Action::Keep, std::nullopt},
+        {2, 5, 10, Action::Keep, std::nullopt},
+        // Behind the deleted note: written first, then taken again one number lower.
+        {7, 5, 10, Action::Renumber, 6},
+        {6, 5, 10, Action::Renumber, 5},
+        // The deleted note itself: the one after it takes its place, else the one before.
+        {5, 5, 10, Action::Discard, 5},
+        {9, 9, 10, Action::Discard, 8},
+        {0, 0, 1, Action::Discard, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ListCurrentAfterDelete after =
+            ListCurrentNoteAfterDelete(c.current, c.deleted, c.count);
+        EXPECT_EQ(after.action, c.action) << c.current.value_or(-1) << " " << c.deleted;
+        EXPECT_EQ(after.next, c.next) << c.current.value_or(-1) << " " << c.deleted;
+    }
+    // Notes 5, 6, 7 shown: 4, 5, 6 afterwards; the first page stays the first page.
+    EXPECT_EQ(ListFirstRowAfterDelete(5), 4);
+    EXPECT_EQ(ListFirstRowAfterDelete(0), 0);
+}
+
 MatrixLayout MatrixIn(gdi::Size client, const ui::DialogBaseUnits& base)
 {
     const gdi::Rect cell = ControlRect(IDD_THUMBNAIL_MATRIX, IDC_MATRIX_CELL0, base);

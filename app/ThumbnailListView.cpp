@@ -1,13 +1,418 @@
 #include "app/ThumbnailListView.h"
 
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/JextoMessages.h"
+#include "app/NoteButtons.h"
+#include "app/NoteFileMessages.h"
+#include "app/TextDialogs.h"
+#include "app/UpdateHints.h"
+#include "app/resources/SummaryIds.h"
+
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageBox.h"
+
+#include <memory>
+#include <string>
+
 namespace {
 
-constexpr int kRowDesignHeight = 30;
+CJextoFrameWnd* MainJextoFrame()
+{
+    ui::Application* app = ui::Application::Current();
+    return app ? dynamic_cast<CJextoFrameWnd*>(app->MainFrame()) : nullptr;
+}
+
+std::string CannotDeleteText(const StoreProblem& problem)
+{
+    return "The note could not be deleted because " + NoteFileProblemReason(problem) +
+           ", so it is still in the list. Try again later.";
+}
 
 } // namespace
 
-CJextoThumbnailListView::CJextoThumbnailListView() : CSummaryView(1, kRowDesignHeight)
+// ---- CThumbnailListView ----
+
+CThumbnailListView::CThumbnailListView(int templateId) : ui::FormView(templateId)
 {
+    for (int i = 0; i < kListRows; ++i) {
+        auto title = std::make_unique<CTitleButton>(*this);
+        auto thumbnail = std::make_unique<CThumbnailButton>(*this);
+        auto text = std::make_unique<CTextButton>(*this);
+        auto bin = std::make_unique<CDeleteButton>();
+        m_title[i] = title.get();
+        m_thumbnail[i] = thumbnail.get();
+        m_text[i] = text.get();
+        m_delete[i] = bin.get();
+        BindControl(IDC_LIST_TITLE[i], std::move(title));
+        BindControl(IDC_LIST_THUMBNAIL[i], std::move(thumbnail));
+        BindControl(IDC_LIST_TEXT[i], std::move(text));
+        BindControl(IDC_LIST_DELETE[i], std::move(bin));
+        MapCommand(IDC_LIST_DELETE[i], [this, i] { OnDeleteRow(i); });
+    }
+}
+
+CThumbnailListView::~CThumbnailListView() = default;
+
+CDeleteButton* CThumbnailListView::GetDeleteButton(int i) const
+{
+    return i >= 0 && i < kListRows ? m_delete[i] : nullptr;
+}
+
+CThumbnailButton* CThumbnailListView::GetThumbnailButton(int i) const
+{
+    return i >= 0 && i < kListRows ? m_thumbnail[i] : nullptr;
+}
+
+CTitleButton* CThumbnailListView::GetTitleButton(int i) const
+{
+    return i >= 0 && i < kListRows ? m_title[i] : nullptr;
+}
+
+CTextButton* CThumbnailListView::GetTextButton(int i) const
+{
+    return i >= 0 && i < kListRows ? m_text[i] : nullptr;
+}
+
+CJextoDoc* CThumbnailListView::GetJextoDocument() const
+{
+    return dynamic_cast<CJextoDoc*>(GetDocument());
+}
+
+int CThumbnailListView::NoteCount() const
+{
+    CJextoDoc* doc = GetJextoDocument();
+    return doc ? doc->CountNotes() : 0;
+}
+
+int CThumbnailListView::RowNote(int i) const
+{
+    const int n = m_nFirstRow + i;
+    return i >= 0 && i < m_nVisibleRows && n < NoteCount() ? n : -1;
+}
+
+std::vector<ui::Window*> CThumbnailListView::RowControls(int i) const
+{
+    return {m_thumbnail[i], m_title[i], m_text[i], m_delete[i]};
+}
+
+void CThumbnailListView::OnInitialUpdate()
+{
+    m_scrollBar = GetControlAs<ui::ScrollBarControl>(IDC_LIST_SCROLLBAR);
+    // The rows are the view's whole content: the form itself never scrolls.
+    SetScrollSizes({});
+    OnUpdate(nullptr, HINT_INITIAL_UPDATE, nullptr);
+}
+
+void CThumbnailListView::OnUpdate(ui::View*, int hint, ui::UpdateObject*)
+{
+    if (hint == HINT_INITIAL_UPDATE) {
+        CalcVisibleRows();
+        EnsureCurrentVisible();
+    } else if (hint == HINT_SCREEN_CHANGED) {
+        CalcVisibleRows();
+    } else if (hint == NOTE_SMALL || hint == NOTE_LARGE) {
+        m_nFirstRow = ListFirstRowAfterAppend(NoteCount(), m_nVisibleRows, m_nFirstRow);
+    }
+    UpdateListScrollBar();
+}
+
+void CThumbnailListView::CalcVisibleRows()
+{
+    if (!m_scrollBar)
+        return;
+    const std::array<gdi::Rect, kListRows> thumbnails{m_thumbnail[0]->RectInParent(),
+                                                      m_thumbnail[1]->RectInParent(),
+                                                      m_thumbnail[2]->RectInParent()};
+    const ListRowLayout layout =
+        ::CalcVisibleRows(ClientRect(), thumbnails, m_scrollBar->RectInParent());
+    m_nVisibleRows = layout.visibleRows;
+    if (layout.moveRow3By)
+        for (ui::Window* control : RowControls(2))
+            control->Move(control->RectInParent().Offset({0, *layout.moveRow3By}));
+    if (layout.scrollBar)
+        m_scrollBar->Move(*layout.scrollBar);
+}
+
+void CThumbnailListView::EnsureCurrentVisible()
+{
+    std::optional<int> current;
+    if (CJextoDoc* doc = GetJextoDocument(); doc && !doc->HasNoNotes())
+        if (Note* note = doc->GetCurrentNote())
+            current = note->GetRecordIndex();
+    m_nFirstRow = ListFirstRowForCurrent(current, NoteCount(), m_nVisibleRows, m_nFirstRow);
+}
+
+void CThumbnailListView::UpdateListScrollBar()
+{
+    if (!m_scrollBar)
+        return;
+    const ScrollState bar = ListScrollBar(NoteCount(), m_nVisibleRows, m_nFirstRow);
+    m_scrollBar->Show(bar.shown);
+    if (bar.shown) {
+        m_scrollBar->SetRange(0, bar.maximum);
+        m_scrollBar->SetPosition(m_nFirstRow);
+    }
+}
+
+void CThumbnailListView::FillRows()
+{
+    for (int i = 0; i < kListRows; ++i) {
+        const int n = RowNote(i);
+        if (n < 0) {
+            for (ui::Window* control : CThumbnailListView::RowControls(i))
+                control->Show(false);
+            continue;
+        }
+        m_thumbnail[i]->SetNoteIndex(n);
+        m_thumbnail[i]->Refresh();
+        m_text[i]->SetNoteIndex(n);
+        m_text[i]->UpdateCaption();
+        m_title[i]->SetNoteIndex(n);
+        m_title[i]->UpdateCaption();
+        m_delete[i]->SetNoteIndex(n);
+        m_delete[i]->ShowAndRedraw();
+    }
+}
+
+void CThumbnailListView::OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar)
+{
+    if (&bar != m_scrollBar)
+        return;
+    const std::optional<int> target =
+        ListScroll(code, bar.Position(), position, NoteCount(), m_nVisibleRows);
+    if (!target)
+        return;
+    bar.SetPosition(*target);
+    m_nFirstRow = bar.Position();
+    FillRows();
+}
+
+void CThumbnailListView::OnDeleteRow(int i)
+{
+    DeleteNoteAt(m_delete[i]->GetNoteIndex());
+    UpdateListScrollBar();
+    if (m_scrollBar)
+        m_scrollBar->SetFocus();
+}
+
+void CThumbnailListView::DeleteNoteAt(int n)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    NoteList& notes = doc->GetNoteList();
+    uint16_t index = 0;
+    {
+        std::unique_ptr<Note> note = notes.LoadNote(static_cast<uint16_t>(n));
+        if (!note)
+            return;
+        if (!note->IsUnlocked()) {
+            ui::ShowMessage("This note is locked and cannot be deleted without unlocking it");
+            return;
+        }
+        if (notes.LoadSettings().ConfirmDelete != 0 &&
+            ui::ShowMessage("Are you sure you want to delete this note?",
+                            device::MessageButtons::YesNo) != device::MessageAnswer::Yes)
+            return;
+        index = note->GetRecordIndex();
+    }
+    const int count = NoteCount();
+    if (!DeleteRecordKeepingCurrent(index, count))
+        return;
+    if (count <= 1)
+        doc->ResetCurrentNote(0);
+    if (CJextoFrameWnd* frame = MainJextoFrame())
+        frame->ScheduleNextAlarm();
+    m_nFirstRow = ListFirstRowAfterDelete(m_nFirstRow);
+    FillRows();
+}
+
+bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    NoteList& notes = doc->GetNoteList();
+    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
+    std::optional<int> currentIndex;
+    if (current)
+        currentIndex = current->GetRecordIndex();
+    const ListCurrentAfterDelete after = ListCurrentNoteAfterDelete(currentIndex, n, count);
+    using Action = ListCurrentAfterDelete::Action;
+    // A note behind the deleted one is written while its number is still its own.
+    if (after.action == Action::Renumber && !doc->FreeCurrentNote())
+        return false;
+    if (!notes.DeleteRecord(static_cast<uint16_t>(n))) {
+        if (after.action == Action::Renumber)
+            doc->SetCurrentNote(notes.LoadNote(static_cast<uint16_t>(*currentIndex)));
+        ui::ShowMessage(CannotDeleteText(notes.Problem()));
+        return false;
+    }
+    if (after.action == Action::Keep)
+        return true;
+    if (after.action == Action::Discard)
+        current->DiscardChanges();
+    doc->SetCurrentNote(after.next ? notes.LoadNote(static_cast<uint16_t>(*after.next)) : nullptr);
+    return true;
+}
+
+// ---- CJextoThumbnailListView ----
+
+CJextoThumbnailListView::CJextoThumbnailListView() : CThumbnailListView(IDD_THUMBNAIL_LIST)
+{
+    for (int i = 0; i < kListRows; ++i) {
+        auto alarm = std::make_unique<CAlarmButton>(*this);
+        m_alarm[i] = alarm.get();
+        BindControl(IDC_LIST_ALARM[i], std::move(alarm));
+        MapCommand(IDC_LIST_ALARM[i], [this, i] { OnAlarmButton(i); });
+        MapCommand(IDC_LIST_TEXT[i], [this, i] { OnText(i); });
+        MapCommand(IDC_LIST_THUMBNAIL[i], [this, i] { OnThumbnail(i); });
+        MapCommand(IDC_LIST_TITLE[i], [this, i] { OnTitle(i); });
+    }
 }
 
 CJextoThumbnailListView::~CJextoThumbnailListView() = default;
+
+CAlarmButton* CJextoThumbnailListView::GetAlarmButton(int i) const
+{
+    return i >= 0 && i < kListRows ? m_alarm[i] : nullptr;
+}
+
+std::vector<ui::Window*> CJextoThumbnailListView::RowControls(int i) const
+{
+    std::vector<ui::Window*> controls = CThumbnailListView::RowControls(i);
+    controls.push_back(m_alarm[i]);
+    return controls;
+}
+
+void CJextoThumbnailListView::OnInitialUpdate()
+{
+    CThumbnailListView::OnInitialUpdate();
+    UpdateListScrollBar();
+    FocusScrollBar();
+}
+
+void CJextoThumbnailListView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
+{
+    CThumbnailListView::OnUpdate(sender, hint, object);
+    FillRows();
+}
+
+void CJextoThumbnailListView::FillRows()
+{
+    CThumbnailListView::FillRows();
+    for (int i = 0; i < kListRows; ++i) {
+        const int n = RowNote(i);
+        if (n < 0) {
+            m_alarm[i]->Show(false);
+            continue;
+        }
+        m_alarm[i]->SetNoteIndex(n);
+        m_alarm[i]->UpdateCaption();
+    }
+}
+
+void CJextoThumbnailListView::OnFocusChange(bool gained)
+{
+    CThumbnailListView::OnFocusChange(gained);
+    if (gained)
+        FocusScrollBar();
+}
+
+void CJextoThumbnailListView::FocusScrollBar()
+{
+    if (ui::ScrollBarControl* bar = GetScrollBar())
+        bar->SetFocus();
+}
+
+void CJextoThumbnailListView::OnThumbnail(int i)
+{
+    ui::Application* app = ui::Application::Current();
+    if (ui::FrameWindow* frame = app ? app->MainFrame() : nullptr)
+        frame->Post({JextoMessages().switchNote, GetThumbnailButton(i)->GetNoteIndex(), 0, nullptr});
+}
+
+void CJextoThumbnailListView::OnTitle(int i)
+{
+    EditNoteTitle(GetTitleButton(i)->GetNoteIndex());
+    FocusScrollBar();
+}
+
+void CJextoThumbnailListView::OnText(int i)
+{
+    EditNoteText(GetTextButton(i)->GetNoteIndex());
+    FocusScrollBar();
+}
+
+void CJextoThumbnailListView::OnAlarmButton(int i)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    CJextoFrameWnd* frame = MainJextoFrame();
+    if (doc && frame) {
+        NoteList& notes = doc->GetNoteList();
+        // A note that cannot be read leaves the current note as it is: the alarm is set on the
+        // note the user tapped or on none.
+        std::unique_ptr<Note> note = notes.LoadNote(static_cast<uint16_t>(m_alarm[i]->GetNoteIndex()));
+        if (note && doc->FreeCurrentNote()) {
+            doc->SetCurrentNote(std::move(note));
+            frame->OnSetAlarm();
+        }
+    }
+    FillRows();
+    FocusScrollBar();
+}
+
+namespace {
+
+// Edits one text of note n in the dialog, on a copy of the note loaded for it. When note n is the
+// document's current note, that note is written first and taken again afterwards, so it neither
+// writes its old text back later nor shows it.
+void EditListNoteString(CJextoDoc& doc, int n, CBodyTextDialog& dialog, NoteElementTag tag,
+                        const char* failure)
+{
+    NoteList& notes = doc.GetNoteList();
+    const uint16_t index = static_cast<uint16_t>(n);
+    Note* current = doc.HasNoNotes() ? nullptr : doc.GetCurrentNote();
+    const bool isCurrent = current && current->GetRecordIndex() == index;
+    if (isCurrent && !doc.FreeCurrentNote())
+        return;
+    std::unique_ptr<Note> note = notes.LoadNote(index);
+    if (note) {
+        dialog.SetText(device::ToUtf8(note->GetNoteString(tag).value_or(u"")));
+        if (dialog.DoModal() == ui::kDialogOk) {
+            const std::u16string text = device::ToUtf16(dialog.GetText());
+            if (!note->SetNoteString(tag, std::u16string_view(text)) || !note->SaveRecord()) {
+                note->DiscardChanges();
+                ui::ShowMessage(failure);
+            }
+        }
+        note.reset();
+    }
+    if (isCurrent)
+        doc.SetCurrentNote(notes.LoadNote(index));
+}
+
+} // namespace
+
+void CJextoThumbnailListView::EditNoteTitle(int n)
+{
+    CNoteTitleDialog dialog;
+    if (CJextoDoc* doc = GetJextoDocument())
+        EditListNoteString(*doc, n, dialog, NoteElementTag::NoteTitle,
+                           "The note's title could not be stored, so the note keeps the title it "
+                           "had. Try again later.");
+    FillRows();
+}
+
+void CJextoThumbnailListView::EditNoteText(int n)
+{
+    CBodyTextDialog dialog;
+    if (CJextoDoc* doc = GetJextoDocument())
+        EditListNoteString(*doc, n, dialog, NoteElementTag::BodyText,
+                           "The note's text could not be stored, so the note keeps the text it "
+                           "had. Try again later.");
+    FillRows();
+}

@@ -3,6 +3,7 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
+#include "app/NoteButtonCaptions.h"
 #include "app/ScreenBitmap.h"
 
 #include "platform/ui/Resources.h"
@@ -274,6 +275,82 @@ const ui::PictureArt kTextArt{{{'.', kWhite}, {'#', kBlack}},
                                   "................",
                               }};
 
+// The note buttons of the list stand on the form's white.
+const ui::PictureArt kTitleArt{{{'.', kWhite}, {'#', kGrey}},
+                               {
+                                   ".........",
+                                   ".##......",
+                                   ".####....",
+                                   ".######..",
+                                   ".#######.",
+                                   ".######..",
+                                   ".####....",
+                                   ".##......",
+                                   ".........",
+                               }};
+
+const ui::PictureArt kPageAndPencilArt{
+    {{'.', kWhite}, {'#', kBlack}, {'l', kLight}, {'y', kYellow}, {'p', kPink}, {'g', kGrey}},
+    {
+        "................",
+        ".#########......",
+        ".#.......#...pp.",
+        ".#.lllll.#..pyyp",
+        ".#.......#.pyyp.",
+        ".#.llll..#pyyp..",
+        ".#.......pyyp...",
+        ".#.lll..pyyp....",
+        ".#.....pyyp.....",
+        ".#.ll..gyp......",
+        ".#....#gg.......",
+        ".#....##.#......",
+        ".#.......#......",
+        ".#.......#......",
+        ".#########......",
+        "................",
+    }};
+
+// A note with an alarm and one without show the same clock; the caption beside it tells them apart.
+const ui::PictureArt kAlarmClockArt{{{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'w', kWhite}},
+                                    {
+                                        "................",
+                                        "..rr........rr..",
+                                        ".rrr..####..rrr.",
+                                        ".rr.##wwww##.rr.",
+                                        "...#wwww#www#...",
+                                        "..#wwwww#wwww#..",
+                                        "..#wwwww#wwww#..",
+                                        ".#wwwwww#wwwww#.",
+                                        ".#wwwwww####ww#.",
+                                        ".#wwwwwwwwwwww#.",
+                                        "..#wwwwwwwwww#..",
+                                        "..#wwwwwwwwww#..",
+                                        "...#wwwwwwww#...",
+                                        "....##wwww##....",
+                                        "...#..####..#...",
+                                        "................",
+                                    }};
+
+const ui::PictureArt kWasteBinArt{{{'.', kWhite}, {'#', kBlack}, {'g', kGrey}, {'l', kLight}},
+                                  {
+                                      "................",
+                                      "......####......",
+                                      "..############..",
+                                      "..#gggggggggg#..",
+                                      "..############..",
+                                      "...#llllllll#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#llllllll#...",
+                                      "....########....",
+                                      "................",
+                                  }};
+
 // ---- Pictures made by code ----
 
 class Canvas {
@@ -333,6 +410,9 @@ void RegisterPictures()
         {IDB_NO_VOICE, kNoVoiceArt},  {IDB_IMPORT, kImportArt},
         {IDB_PREVIOUS, kPreviousArt}, {IDB_NEXT, kNextArt},
         {ID_PEN_ERASER, kEraserArt},  {ID_PEN_TEXT, kTextArt},
+        {kPictureTitle, kTitleArt},   {kPictureText, kPageAndPencilArt},
+        {kPictureNoAlarm, kAlarmClockArt}, {kPictureAlarm, kAlarmClockArt},
+        {kPictureDelete, kWasteBinArt},
     };
     for (const Drawn& picture : drawn)
         ui::Resources::AddPicture(picture.id, picture.art);

@@ -144,6 +144,29 @@ const Operation kOperations[] = {
     {"GrowTheLastNote", Start::SmallFile, [](NoteList& list) { return GrowNote(list, 3); }},
     {"GrowANoteInFrontOfMegabytes", Start::LargeTail,
      [](NoteList& list) { return GrowNote(list, 0); }},
+    {"SaveNotesTogether", Start::SmallFile,
+     [](NoteList& list) {
+         // Two notes grow and one is rewritten in place, in one change.
+         std::vector<std::unique_ptr<Note>> notes;
+         std::vector<StoreRecord*> records;
+         for (uint16_t n : {2, 0, 3}) {
+             notes.push_back(list.LoadNote(n));
+             if (!notes.back())
+                 return false;
+             records.push_back(notes.back().get());
+         }
+         return notes[0]->SetNoteString(NoteElementTag::BodyText, std::u16string(300, u'x')) &&
+                notes[1]->SetColour(5) &&
+                notes[2]->SetNoteString(NoteElementTag::NoteTitle, std::u16string(90, u'y')) &&
+                StoreRecord::SaveRecords(records);
+     }},
+    {"SaveNotesTogetherInFrontOfMegabytes", Start::LargeTail,
+     [](NoteList& list) {
+         const Bytes front = Pattern(700, 5);
+         const Bytes back = Pattern(kLargeTail + 30, 6);
+         const RecordWrite writes[] = {{0, 0, front}, {1, 0, back}};
+         return list.WriteRecords(writes);
+     }},
     {"RewriteANoteInPlace", Start::SmallFile,
      [](NoteList& list) {
          auto note = list.LoadNote(2);

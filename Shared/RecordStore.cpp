@@ -5,6 +5,8 @@
 #include "Shared/StoreRecord.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <new>
 
 using namespace StoreFormat;
@@ -16,6 +18,91 @@ namespace {
 constexpr uint64_t kMoveBufferBytes = 1 << 20;
 
 constexpr int8_t kMaxNesting = 127;
+
+std::array<uint8_t, kRecordHeaderSize> RecordHeaderBytes(uint16_t marker, uint32_t length,
+                                                         uint32_t capacity, uint16_t kind)
+{
+    std::array<uint8_t, kRecordHeaderSize> bytes{};
+    StoreU16(bytes.data() + kRecordMarkerOffset, marker);
+    StoreU32(bytes.data() + kRecordLengthOffset, length);
+    StoreU32(bytes.data() + kRecordCapacityOffset, capacity);
+    StoreU16(bytes.data() + kRecordKindOffset, kind);
+    return bytes;
+}
+
+// What the file will hold after a run of writes and gaps, worked out before anything is written:
+// a sequence of pieces, each bytes the file holds now, new bytes, or zeros.
+class FileImage {
+public:
+    struct Piece {
+        enum class From { File, Bytes, Zeros } from = From::Zeros;
+        uint64_t source = 0;            // File: where the bytes lie now
+        std::span<const uint8_t> bytes; // Bytes
+        uint64_t length = 0;
+    };
+
+    explicit FileImage(uint64_t size) : m_size(size)
+    {
+        if (size > 0)
+            m_pieces.push_back({Piece::From::File, 0, {}, size});
+    }
+    uint64_t Size() const { return m_size; }
+    const std::vector<Piece>& Pieces() const { return m_pieces; }
+
+    // As the store's gap leaves the file: [at, at + n) keeps what it held (zeros past the end)
+    // and everything from `at` on follows n bytes further up.
+    void InsertGap(uint64_t at, uint64_t n)
+    {
+        std::vector<Piece> pieces = Slice(0, std::min(at + n, m_size));
+        if (at + n > m_size)
+            pieces.push_back({Piece::From::Zeros, 0, {}, at + n - m_size});
+        std::vector<Piece> rest = Slice(at, m_size);
+        pieces.insert(pieces.end(), rest.begin(), rest.end());
+        m_pieces = std::move(pieces);
+        m_size += n;
+    }
+
+    // As a write leaves the file; one past the end leaves zeros before it.
+    void Write(uint64_t at, std::span<const uint8_t> bytes)
+    {
+        std::vector<Piece> pieces = Slice(0, std::min(at, m_size));
+        if (at > m_size)
+            pieces.push_back({Piece::From::Zeros, 0, {}, at - m_size});
+        pieces.push_back({Piece::From::Bytes, 0, bytes, bytes.size()});
+        const uint64_t end = at + bytes.size();
+        std::vector<Piece> rest = Slice(std::min(end, m_size), m_size);
+        pieces.insert(pieces.end(), rest.begin(), rest.end());
+        m_pieces = std::move(pieces);
+        m_size = std::max(m_size, end);
+    }
+
+private:
+    std::vector<Piece> Slice(uint64_t begin, uint64_t end) const
+    {
+        std::vector<Piece> out;
+        uint64_t pos = 0;
+        for (const Piece& piece : m_pieces) {
+            const uint64_t from = std::max(begin, pos);
+            const uint64_t to = std::min(end, pos + piece.length);
+            if (from < to) {
+                Piece part = piece;
+                part.length = to - from;
+                if (piece.from == Piece::From::File)
+                    part.source += from - pos;
+                else if (piece.from == Piece::From::Bytes)
+                    part.bytes = piece.bytes.subspan(from - pos, part.length);
+                out.push_back(part);
+            }
+            pos += piece.length;
+            if (pos >= end)
+                break;
+        }
+        return out;
+    }
+
+    std::vector<Piece> m_pieces;
+    uint64_t m_size;
+};
 
 } // namespace
 
@@ -293,12 +380,9 @@ std::optional<RecordStore::RecordHeader> RecordStore::ReadRecordHeaderAt(uint64_
 
 bool RecordStore::WriteRecordHeader()
 {
-    std::array<uint8_t, kRecordHeaderSize> bytes{};
-    StoreU16(bytes.data() + kRecordMarkerOffset, m_current.marker);
-    StoreU32(bytes.data() + kRecordLengthOffset, m_current.length);
-    StoreU32(bytes.data() + kRecordCapacityOffset, m_current.capacity);
-    StoreU16(bytes.data() + kRecordKindOffset, m_current.kind);
-    return WriteAt(static_cast<uint64_t>(m_currentOffset), bytes);
+    return WriteAt(
+        static_cast<uint64_t>(m_currentOffset),
+        RecordHeaderBytes(m_current.marker, m_current.length, m_current.capacity, m_current.kind));
 }
 
 uint64_t RecordStore::EndOfCurrentRecord() const
@@ -405,21 +489,24 @@ bool RecordStore::MoveUp(uint64_t at, uint64_t n)
         std::array<uint8_t, kMoveChunk> zeros{};
         return WriteAt(end + n - step, std::span(zeros).first(step));
     }
+    return Preserve(at + n, end - at) && CopyUp(at, at + n, end - at);
+}
+
+bool RecordStore::CopyUp(uint64_t from, uint64_t to, uint64_t length)
+{
     std::span<uint8_t> buffer;
     try {
-        buffer = MoveBuffer(step, end - at);
+        buffer = MoveBuffer(std::min(to - from, kMoveChunk), length);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!Preserve(at + n, end - at))
-        return false;
     // From the end backwards, so that nothing is overwritten before it has been read.
-    while (end > at) {
-        uint64_t pos = end - std::min<uint64_t>(buffer.size(), end - at);
-        auto piece = buffer.first(end - pos);
-        if (!ReadBytes(pos, piece) || !WriteAt(pos + n, piece))
+    for (uint64_t left = length; left > 0;) {
+        const uint64_t size = std::min<uint64_t>(buffer.size(), left);
+        left -= size;
+        auto piece = buffer.first(size);
+        if (!ReadBytes(from + left, piece) || !WriteAt(to + left, piece))
             return false;
-        end = pos;
     }
     return true;
 }
@@ -561,6 +648,116 @@ bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t
         }
     }
     return EndChange(ok);
+}
+
+bool RecordStore::WriteRecords(std::span<const RecordWrite> writes)
+{
+    for (const RecordWrite& write : writes)
+        if (write.data.size() > UINT32_MAX)
+            return false;
+    if (!BeginChange())
+        return false;
+    bool grows = false;
+    bool ok = WriteGrowingRecords(writes, grows);
+    if (grows) {
+        EmptyRecordCache();
+    } else {
+        // Nothing moves: each record is rewritten in place, only where its bytes differ.
+        for (const RecordWrite& write : writes)
+            ok = ok && WriteRecord(write.n, write.kind, write.data);
+    }
+    return EndChange(ok);
+}
+
+// Works out what WriteRecord of each in turn would leave in the file, then, when any record grows,
+// writes that in one pass: `grows` says whether it did. Only the headers of the records written are
+// read; the rest of the file stays where it is until its single move.
+bool RecordStore::WriteGrowingRecords(std::span<const RecordWrite> writes, bool& grows)
+{
+    struct Placed {
+        uint64_t offset = 0;
+        RecordHeader header;
+    };
+    std::map<uint16_t, Placed> records;
+    for (const RecordWrite& write : writes)
+        records.emplace(write.n, Placed{});
+    // In record order, so that the chain is walked once.
+    for (auto& [n, placed] : records) {
+        if (!SeekRecord(n))
+            return false;
+        placed = {static_cast<uint64_t>(m_currentOffset), m_current};
+    }
+
+    FileImage image(m_fileSize);
+    std::deque<std::array<uint8_t, kRecordHeaderSize>> headers;
+    for (const RecordWrite& write : writes) {
+        Placed& placed = records.at(write.n);
+        RecordHeader& header = placed.header;
+        const auto length = static_cast<uint32_t>(write.data.size());
+        const uint64_t contents = placed.offset + kRecordHeaderSize;
+        if (header.capacity < length) {
+            if (length > UINT32_MAX - kRecordSlack)
+                return false;
+            // As FitCurrentRecordToFile: a last record cut short by the end of the file keeps
+            // what the file holds of it as its capacity.
+            if (contents + header.capacity > image.Size()) {
+                if (header.length > header.capacity || contents + header.length > image.Size())
+                    return false;
+                header.capacity = static_cast<uint32_t>(image.Size() - contents);
+            }
+            const uint32_t capacity = length + kRecordSlack;
+            const uint32_t gap = capacity - header.capacity;
+            image.InsertGap(contents + header.capacity, gap);
+            for (auto later = records.upper_bound(write.n); later != records.end(); ++later)
+                later->second.offset += gap;
+            header.capacity = capacity;
+            grows = true;
+        }
+        header.length = length;
+        header.kind = write.kind;
+        image.Write(placed.offset, headers.emplace_back(RecordHeaderBytes(
+                                       header.marker, length, header.capacity, write.kind)));
+        image.Write(contents, write.data);
+    }
+    if (!grows)
+        return true;
+
+    // Where each piece goes; a piece of the file that stays where it is needs no write.
+    using From = FileImage::Piece::From;
+    std::vector<std::pair<uint64_t, const FileImage::Piece*>> moves;
+    uint64_t at = 0;
+    for (const FileImage::Piece& piece : image.Pieces()) {
+        if (piece.from != From::File || piece.source != at)
+            moves.emplace_back(at, &piece);
+        at += piece.length;
+    }
+    // Everything to be overwritten is saved first, so that the journal is made durable once.
+    for (const auto& [to, piece] : moves)
+        if (!Preserve(to, piece->length))
+            return false;
+    // From the end backwards: bytes of the file only ever move up, and every piece lands above
+    // where the pieces below it come from, so none is overwritten before it has been copied.
+    const std::array<uint8_t, kMoveChunk> zeros{};
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+        const auto& [to, piece] = *it;
+        bool ok = true;
+        switch (piece->from) {
+        case From::File:
+            ok = piece->source < to && CopyUp(piece->source, to, piece->length);
+            break;
+        case From::Bytes:
+            ok = WriteAt(to, piece->bytes);
+            break;
+        case From::Zeros:
+            for (uint64_t done = 0; ok && done < piece->length; done += kMoveChunk)
+                ok = WriteAt(to + done,
+                             std::span(zeros).first(std::min(kMoveChunk, piece->length - done)));
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Rewrites the current record within its capacity, writing only the bytes that differ from the

@@ -32,6 +32,13 @@ struct StoreProblem {
     std::error_code error; // the system's reason, when it gave one
 };
 
+// One record to write with RecordStore::WriteRecords.
+struct RecordWrite {
+    uint16_t n = 0;
+    uint16_t kind = 0;
+    std::span<const uint8_t> data;
+};
+
 // Off writes straight into the note file, as the store did before it kept a journal: a crash in
 // the middle of a change can then tear the file. Only benchmarks and tests use it, to measure what
 // the journal costs and to build large files quickly.
@@ -65,6 +72,10 @@ public:
     // that need only the start of every record. The number of bytes read; none when it cannot be read.
     std::optional<size_t> ReadRecordStart(uint16_t n, std::span<uint8_t> destination);
     bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data);
+    // The writes in turn as one change: the file ends up byte for byte as WriteRecord of each in
+    // that order would leave it, but the rest of the file moves once for all the records that
+    // grow, not once per record. On any failure none of them is written.
+    bool WriteRecords(std::span<const RecordWrite> writes);
     bool InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record);
     bool DeleteRecord(uint16_t n);
 
@@ -131,6 +142,8 @@ private:
     bool FitCurrentRecordToFile();
     bool Grow(uint16_t n, uint32_t length);
     bool Overwrite(uint16_t kind, std::span<const uint8_t> data);
+    bool WriteGrowingRecords(std::span<const RecordWrite> writes, bool& grows);
+    bool CopyUp(uint64_t from, uint64_t to, uint64_t length);
 
     std::string m_path;
     StoreFileSystem& m_files;

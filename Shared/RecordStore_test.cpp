@@ -130,6 +130,90 @@ TEST_F(RecordStoreTest, RewritingGrowsOnlyWhenCapacityIsExceeded)
               Cat({U16(1), U32(200), U32(300), U16(0)}));
 }
 
+// Bytes that tell every position apart, so that a byte moved to the wrong place shows.
+Bytes Distinct(size_t n, uint8_t seed)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(seed * 31 + i * 7 + (i >> 8));
+    return b;
+}
+
+TEST_F(RecordStoreTest, WritingRecordsTogetherLeavesTheFileAsWritingThemOneByOne)
+{
+    const std::vector<RecordSpec> four = {
+        {Distinct(40, 1), 60}, {Distinct(30, 2), 50}, {Distinct(20, 3), 40}, {Distinct(10, 4), 30}};
+    const Bytes small = NoteFileBytes(4, Distinct(20, 9), four);
+    // The last record's slack runs 10 bytes past the end of the file.
+    const Bytes cut(small.begin(), small.end() - 10);
+    const Bytes large = NoteFileBytes(
+        0, {}, {{Distinct(50, 5), 150}, {Distinct((1 << 20) + 3000, 6), (1 << 20) + 3000}});
+    struct Write {
+        uint16_t n;
+        uint16_t kind;
+        Bytes data;
+    };
+    struct Case {
+        const char* what;
+        const Bytes& file;
+        std::vector<Write> writes;
+    };
+    const Case cases[] = {
+        {"two records grow", small, {{0, 0, Distinct(200, 10)}, {2, 0, Distinct(100, 11)}}},
+        {"every record grows, the gaps reaching past the end of the file",
+         small,
+         {{0, 0, Distinct(500, 12)},
+          {1, 0, Distinct(300, 13)},
+          {2, 0, Distinct(90, 14)},
+          {3, 0, Distinct(2000, 15)}}},
+        {"one record grows twice, another is rewritten in place with its kind",
+         small,
+         {{1, 0, Distinct(80, 16)}, {3, 2, Distinct(5, 17)}, {1, 0, Distinct(250, 18)}}},
+        {"an earlier record grows over the slack of one already grown",
+         small,
+         {{1, 0, Distinct(60, 19)}, {0, 0, Distinct(700, 20)}}},
+        {"a record shrinks in place while another grows",
+         small,
+         {{2, 0, Distinct(3, 21)}, {0, 1, Distinct(61, 22)}}},
+        {"nothing grows", small, {{2, 1, Distinct(15, 23)}, {0, 0, Distinct(40, 1)}}},
+        {"a last record cut short grows",
+         cut,
+         {{3, 0, Distinct(100, 24)}, {1, 0, Distinct(100, 25)}}},
+        {"megabytes move behind the first record",
+         large,
+         {{0, 0, Distinct(400, 26)}, {1, 0, Distinct((1 << 20) + 3500, 27)}}},
+    };
+    const std::string together = folder.Path("together.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, c.file);
+        WriteFileBytes(together, c.file);
+        {
+            RecordStore store(path);
+            for (const Write& w : c.writes)
+                ASSERT_TRUE(store.WriteRecord(w.n, w.kind, w.data));
+        }
+        std::vector<RecordWrite> writes;
+        for (const Write& w : c.writes)
+            writes.push_back({w.n, w.kind, w.data});
+        RecordStore store(together);
+        ASSERT_TRUE(store.WriteRecords(writes));
+        EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(path));
+        EXPECT_EQ(store.CountRecords(), c.file == large ? 2 : 4);
+    }
+}
+
+TEST_F(RecordStoreTest, RecordsWrittenTogetherAreAllWrittenOrNone)
+{
+    const Bytes before = NoteFileBytes(0, {}, {{Distinct(40, 1), 60}, {Distinct(30, 2), 50}});
+    WriteFileBytes(path, before);
+    RecordStore store(path);
+    const Bytes grown = Distinct(300, 3);
+    const RecordWrite missing[] = {{0, 0, grown}, {2, 0, grown}};
+    EXPECT_FALSE(store.WriteRecords(missing)) << "there is no record 2";
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
 TEST_F(RecordStoreTest, RecordKindSurvivesWritesAndReads)
 {
     RecordStore store(path);

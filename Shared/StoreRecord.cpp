@@ -3,6 +3,7 @@
 #include "Shared/RecordStore.h"
 
 #include <new>
+#include <vector>
 
 void StoreRecord::AttachBuffer(RecordStore* store, uint16_t index, std::vector<uint8_t> buffer)
 {
@@ -50,5 +51,23 @@ bool StoreRecord::SaveRecord()
     if (!m_store->WriteRecord(m_index, m_kind, m_buffer))
         return false;
     m_changed = false;
+    return true;
+}
+
+bool StoreRecord::SaveRecords(std::span<StoreRecord* const> records)
+{
+    if (records.empty())
+        return true;
+    RecordStore* store = records.front()->m_store;
+    std::vector<RecordWrite> writes;
+    for (const StoreRecord* record : records) {
+        if (!store || record->m_store != store || record->m_index == kNoRecord)
+            return false;
+        writes.push_back({record->m_index, record->m_kind, record->m_buffer});
+    }
+    if (!store->WriteRecords(writes))
+        return false;
+    for (StoreRecord* record : records)
+        record->m_changed = false;
     return true;
 }

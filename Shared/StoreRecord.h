@@ -39,6 +39,10 @@ public:
     void EndAccess();
 
     bool SaveRecord();
+    // Saves records of one store as one change (RecordStore::WriteRecords): the file ends up as
+    // saving each in turn would leave it, with the rest of the file moved once. All are unchanged
+    // afterwards, or none was written and all stay changed.
+    static bool SaveRecords(std::span<StoreRecord* const> records);
     // Forgets the changes in memory, so the record is not written when it goes: for a record that
     // was deleted from its store, whose number may now belong to another.
     void DiscardChanges() { m_changed = false; }

@@ -1,7 +1,12 @@
 #include "app/NoteThumbnail.h"
 
 #include "Shared/Note.h"
+#include "Shared/NoteList.h"
 #include "platform/gdi/Painter.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,34 @@ std::optional<gdi::Dib> ReadDrawing(Note& note, const DisplayInfo& display, uint
     return drawing;
 }
 
+// The drawing reduced to the button's size and whether it went into the note as its thumbnail (in
+// memory: the caller saves the note). None when the drawing cannot be read.
+struct Reduced {
+    gdi::Dib picture;
+    bool written = false;
+};
+
+std::optional<Reduced> ReduceDrawing(Note& note, uint32_t mode, gdi::Size button,
+                                     const DisplayInfo& display)
+{
+    auto drawing = ReadDrawing(note, display, mode);
+    auto thumbnail = drawing && button.width > 0 && button.height > 0
+                         ? CreateScreenDIBSection(display, button.height, button.width)
+                         : std::nullopt;
+    if (!thumbnail)
+        return std::nullopt;
+    gdi::Painter painter(*thumbnail);
+    // Averaging keeps thin strokes that picking single pixels would drop.
+    painter.StretchCopy({0, 0, button.width, button.height}, *drawing,
+                        {0, 0, drawing->Width(), drawing->Height()}, gdi::StretchMode::Average);
+    BitmapHeader header;
+    const bool written = note.WriteThumbnail(
+        header, thumbnail->Bytes(), static_cast<uint16_t>(button.height),
+        static_cast<uint16_t>(button.width), static_cast<uint32_t>(thumbnail->Stride()),
+        static_cast<uint16_t>(thumbnail->BitsPerPixel()), static_cast<uint16_t>(mode));
+    return Reduced{std::move(*thumbnail), written};
+}
+
 } // namespace
 
 ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo& display)
@@ -51,32 +84,50 @@ ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo
     }
     uint32_t mode = 0;
     if (note.GetBitmapMode(mode)) {
-        auto drawing = ReadDrawing(note, display, mode);
-        auto thumbnail = drawing && button.width > 0 && button.height > 0
-                             ? CreateScreenDIBSection(display, button.height, button.width)
-                             : std::nullopt;
-        if (!thumbnail) {
+        auto reduced = ReduceDrawing(note, mode, button, display);
+        if (!reduced) {
             // A drawing that cannot be read is never cached as a picture of nothing.
             face.kind = ThumbnailFace::Kind::NoDrawing;
             return face;
         }
-        gdi::Painter painter(*thumbnail);
-        // Averaging keeps thin strokes that picking single pixels would drop.
-        painter.StretchCopy({0, 0, button.width, button.height}, *drawing,
-                            {0, 0, drawing->Width(), drawing->Height()}, gdi::StretchMode::Average);
-        BitmapHeader header;
-        face.saved =
-            note.WriteThumbnail(
-                header, thumbnail->Bytes(), static_cast<uint16_t>(button.height),
-                static_cast<uint16_t>(button.width), static_cast<uint32_t>(thumbnail->Stride()),
-                static_cast<uint16_t>(thumbnail->BitsPerPixel()), static_cast<uint16_t>(mode)) &&
-            note.SaveRecord();
+        face.saved = reduced->written && note.SaveRecord();
         face.kind = ThumbnailFace::Kind::Made;
-        face.picture = std::move(thumbnail);
+        face.picture = std::move(reduced->picture);
         return face;
     }
     const uint16_t kind = note.GetRecordKind();
     face.kind =
         kind == 0 || kind == 2 ? ThumbnailFace::Kind::NoDrawing : ThumbnailFace::Kind::FrameOnly;
     return face;
+}
+
+bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
+                            const DisplayInfo& display)
+{
+    // One bracket: the note file is opened once for all the notes.
+    if (!notes.Start())
+        return false;
+    std::vector<std::unique_ptr<Note>> loaded;
+    std::vector<StoreRecord*> made;
+    for (int n = std::max(first, 0); n < first + count; ++n) {
+        Note* note = current && current->GetRecordIndex() == n ? current : nullptr;
+        if (!note) {
+            loaded.push_back(notes.LoadNote(static_cast<uint16_t>(n)));
+            note = loaded.back().get();
+        }
+        uint32_t mode = 0;
+        if (!note || ReadCachedThumbnail(*note, display) || !note->GetBitmapMode(mode))
+            continue;
+        if (auto reduced = ReduceDrawing(*note, mode, button, display); reduced && reduced->written)
+            made.push_back(note);
+    }
+    const bool stored = StoreRecord::SaveRecords(made);
+    if (!stored) {
+        // Only a cache: the buttons make their thumbnails again when they paint.
+        for (auto& note : loaded)
+            if (note)
+                note->DiscardChanges();
+    }
+    notes.Stop();
+    return stored;
 }

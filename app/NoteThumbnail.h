@@ -1,7 +1,8 @@
 // The picture a thumbnail button shows for a note: the thumbnail cached in the note, or else one
 // made from the note's drawing at the button's size and stored in the note at once, so later paints
 // never decode the full drawing. A note without a readable picture shows the blank-page picture and
-// caches nothing.
+// caches nothing. A view about to show several notes stores their missing thumbnails together,
+// so that the rest of a large note file moves once rather than once per note.
 #pragma once
 
 #include "app/ScreenBitmap.h"
@@ -11,6 +12,7 @@
 #include <optional>
 
 class Note;
+class NoteList;
 
 struct ThumbnailFace {
     enum class Kind {
@@ -25,3 +27,10 @@ struct ThumbnailFace {
 };
 
 ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo& display);
+
+// Makes the thumbnails that notes first .. first + count - 1 lack, as their buttons' first paint
+// would, and stores them in one change before the buttons paint: the note file ends up as storing
+// them one by one would leave it. `current`, when it is one of those notes, gets its thumbnail
+// itself and is saved. False when they could not be stored (the buttons then make their own).
+bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
+                            const DisplayInfo& display);

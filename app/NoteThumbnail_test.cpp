@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 constexpr DisplayInfo kDisplay{16, 96};
@@ -20,7 +22,7 @@ protected:
     // A note on file whose drawing is white with one black line across its middle.
     uint16_t AddNoteWithLine()
     {
-        uint16_t index = 0;
+        uint16_t index = StoreRecord::kNoRecord;
         auto note = list.CreateNote(index);
         auto drawing = gdi::Dib::Create(240, 268, 16);
         gdi::Painter painter(*drawing);
@@ -115,6 +117,52 @@ TEST_F(NoteThumbnailTest, ANoteWithoutADrawingShowsTheBlankPageOnlyForItsKinds)
     EXPECT_EQ(ThumbnailForButton(*other, kButton, kDisplay).kind, ThumbnailFace::Kind::NoDrawing);
     other->SetRecordKind(1);
     EXPECT_EQ(ThumbnailForButton(*other, kButton, kDisplay).kind, ThumbnailFace::Kind::FrameOnly);
+}
+
+TEST_F(NoteThumbnailTest, ThumbnailsStoredTogetherLeaveTheFileAsEachFirstPaintWould)
+{
+    // A drawing, no drawing, a drawing already painted once, and a drawing in the current note.
+    AddNoteWithLine();
+    uint16_t bare = StoreRecord::kNoRecord;
+    list.CreateNote(bare);
+    ThumbnailForButton(*list.LoadNote(AddNoteWithLine()), kButton, kDisplay);
+    const uint16_t last = AddNoteWithLine();
+    list.CloseFile();
+    const std::string onePath = folder.Path("one-by-one.dat");
+    std::filesystem::copy_file(folder.Path("Jexto.dat"), onePath);
+    {
+        NoteList oneByOne(onePath);
+        auto current = oneByOne.LoadNote(last);
+        for (uint16_t n = 0; n < last; ++n)
+            ThumbnailForButton(*oneByOne.LoadNote(n), kButton, kDisplay);
+        ThumbnailForButton(*current, kButton, kDisplay);
+    }
+
+    auto current = list.LoadNote(last);
+    ASSERT_TRUE(StoreMissingThumbnails(list, current.get(), 0, last + 1, kButton, kDisplay));
+    EXPECT_TRUE(current->HasThumbnail());
+    EXPECT_FALSE(current->IsChanged());
+    list.CloseFile();
+    const Bytes together = ReadFileBytes(folder.Path("Jexto.dat"));
+    EXPECT_EQ(together, ReadFileBytes(onePath));
+    // The paints that follow draw from what was stored and write nothing.
+    for (uint16_t n = 0; n <= last; ++n)
+        EXPECT_EQ(ThumbnailForButton(*list.LoadNote(n), kButton, kDisplay).kind,
+                  n == bare ? ThumbnailFace::Kind::NoDrawing : ThumbnailFace::Kind::Cached);
+    list.CloseFile();
+    EXPECT_EQ(ReadFileBytes(folder.Path("Jexto.dat")), together);
+}
+
+TEST_F(NoteThumbnailTest, ThumbnailsThatCannotBeStoredTogetherAreSaidSoAndWriteNothing)
+{
+    const uint16_t n = AddNoteWithLine();
+    list.CloseFile();
+    const Bytes before = ReadFileBytes(folder.Path("Jexto.dat"));
+    RecordStore holder(folder.Path("Jexto.dat"));
+    ASSERT_TRUE(holder.Start());
+    EXPECT_FALSE(StoreMissingThumbnails(list, nullptr, n, 1, kButton, kDisplay));
+    holder.Stop();
+    EXPECT_EQ(ReadFileBytes(folder.Path("Jexto.dat")), before);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// The summary views' thumbnails on a large note file: the first paint of nine cells whose notes
-// have no thumbnail yet (each made, stored, and so grows its record and moves the file's tail),
-// beside the same on a file of only those nine notes (the difference is the tail moves), and the
-// paint of nine cells from cached thumbnails, which is also what one scroll step repaints.
+// The thumbnail matrix on a large note file. The first paint of nine cells whose notes have no
+// thumbnail yet: each is made and stored, which grows its record and moves the file's tail; the
+// thumbnails stored one by one (a move per note) or together before the paint (one move), each
+// beside the same on a file of only those nine notes in the same run, whose difference gives the
+// share of the time that is tail moves (counter tail_moves_pct). Then one scroll step of a 3 x 3
+// grid, by a row onto three notes without thumbnails and onto notes that all have theirs (the
+// same as a paint from cached thumbnails).
 #include "bench/BenchStatistics.h"
 #include "Shared/NoteList.h"
 #include "app/NoteThumbnail.h"
@@ -11,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@ namespace {
 
 constexpr DisplayInfo kDisplay{16, 96};
 constexpr gdi::Size kCell{50, 50};
+constexpr int kCells = 9;
+constexpr int kColumns = 3;
 // The bitmap mode whose pixels are always stored as they are.
 constexpr uint16_t kStoredUncoded = 3;
 
@@ -31,12 +37,12 @@ std::string BenchFile(const std::string& name)
 const std::string& NoteFile(int count)
 {
     static std::string paths[2];
-    std::string& path = paths[count > 9 ? 1 : 0];
+    std::string& path = paths[count > kCells ? 1 : 0];
     if (!path.empty())
         return path;
     path = BenchFile("summary-" + std::to_string(count) + ".dat");
     std::filesystem::remove(path);
-    NoteList list(path);
+    NoteList list(path, PosixFileSystem(), Journaling::Off);
     auto drawing = gdi::Dib::Create(120, 128, 16);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 120; ++x)
@@ -52,48 +58,93 @@ const std::string& NoteFile(int count)
     return path;
 }
 
-void PaintNineCells(benchmark::State& state, NoteList& list)
+std::string FreshCopy(const std::string& original, const std::string& name)
 {
-    for (uint16_t n = 0; n < 9; ++n) {
-        auto note = list.LoadNote(n);
+    const std::string copy = BenchFile(name);
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+// What the matrix does to show notes first .. first + 8: with `together`, its cells' missing
+// thumbnails stored in one change first; then every cell paints (making and storing its own when
+// it has none).
+void ShowCells(benchmark::State& state, NoteList& list, int first, bool together)
+{
+    if (together && !StoreMissingThumbnails(list, nullptr, first, kCells, kCell, kDisplay))
+        state.SkipWithError("thumbnails not stored");
+    for (int n = first; n < first + kCells; ++n) {
+        auto note = list.LoadNote(static_cast<uint16_t>(n));
         if (!note || !ThumbnailForButton(*note, kCell, kDisplay).picture)
             state.SkipWithError("no thumbnail");
     }
 }
 
+double SecondsToShowOnACopy(benchmark::State& state, int notes, bool together)
+{
+    NoteList list(FreshCopy(NoteFile(notes), "summary-copy.dat"));
+    const auto start = std::chrono::steady_clock::now();
+    ShowCells(state, list, 0, together);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_FirstPaintWithoutThumbnails(benchmark::State& state)
 {
-    const std::string& original = NoteFile(static_cast<int>(state.range(0)));
-    const std::string copy = BenchFile("summary-copy.dat");
+    const bool together = state.range(0) != 0;
+    double share = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::copy_file(original, copy,
-                                   std::filesystem::copy_options::overwrite_existing);
-        NoteList list(copy);
-        state.ResumeTiming();
-        PaintNineCells(state, list);
+        const double large = SecondsToShowOnACopy(state, 1000, together);
+        const double nineNotes = SecondsToShowOnACopy(state, kCells, together);
+        state.SetIterationTime(large);
+        share = 100 * (large - nineNotes) / large;
     }
-    std::filesystem::remove(copy);
+    state.counters["tail_moves_pct"] = share;
+    std::filesystem::remove(BenchFile("summary-copy.dat"));
 }
 BENCHMARK(BM_FirstPaintWithoutThumbnails)
-    ->Arg(1000)
-    ->Arg(9)
+    ->ArgName("together")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 15); });
+
+// One line down of a 3 x 3 grid showing notes 0-8 with their thumbnails: notes 3-11 are shown and
+// 9-11 have none yet.
+void BM_ScrollStepOntoNotesWithoutThumbnails(benchmark::State& state)
+{
+    static const std::string painted = [] {
+        const std::string path = FreshCopy(NoteFile(1000), "summary-painted.dat");
+        NoteList list(path);
+        StoreMissingThumbnails(list, nullptr, 0, kCells, kCell, kDisplay);
+        return path;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        NoteList list(FreshCopy(painted, "summary-copy.dat"));
+        state.ResumeTiming();
+        ShowCells(state, list, kColumns, true);
+    }
+    std::filesystem::remove(BenchFile("summary-copy.dat"));
+}
+BENCHMARK(BM_ScrollStepOntoNotesWithoutThumbnails)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 15); });
 
-void BM_PaintFromCachedThumbnails(benchmark::State& state)
+// A scroll step, or any repaint, of nine cells whose notes all have their thumbnails.
+void BM_ScrollStepOntoNotesWithThumbnails(benchmark::State& state)
 {
-    const std::string copy = BenchFile("summary-cached.dat");
-    std::filesystem::copy_file(NoteFile(1000), copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    NoteList list(copy);
-    PaintNineCells(state, list);
-    for (auto _ : state)
-        PaintNineCells(state, list);
-    std::filesystem::remove(copy);
+    NoteList list(FreshCopy(NoteFile(1000), "summary-cached.dat"));
+    ShowCells(state, list, 0, true);
+    ShowCells(state, list, kColumns, true);
+    int first = 0;
+    for (auto _ : state) {
+        ShowCells(state, list, first, true);
+        first = kColumns - first;
+    }
+    std::filesystem::remove(BenchFile("summary-cached.dat"));
 }
-BENCHMARK(BM_PaintFromCachedThumbnails)
+BENCHMARK(BM_ScrollStepOntoNotesWithThumbnails)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply([](benchmark::internal::Benchmark* b) { PerRunStatistics(b, 30); });

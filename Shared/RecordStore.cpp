@@ -658,7 +658,12 @@ bool RecordStore::WriteRecords(std::span<const RecordWrite> writes)
     if (!BeginChange())
         return false;
     bool grows = false;
-    bool ok = WriteGrowingRecords(writes, grows);
+    bool ok = false;
+    try {
+        ok = WriteGrowingRecords(writes, grows);
+    } catch (const std::bad_alloc&) {
+        // Whatever was written goes with the rest of the change.
+    }
     if (grows) {
         EmptyRecordCache();
     } else {

@@ -60,10 +60,14 @@ bool StoreRecord::SaveRecords(std::span<StoreRecord* const> records)
         return true;
     RecordStore* store = records.front()->m_store;
     std::vector<RecordWrite> writes;
-    for (const StoreRecord* record : records) {
-        if (!store || record->m_store != store || record->m_index == kNoRecord)
-            return false;
-        writes.push_back({record->m_index, record->m_kind, record->m_buffer});
+    try {
+        for (const StoreRecord* record : records) {
+            if (!store || record->m_store != store || record->m_index == kNoRecord)
+                return false;
+            writes.push_back({record->m_index, record->m_kind, record->m_buffer});
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     if (!store->WriteRecords(writes))
         return false;

@@ -46,9 +46,9 @@ void CBitmapAndTextButton::DrawItem(ui::Painter& painter, const ui::ButtonState&
     if (const gdi::Dib* icon = ui::Resources::FindPicture(m_nBitmapId)) {
         iconWidth = gdi::ScaleToDpi(icon->Width(), ui::LogPixelsX());
         const int iconHeight = gdi::ScaleToDpi(icon->Height(), ui::LogPixelsY());
-        painter.StretchPixels(*icon, {0, 0, icon->Width(), icon->Height()},
-                              gdi::Rect::FromSize({0, (size.height - iconHeight) / 2},
-                                                  {iconWidth, iconHeight}));
+        painter.StretchPixels(
+            *icon, {0, 0, icon->Width(), icon->Height()},
+            gdi::Rect::FromSize({0, (size.height - iconHeight) / 2}, {iconWidth, iconHeight}));
     }
     const int fontHeight = FontHeight();
     const auto fitted =

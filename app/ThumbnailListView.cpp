@@ -332,7 +332,8 @@ void CJextoThumbnailListView::OnThumbnail(int i)
 {
     ui::Application* app = ui::Application::Current();
     if (ui::FrameWindow* frame = app ? app->MainFrame() : nullptr)
-        frame->Post({JextoMessages().switchNote, GetThumbnailButton(i)->GetNoteIndex(), 0, nullptr});
+        frame->Post(
+            {JextoMessages().switchNote, GetThumbnailButton(i)->GetNoteIndex(), 0, nullptr});
 }
 
 void CJextoThumbnailListView::OnTitle(int i)
@@ -355,7 +356,8 @@ void CJextoThumbnailListView::OnAlarmButton(int i)
         NoteList& notes = doc->GetNoteList();
         // A note that cannot be read leaves the current note as it is: the alarm is set on the
         // note the user tapped or on none.
-        std::unique_ptr<Note> note = notes.LoadNote(static_cast<uint16_t>(m_alarm[i]->GetNoteIndex()));
+        std::unique_ptr<Note> note =
+            notes.LoadNote(static_cast<uint16_t>(m_alarm[i]->GetNoteIndex()));
         if (note && doc->FreeCurrentNote()) {
             doc->SetCurrentNote(std::move(note));
             frame->OnSetAlarm();

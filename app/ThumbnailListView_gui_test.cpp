@@ -313,8 +313,13 @@ TEST_F(ThumbnailListTest, ALockedNoteOrANoAnswerDeletesNothingAndTheLastNoteLeav
         std::vector<std::string> messages;
         bool deleted;
     } const cases[] = {
-        {"locked", 3, 1, true, device::MessageAnswer::Yes,
-         {"This note is locked and cannot be deleted without unlocking it"}, false},
+        {"locked",
+         3,
+         1,
+         true,
+         device::MessageAnswer::Yes,
+         {"This note is locked and cannot be deleted without unlocking it"},
+         false},
         {"not confirmed", 3, 1, false, device::MessageAnswer::No, {confirm}, false},
         {"confirmed", 3, 1, false, device::MessageAnswer::Yes, {confirm}, true},
         {"the only note", 1, 0, false, device::MessageAnswer::Yes, {}, true},

@@ -404,14 +404,22 @@ void RegisterPictures()
         int id;
         const ui::PictureArt& art;
     } const drawn[] = {
-        {IDB_NEW, kNewArt},           {IDB_SWAP_VIEW, kSwapViewArt},
-        {IDB_DELETE, kDeleteArt},     {IDB_ALARM_SET, kAlarmSetArt},
-        {IDB_NO_ALARM, kNoAlarmArt},  {IDB_HAS_VOICE, kHasVoiceArt},
-        {IDB_NO_VOICE, kNoVoiceArt},  {IDB_IMPORT, kImportArt},
-        {IDB_PREVIOUS, kPreviousArt}, {IDB_NEXT, kNextArt},
-        {ID_PEN_ERASER, kEraserArt},  {ID_PEN_TEXT, kTextArt},
-        {kPictureTitle, kTitleArt},   {kPictureText, kPageAndPencilArt},
-        {kPictureNoAlarm, kAlarmClockArt}, {kPictureAlarm, kAlarmClockArt},
+        {IDB_NEW, kNewArt},
+        {IDB_SWAP_VIEW, kSwapViewArt},
+        {IDB_DELETE, kDeleteArt},
+        {IDB_ALARM_SET, kAlarmSetArt},
+        {IDB_NO_ALARM, kNoAlarmArt},
+        {IDB_HAS_VOICE, kHasVoiceArt},
+        {IDB_NO_VOICE, kNoVoiceArt},
+        {IDB_IMPORT, kImportArt},
+        {IDB_PREVIOUS, kPreviousArt},
+        {IDB_NEXT, kNextArt},
+        {ID_PEN_ERASER, kEraserArt},
+        {ID_PEN_TEXT, kTextArt},
+        {kPictureTitle, kTitleArt},
+        {kPictureText, kPageAndPencilArt},
+        {kPictureNoAlarm, kAlarmClockArt},
+        {kPictureAlarm, kAlarmClockArt},
         {kPictureDelete, kWasteBinArt},
     };
     for (const Drawn& picture : drawn)

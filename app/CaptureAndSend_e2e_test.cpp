@@ -202,23 +202,26 @@ protected:
         return drawing;
     }
 
-    // The drawing stored in note 1, once the note file holds it.
+    // The drawing stored in note 1, read once the program has ended: a read while it runs could
+    // hold the note file just as the program stores the note.
     std::optional<gdi::Dib> CaptureNoteDrawing()
     {
-        std::optional<gdi::Dib> drawing;
-        testsupport::WaitUntil([&] {
-            NoteList list(device.NoteFile().string());
-            auto note = list.LoadNote(1);
-            if (!note || !(drawing = StoredDrawing(*note)))
-                return false;
-            EXPECT_EQ(note->GetColour(), kPurpleNote);
-            EXPECT_TRUE(note->GetNoteString(NoteElementTag::NoteTitle));
-            EXPECT_FALSE(note->HasVoice());
-            EXPECT_EQ(note->GetDueTime(), 0u);
-            EXPECT_EQ(list.CountRecords(), 2);
-            return true;
-        });
-        return drawing;
+        NoteList list(device.NoteFile().string());
+        EXPECT_EQ(list.CountRecords(), 2);
+        auto note = list.LoadNote(1);
+        if (!note)
+            return std::nullopt;
+        EXPECT_EQ(note->GetColour(), kPurpleNote);
+        EXPECT_TRUE(note->GetNoteString(NoteElementTag::NoteTitle));
+        EXPECT_FALSE(note->HasVoice());
+        EXPECT_EQ(note->GetDueTime(), 0u);
+        return StoredDrawing(*note);
+    }
+
+    // A screen colour as a note's 16 bits keep it and show it again.
+    static gdi::Colour InNote(gdi::Colour c)
+    {
+        return gdi::ColourFromPixel(gdi::PixelFromColour(c, 16), 16);
     }
 
     // Pixels of the drawing that differ from the screen's top-left area as the note's 16 bits
@@ -228,8 +231,7 @@ protected:
         int differences = 0;
         for (int y = 0; y < drawing.Height(); ++y)
             for (int x = 0; x < drawing.Width(); ++x) {
-                const gdi::Colour want =
-                    gdi::ColourFromPixel(gdi::PixelFromColour(screen.GetColour(x, y), 16), 16);
+                const gdi::Colour want = InNote(screen.GetColour(x, y));
                 if (drawing.GetColour(x, y) != want && differences++ == 0)
                     first = std::to_string(x) + "," + std::to_string(y);
             }
@@ -261,6 +263,16 @@ TEST_F(PicturesEndToEndTest, TovikOnARunningJextoMakesANoteOfTheScreen)
     const auto tovik = testsupport::RunProgram(device.Host(u"\\Program Files\\Jexto\\Tovik.exe"),
                                                {}, Environment());
     EXPECT_EQ(tovik.exitCode, 0) << tovik.errors;
+    // The note view shows the new drawing from its top-left corner: the caption strip, where the
+    // yellow note was.
+    const gdi::Colour caption = InNote(screen.GetColour(4, 4));
+    ASSERT_NE(caption, kYellowOnScreen);
+    EXPECT_TRUE(ui::testing::RunUntil(
+        [&] {
+            return ui::testing::ScreenPixel({area.left + 4, area.top + 4}) == caption;
+        },
+        30000));
+    EXPECT_EQ(jexto->Stop(SIGTERM), 0);
 
     const std::optional<gdi::Dib> drawing = CaptureNoteDrawing();
     ASSERT_TRUE(drawing) << "a second note holds a drawing";
@@ -288,6 +300,17 @@ TEST_F(PicturesEndToEndTest, ACaptureStartMakesANoteOfTheScreenBeforeJextoAppear
         BlockBackground blocks;
         const gdi::Dib screen = ScreenNow();
         auto jexto = StartJexto({"Capture"}, {{"JEXTO_SCREEN", name}});
+        // The note view shows the new drawing from its top-left corner, unlike the screen's own
+        // background there and the yellow note.
+        const gdi::Point probe{ui::LayOutScreen(profile).content.left + 4,
+                               ui::LayOutScreen(profile).content.top + 60};
+        const gdi::Colour drawn = InNote(screen.GetColour(4, 60));
+        ASSERT_NE(drawn, InNote(screen.GetColour(probe.x, probe.y)));
+        ASSERT_NE(drawn, kYellowOnScreen);
+        EXPECT_TRUE(
+            ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(probe) == drawn; }, 30000));
+        EXPECT_EQ(jexto->Stop(SIGTERM), 0);
+
         const std::optional<gdi::Dib> drawing = CaptureNoteDrawing();
         ASSERT_TRUE(drawing) << "a second note holds a drawing";
         ASSERT_EQ(drawing->Width(), profile.width);
@@ -295,7 +318,6 @@ TEST_F(PicturesEndToEndTest, ACaptureStartMakesANoteOfTheScreenBeforeJextoAppear
         std::string first;
         EXPECT_EQ(Differences(*drawing, screen, first), 0) << "first at " << first;
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
-        jexto->Stop(SIGTERM);
     }
 }
 

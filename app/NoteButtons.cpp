@@ -60,13 +60,17 @@ void CBitmapAndTextButton::DrawItem(ui::Painter& painter, const ui::ButtonState&
                          ui::TextAlign::Left, {0, 0, 0}, fontHeight);
 }
 
-void CBitmapAndTextButton::UpdateCaptionFrom(const std::function<void(Note&)>& make)
+void CBitmapAndTextButton::UpdateCaption()
 {
-    m_strCaption.clear();
+    std::unique_ptr<Note> note;
     if (auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument()))
-        if (std::unique_ptr<Note> note =
-                doc->GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex)))
-            make(*note);
+        note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex));
+    UpdateCaption(note.get());
+}
+
+void CBitmapAndTextButton::UpdateCaption(Note* note)
+{
+    MakeCaption(note);
     ShowAndRedraw();
 }
 
@@ -75,14 +79,12 @@ CAlarmButton::CAlarmButton(ui::View& view) : CBitmapAndTextButton(view)
     m_nBitmapId = kPictureNoAlarm;
 }
 
-void CAlarmButton::UpdateCaption()
+void CAlarmButton::MakeCaption(Note* note)
 {
-    m_nBitmapId = kPictureNoAlarm;
-    UpdateCaptionFrom([this](Note& note) {
-        AlarmButtonFace face = AlarmButtonCaption(note.GetDueTime(), device::CurrentClock());
-        m_nBitmapId = face.picture;
-        m_strCaption = std::move(face.caption);
-    });
+    AlarmButtonFace face =
+        AlarmButtonCaption(note ? note->GetDueTime() : 0, device::CurrentClock());
+    m_nBitmapId = face.picture;
+    m_strCaption = std::move(face.caption);
 }
 
 CTextButton::CTextButton(ui::View& view) : CBitmapAndTextButton(view)
@@ -90,11 +92,10 @@ CTextButton::CTextButton(ui::View& view) : CBitmapAndTextButton(view)
     m_nBitmapId = kPictureText;
 }
 
-void CTextButton::UpdateCaption()
+void CTextButton::MakeCaption(Note* note)
 {
-    UpdateCaptionFrom([this](Note& note) {
-        m_strCaption = BodyTextCaption(note.GetNoteString(NoteElementTag::BodyText));
-    });
+    m_strCaption = note ? BodyTextCaption(note->GetNoteString(NoteElementTag::BodyText))
+                        : std::u16string();
 }
 
 CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
@@ -102,11 +103,10 @@ CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
     m_nBitmapId = kPictureTitle;
 }
 
-void CTitleButton::UpdateCaption()
+void CTitleButton::MakeCaption(Note* note)
 {
-    UpdateCaptionFrom([this](Note& note) {
-        m_strCaption = TitleCaption(note.GetNoteString(NoteElementTag::NoteTitle));
-    });
+    m_strCaption = note ? TitleCaption(note->GetNoteString(NoteElementTag::NoteTitle))
+                        : std::u16string();
 }
 
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)

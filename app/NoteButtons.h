@@ -6,7 +6,6 @@
 #include "platform/ui/Controls.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class Note;
@@ -40,12 +39,16 @@ public:
     int GetBitmapId() const { return m_nBitmapId; }
     void DrawItem(ui::Painter& painter, const ui::ButtonState& state) override;
 
+    // Reads note m_nNoteIndex, makes the caption from it, then shows and repaints the button.
+    void UpdateCaption();
+    // The same from the note already read for the row (null: it could not be read).
+    void UpdateCaption(Note* note);
+
 protected:
     // The view's document gives the notes.
     explicit CBitmapAndTextButton(ui::View& view) : m_view(view) {}
-    // Reads note m_nNoteIndex and makes the caption from it, then shows and repaints the button;
-    // a note that cannot be read leaves the caption empty.
-    void UpdateCaptionFrom(const std::function<void(Note&)>& make);
+    // The caption (and icon) for the note, or for none.
+    virtual void MakeCaption(Note* note) = 0;
 
     int m_nBitmapId = 0;
     std::u16string m_strCaption;
@@ -58,21 +61,27 @@ private:
 class CAlarmButton : public CBitmapAndTextButton {
 public:
     explicit CAlarmButton(ui::View& view);
-    void UpdateCaption();
+
+protected:
+    void MakeCaption(Note* note) override;
 };
 
 // The note's body text on one line.
 class CTextButton : public CBitmapAndTextButton {
 public:
     explicit CTextButton(ui::View& view);
-    void UpdateCaption();
+
+protected:
+    void MakeCaption(Note* note) override;
 };
 
 // The note's title, "Untitled" without one.
 class CTitleButton : public CBitmapAndTextButton {
 public:
     explicit CTitleButton(ui::View& view);
-    void UpdateCaption();
+
+protected:
+    void MakeCaption(Note* note) override;
 };
 
 class CThumbnailButton : public CNoteButton {

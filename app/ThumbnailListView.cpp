@@ -89,10 +89,10 @@ int CThumbnailListView::NoteCount() const
     return doc ? doc->CountNotes() : 0;
 }
 
-int CThumbnailListView::RowNote(int i) const
+int CThumbnailListView::RowNote(int i, int count) const
 {
     const int n = m_nFirstRow + i;
-    return i >= 0 && i < m_nVisibleRows && n < NoteCount() ? n : -1;
+    return i >= 0 && i < m_nVisibleRows && n < count ? n : -1;
 }
 
 std::vector<ui::Window*> CThumbnailListView::RowControls(int i) const
@@ -161,21 +161,28 @@ void CThumbnailListView::UpdateListScrollBar()
 
 void CThumbnailListView::FillRows()
 {
+    CJextoDoc* doc = GetJextoDocument();
+    // Counting walks the note file: once per refill. Each row reads its note once for all its
+    // captions, in record order, which the store reaches without going back to the start.
+    const int count = NoteCount();
     for (int i = 0; i < kListRows; ++i) {
-        const int n = RowNote(i);
-        if (n < 0) {
+        const int n = RowNote(i, count);
+        if (n < 0 || !doc) {
             for (ui::Window* control : CThumbnailListView::RowControls(i))
                 control->Show(false);
+            FillRowCaptions(i, nullptr);
             continue;
         }
+        std::unique_ptr<Note> note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(n));
         m_thumbnail[i]->SetNoteIndex(n);
         m_thumbnail[i]->Refresh();
         m_text[i]->SetNoteIndex(n);
-        m_text[i]->UpdateCaption();
+        m_text[i]->UpdateCaption(note.get());
         m_title[i]->SetNoteIndex(n);
-        m_title[i]->UpdateCaption();
+        m_title[i]->UpdateCaption(note.get());
         m_delete[i]->SetNoteIndex(n);
         m_delete[i]->ShowAndRedraw();
+        FillRowCaptions(i, note.get());
     }
 }
 
@@ -301,18 +308,15 @@ void CJextoThumbnailListView::OnUpdate(ui::View* sender, int hint, ui::UpdateObj
     FillRows();
 }
 
-void CJextoThumbnailListView::FillRows()
+void CJextoThumbnailListView::FillRowCaptions(int i, Note* note)
 {
-    CThumbnailListView::FillRows();
-    for (int i = 0; i < kListRows; ++i) {
-        const int n = RowNote(i);
-        if (n < 0) {
-            m_alarm[i]->Show(false);
-            continue;
-        }
-        m_alarm[i]->SetNoteIndex(n);
-        m_alarm[i]->UpdateCaption();
+    // The alarm button goes with the row the base filled, or hid.
+    if (!GetThumbnailButton(i)->IsVisible()) {
+        m_alarm[i]->Show(false);
+        return;
     }
+    m_alarm[i]->SetNoteIndex(GetThumbnailButton(i)->GetNoteIndex());
+    m_alarm[i]->UpdateCaption(note);
 }
 
 void CJextoThumbnailListView::OnFocusChange(bool gained)

@@ -14,6 +14,7 @@
 class CAlarmButton;
 class CDeleteButton;
 class CJextoDoc;
+class Note;
 class CTextButton;
 class CThumbnailButton;
 class CTitleButton;
@@ -47,10 +48,13 @@ protected:
     CJextoDoc* GetJextoDocument() const;
     int NoteCount() const;
     void CalcVisibleRows();
-    // Row i's note number, or -1 when the row shows none.
-    int RowNote(int i) const;
+    // Row i's note number among count notes, or -1 when the row shows none.
+    int RowNote(int i, int count) const;
     // Every control of row i, for moving the row as a whole; the derived class adds its own.
     virtual std::vector<ui::Window*> RowControls(int i) const;
+    // After row i was filled with note (read once for the row) or hidden (null): the captions the
+    // derived class adds.
+    virtual void FillRowCaptions(int, Note*) {}
 
 private:
     void OnDeleteRow(int i);
@@ -76,7 +80,6 @@ public:
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
     // The form and its buttons paint themselves.
     void OnDraw(ui::Painter&) override {}
-    void FillRows() override;
     // The focus given to the view goes on to its scroll bar, whose keys step the list.
     void OnFocusChange(bool gained) override;
 
@@ -84,6 +87,7 @@ public:
 
 protected:
     std::vector<ui::Window*> RowControls(int i) const override;
+    void FillRowCaptions(int i, Note* note) override;
 
 private:
     void OnThumbnail(int i);

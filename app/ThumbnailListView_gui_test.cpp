@@ -436,6 +436,7 @@ TEST_F(ThumbnailListTest, TheAlarmButtonSetsTheAlarmOfItsRowsNoteWhichBecomesCur
     NoteList notes(device.NoteFile().string());
     EXPECT_NE(notes.LoadNote(1)->GetAlarmTime(), 0u);
     EXPECT_EQ(notes.LoadNote(0)->GetAlarmTime(), 0u);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
 } // namespace

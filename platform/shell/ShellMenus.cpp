@@ -8,12 +8,16 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/Window.h"
 
 namespace shell {
 namespace {
 
 using device::ToUtf8;
+
+constexpr char kNothingToMake[] = "Nothing to make";
+constexpr char kNoProgramsRunning[] = "No programs running";
 
 // A menu's items never reach the next menu's commands.
 std::size_t Shown(std::size_t count)
@@ -67,7 +71,7 @@ ui::Menu ShellMenus::NewMenu()
     ui::Menu menu;
     for (std::size_t i = 0; i < Shown(m_newItems.size()); ++i)
         menu.AddCommand(kFirstNewItemCommand + static_cast<int>(i), MenuText(m_newItems[i].text));
-    return WithNoneSaid(std::move(menu), "Nothing to make");
+    return WithNoneSaid(std::move(menu), kNothingToMake);
 }
 
 ui::Menu ShellMenus::StartMenu()
@@ -93,27 +97,34 @@ ui::Menu ShellMenus::TaskMenu()
             menu.AddSeparator();
         menu.AddCommand(kFirstTaskItemCommand + static_cast<int>(i), MenuText(m_tasks[i].label));
     }
-    return WithNoneSaid(std::move(menu), "No programs running");
+    return WithNoneSaid(std::move(menu), kNoProgramsRunning);
 }
 
-int ShellMenus::TrackNewMenu(gdi::Point at)
+ui::Menu ShellMenus::SoftKeys()
 {
-    ui::Menu menu = NewMenu();
-    return ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Bottom,
-                              m_owner);
+    // Each pop-up holds what it says when empty until it is filled as it opens.
+    ui::Menu keys;
+    keys.AddPopup("New", WithNoneSaid({}, kNothingToMake))
+        .AddPopup("Programs", WithNoneSaid({}, kNoProgramsRunning));
+    return keys;
+}
+
+void ShellMenus::FillSoftKeyPopup(ui::SoftKeyBar& bar, ui::Menu& popup, int position)
+{
+    // The window hears of every pop-up it owns, the Start menu too; only the keys' own are filled.
+    ui::Menu& keys = bar.GetMenu();
+    if (position < 0 || position >= keys.Count() || &keys.Item(position).submenu != &popup)
+        return;
+    if (position == 0)
+        popup = NewMenu();
+    else if (position == 1)
+        popup = TaskMenu();
 }
 
 int ShellMenus::TrackStartMenu(gdi::Point at)
 {
     ui::Menu menu = StartMenu();
     return ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Top, m_owner);
-}
-
-int ShellMenus::TrackTaskMenu(gdi::Point at)
-{
-    ui::Menu menu = TaskMenu();
-    return ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Right, ui::VerticalAlign::Bottom,
-                              m_owner);
 }
 
 bool ShellMenus::Carry(int command)

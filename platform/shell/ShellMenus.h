@@ -16,8 +16,9 @@
 #include <vector>
 
 namespace ui {
+class SoftKeyBar;
 class Window;
-}
+} // namespace ui
 
 namespace shell {
 
@@ -36,10 +37,15 @@ public:
     ui::Menu StartMenu();
     ui::Menu TaskMenu();
 
-    // Open the menu at `at` (screen coordinates) and carry out the chosen item; the command, or 0.
-    int TrackNewMenu(gdi::Point at);
+    // The shell window's soft keys: "New" opens the New menu, "Programs" the task-switch list.
+    // The window's OnMenuPopup passes each pop-up to FillSoftKeyPopup with its soft-key bar, its
+    // caption tap opens the Start menu (TrackStartMenu) and its OnCommand passes commands to Carry.
+    static ui::Menu SoftKeys();
+    void FillSoftKeyPopup(ui::SoftKeyBar& bar, ui::Menu& popup, int position);
+
+    // Opens the Start menu with its top left at `at` (screen coordinates) and carries out the
+    // chosen item; the command, or 0.
     int TrackStartMenu(gdi::Point at);
-    int TrackTaskMenu(gdi::Point at);
 
     // Carries out a command of the menus last built; false for any other command.
     bool Carry(int command);

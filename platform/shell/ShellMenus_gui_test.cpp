@@ -28,10 +28,21 @@ using device::RegistryHive;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
 
-// The shell's window as far as the menus need one: it passes the chosen commands on.
+// The shell's window as far as the menus need one: the soft keys, the caption and the commands.
 class ShellHost : public ui::FrameWindow {
 public:
     explicit ShellHost(const device::DeviceRoot& root) : menus(root, *this) {}
+    bool OnCreate() override
+    {
+        SetSoftKeys(ShellMenus::SoftKeys());
+        return true;
+    }
+    void OnMenuPopup(ui::Menu& popup, int position) override
+    {
+        menus.FillSoftKeyPopup(SoftKeys(), popup, position);
+    }
+    // The Start menu opens below the caption.
+    void OnCaptionTap(gdi::Point) override { menus.TrackStartMenu(ClientToScreen({0, 0})); }
     bool OnCommand(int id) override { return menus.Carry(id) || ui::FrameWindow::OnCommand(id); }
     ShellMenus menus;
 };
@@ -95,9 +106,11 @@ protected:
         ASSERT_EQ(server->Find<device::DllRegisterServerEntry>(device::kComRegisterServer)(),
                   device::kOk);
     }
-    // Opens a menu with `track`, saves the screen as `shot` and taps the item at `position`.
-    int OpenAndChoose(const std::function<int()>& track, int position, const std::string& shot)
+    // Taps `opener` (screen coordinates) as a person opens a menu, saves the screen as `shot` once
+    // the menu is up and taps the item at `position`; then waits until the menu has gone.
+    void OpenAndChoose(gdi::Point opener, int position, const std::string& shot)
     {
+        bool chosen = false;
         ui::testing::Script script;
         script.When([] { return !ui::OpenPopupItemRects().empty(); },
                     [&] {
@@ -106,11 +119,19 @@ protected:
                                                                     "/" + shot));
                         }
                         const auto rects = ui::OpenPopupItemRects();
-                        ASSERT_LT(position, static_cast<int>(rects.size()));
+                        chosen = true;
+                        if (position >= static_cast<int>(rects.size())) {
+                            ADD_FAILURE() << "the menu has " << rects.size() << " items";
+                            ui::DismissOpenPopups();
+                            return;
+                        }
                         ui::testing::Tap(ui::testing::Centre(rects[position]));
                     });
         script.Start();
-        return track();
+        ui::testing::Tap(opener);
+        EXPECT_TRUE(
+            ui::testing::RunUntil([&] { return chosen && ui::OpenPopupItemRects().empty(); }));
+        ui::testing::Flush();
     }
     std::string WaitForRecord(const std::string& expected)
     {
@@ -128,8 +149,15 @@ protected:
         }
         return texts;
     }
-    gdi::Point BelowCaption() const { return m_host.ClientToScreen({0, 0}); }
-    gdi::Point AboveSoftKeys() { return {0, m_host.ScreenRect().bottom - 60}; }
+    gdi::Point Caption()
+    {
+        return {m_host.ScreenRect().left + 20, m_host.ClientToScreen({0, 0}).y - 10};
+    }
+    gdi::Point SoftKey(int key)
+    {
+        ui::SoftKeyBar& bar = m_host.SoftKeys();
+        return ui::testing::Centre(bar.KeyRect(key).Offset(bar.ClientToScreen({0, 0})));
+    }
 
     testsupport::TestFolder m_folder;
     device::DeviceRoot m_root{m_folder.Path()};
@@ -154,9 +182,7 @@ TEST_F(ShellMenusTest, ChoosingJextoNoteInTheNewMenuStartsJextoWithNew)
     ui::Menu menu = m_host.menus.NewMenu();
     EXPECT_EQ(Texts(menu), std::vector<std::string>{"Jexto Note"});
 
-    const int chosen = OpenAndChoose([&] { return m_host.menus.TrackNewMenu(AboveSoftKeys()); }, 0,
-                                     "shell-new-menu.png");
-    EXPECT_EQ(chosen, kFirstNewItemCommand);
+    OpenAndChoose(SoftKey(0), 0, "shell-new-menu.png");
     EXPECT_EQ(WaitForRecord("1:New\n"), "1:New\n");
     EXPECT_TRUE(Told().empty());
 }
@@ -165,7 +191,7 @@ TEST_F(ShellMenusTest, ANewMenuServerWhoseLibraryIsGoneIsSaid)
 {
     InstallJexto();
     std::filesystem::remove(Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
-    OpenAndChoose([&] { return m_host.menus.TrackNewMenu(AboveSoftKeys()); }, 0, "");
+    OpenAndChoose(SoftKey(0), 0, "");
     EXPECT_EQ(Told(), std::vector<std::u16string>{
                           u"Jexto Note could not be made: its library \\Program "
                           u"Files\\Jexto\\JextoNewItem.dll is missing. Installing its program "
@@ -183,11 +209,10 @@ TEST_F(ShellMenusTest, TheStartMenuStartsTheChosenShortcutsProgramOrSaysWhyNot)
     ui::Menu menu = m_host.menus.StartMenu();
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"calculator", "Pictures && Videos", "Tovik"}));
 
-    OpenAndChoose([&] { return m_host.menus.TrackStartMenu(BelowCaption()); }, 2,
-                  "shell-start-menu.png");
+    OpenAndChoose(Caption(), 2, "shell-start-menu.png");
     EXPECT_EQ(WaitForRecord("0:\n"), "0:\n") << "Tovik started without a command line";
 
-    OpenAndChoose([&] { return m_host.menus.TrackStartMenu(BelowCaption()); }, 0, "");
+    OpenAndChoose(Caption(), 0, "");
     EXPECT_EQ(Told(),
               std::vector<std::u16string>{u"calculator could not be started: No such file "
                                           u"or directory. Installing it again may mend it."});
@@ -218,12 +243,11 @@ TEST_F(ShellMenusTest, TheTaskSwitchListBringsARunningProgramToTheFrontAndStarts
     ui::Menu menu = m_host.menus.TaskMenu();
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Calendar", "-", "Tovik"}));
     station->RemoveWindow(*front);
-    OpenAndChoose([&] { return m_host.menus.TrackTaskMenu(AboveSoftKeys()); }, 0,
-                  "shell-task-list.png");
+    OpenAndChoose(SoftKey(1), 0, "shell-task-list.png");
     ASSERT_TRUE(station->ForegroundWindow());
     EXPECT_EQ(station->ForegroundWindow()->title, u"Calendar");
 
-    OpenAndChoose([&] { return m_host.menus.TrackTaskMenu(AboveSoftKeys()); }, 2, "");
+    OpenAndChoose(SoftKey(1), 2, "");
     EXPECT_EQ(WaitForRecord("0:\n"), "0:\n");
 
     // A program that ended while its entry was shown.

@@ -15,7 +15,10 @@ namespace detail {
 // The strip at the top of the screen that shows the window's caption.
 class CaptionStrip : public Window {
 public:
-    explicit CaptionStrip(const std::string& caption) : m_caption(caption) {}
+    CaptionStrip(const std::string& caption, TopLevelWindow& owner)
+        : m_caption(caption), m_owner(owner)
+    {
+    }
     bool CreateOn(wxWindow* screen, const gdi::Rect& rect)
     {
         auto* native = new wxWindow(screen, wxID_ANY, ToWx(rect.TopLeft()), ToWx(rect.GetSize()),
@@ -32,9 +35,19 @@ public:
         painter.DrawText(m_caption, {inset, 0, size.width - inset, size.height}, TextAlign::Left,
                          gdi::Colour{255, 255, 255}, gdi::ScaleToDpi(13, dpi), true);
     }
+    // The owner may open a menu: it runs after this handler, as a soft key's press does.
+    void OnPenUp(gdi::Point p) override
+    {
+        if (!ClientRect().Contains(p))
+            return;
+        const gdi::Point onScreen = ClientToScreen(p);
+        TopLevelWindow* owner = &m_owner;
+        RunLater(Handle(), [owner, onScreen](Window&) { owner->OnCaptionTap(onScreen); });
+    }
 
 private:
     const std::string& m_caption;
+    TopLevelWindow& m_owner;
 };
 
 } // namespace detail
@@ -73,7 +86,7 @@ bool TopLevelWindow::CreateScreen(bool dialog)
             close.Veto();
         OnCloseRequest();
     });
-    m_captionStrip = std::make_unique<detail::CaptionStrip>(m_caption);
+    m_captionStrip = std::make_unique<detail::CaptionStrip>(m_caption, *this);
     m_captionStrip->CreateOn(m_screen, layout.title);
     m_softKeys->CreateOn(m_screen, layout.softKeys);
     auto* content =

@@ -40,6 +40,9 @@ public:
     // caption strip, its own area and its soft keys anew.
     void FitScreen();
 
+    // A tap on the caption strip (the device shell's Start), in screen coordinates.
+    virtual void OnCaptionTap(gdi::Point) {}
+
 protected:
     // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.
     bool CreateScreen(bool dialog);

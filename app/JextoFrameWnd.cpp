@@ -66,8 +66,8 @@ void CJextoFrameWnd::MapCommands()
     MapCommand(ID_EDIT_INSERTTIMESTAMP, [this] { OnEditInserttimestamp(); });
     MapCommand(ID_NOTE_EDITTEXT, [this] { OnNoteEdittext(); });
     MapCommand(ID_NOTE_EDITTITLE, [this] { OnNoteEdittitle(); });
-    for (int id : {ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
-        MapCommand(id, [this] { OnNotYetThere(); });
+    MapCommand(ID_NOTE_IMPORTPHOTO, [this] { OnNoteImportphoto(); });
+    MapCommand(ID_NOTE_IMPORTMIROSLIP, [this] { OnNoteImportmiroslip(); });
     MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
     MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
     MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });

@@ -92,6 +92,12 @@ public:
     void OnHelpJextoscreengrab();
     void OnHelpAboutjexto();
     void OnHelpExplainicons();
+    // Picture import (JextoFramePictures.cpp).
+    void OnNoteImportphoto();
+    void OnNoteImportmiroslip();
+    // Puts a picked picture into the current note (a new one when the file holds none); a locked
+    // note, a pick left without a picture and a picture that cannot be read change nothing.
+    void ImportPicture();
     // The note's texts (JextoFrameText.cpp).
     void OnEditInserttimestamp();
     void OnNoteEdittext();

@@ -6,6 +6,7 @@
 #include "app/JextoMessages.h"
 #include "app/NoteMenu.h"
 #include "app/UpdateHints.h"
+#include "app/VOImage.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
@@ -48,6 +49,19 @@ BrowseKey ToBrowseKey(ui::Key key)
 
 } // namespace
 
+gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note)
+{
+    if (note.width <= 0 || note.height <= 0)
+        return {};
+    if (picture.width <= note.width && picture.height <= note.height)
+        return gdi::Rect::FromSize({(note.width - picture.width) / 2, 0}, picture);
+    const float rx = static_cast<float>(picture.width) / static_cast<float>(note.width);
+    const float ry = static_cast<float>(picture.height) / static_cast<float>(note.height);
+    const float s = rx > ry ? 1.0f / rx : 1.0f / ry;
+    return gdi::Rect::FromSize({0, 0}, {static_cast<int>(static_cast<float>(picture.width) * s),
+                                        static_cast<int>(static_cast<float>(picture.height) * s)});
+}
+
 CNoteView::CNoteView() = default;
 CNoteView::~CNoteView() = default;
 
@@ -67,7 +81,10 @@ void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
         NewNote(hint);
         break;
     case HINT_PICTURE_REDUCED:
-        // Imported pictures are drawn here once picture import comes.
+        if (const auto* picture = dynamic_cast<const CVOImage*>(object)) {
+            LoadNoteBitmap();
+            DrawImageReduced(*picture);
+        }
         break;
     case HINT_PICTURE_FULL_SIZE:
         if (auto* picture = dynamic_cast<CapturedScreen*>(object);
@@ -174,4 +191,23 @@ void CNoteView::UpdateNoteMenu(ui::Menu& menu, int)
         if (auto change = RelabelNoteMenuItem(item.text, item.command, locked, hasVoice))
             menu.SetItem(position, change->text, change->command);
     }
+}
+
+void CNoteView::DrawImageReduced(const CVOImage& picture)
+{
+    NoteCanvas* canvas = Canvas();
+    if (!canvas || !Current())
+        return;
+    const gdi::Rect at =
+        ReducedPicturePlacement({picture.GetWidth(), picture.GetHeight()},
+                                {canvas->GetNoteBitmapWidth(), canvas->GetNoteBitmapHeight()});
+    gdi::Painter painter = canvas->Paint();
+    if (at.GetSize() == gdi::Size{picture.GetWidth(), picture.GetHeight()})
+        picture.DrawAt(painter, at.left, at.top, -1, -1);
+    else
+        picture.DrawAt(painter, at.left, at.top, static_cast<int>(at.Width()),
+                       static_cast<int>(at.Height()));
+    SaveNoteBitmap();
+    Invalidate();
+    UpdateNow();
 }

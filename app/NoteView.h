@@ -15,6 +15,12 @@ namespace ui {
 class Menu;
 }
 
+class CVOImage;
+
+// Where an imported picture of the size goes in a note bitmap of the size: at natural size centred
+// at the top when it fits, else shrunk with its proportions to the top-left corner.
+gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note);
+
 class CNoteView : public CJextoBaseView {
 public:
     CNoteView();
@@ -36,6 +42,9 @@ public:
     // The captured picture over the whole drawing (1:1 once the drawing has its size), stored
     // into the note at once.
     void DrawImageFullSize(const CapturedScreen& picture);
+    // An imported picture drawn into the cleared drawing as ReducedPicturePlacement puts it,
+    // stored into the note at once.
+    void DrawImageReduced(const CVOImage& picture);
 
     // Relabels the note menu that is about to open for the current note; position is not used.
     void UpdateNoteMenu(ui::Menu& menu, int position);

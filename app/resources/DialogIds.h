@@ -76,3 +76,12 @@ inline constexpr int IDB_PROGRAM_ICON = 300;
 
 // The product's web page, shown in the about box and at the end of the tips.
 inline constexpr const char* kJextoWebAddress = "https://quorvane.example";
+
+// ---- The picture picker ----
+inline constexpr int IDD_PHOTO_SELECTOR = 223;
+inline constexpr int IDC_PHOTO_CANCEL = 1008;
+inline constexpr int IDC_PHOTO_FOLDER_LIST = 1034;
+inline constexpr int IDC_PHOTO_FOLDER_COMBO = 1049;
+inline constexpr int IDC_PHOTO_SCROLLBAR = 1072;
+// Previews 0 to 8, row by row.
+inline constexpr int kPhotoPreviewIds[9] = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019};

@@ -148,6 +148,25 @@ ui::DialogTemplate AboutTemplate()
     return t;
 }
 
+ui::DialogTemplate PhotoSelectorTemplate()
+{
+    ui::DialogTemplate t;
+    t.units = {137, 154};
+    t.caption = "Select An Image";
+    t.controls = {
+        {IDC_PHOTO_FOLDER_COMBO, ControlKind::DropDownList, "", Units(0, 0, 137, 153), kList},
+        {IDC_PHOTO_FOLDER_LIST, ControlKind::ListBox, "", Units(0, 14, 137, 37),
+         style::Border | style::VerticalScroll | style::Notify | style::TabStop},
+        {IDC_PHOTO_SCROLLBAR, ControlKind::ScrollBar, "", Units(120, 55, 10, 75), style::Vertical},
+        {IDC_PHOTO_CANCEL, ControlKind::Button, "Cancel", Units(85, 138, 50, 14), style::TabStop},
+    };
+    for (int i = 0; i < 9; ++i)
+        t.controls.push_back({kPhotoPreviewIds[i], ControlKind::Button, "",
+                              Units(2 + 38 * (i % 3), 54 + 26 * (i / 3), 34, 25),
+                              style::OwnerDraw});
+    return t;
+}
+
 void RegisterStrings()
 {
     const std::pair<int, const char*> strings[] = {
@@ -226,5 +245,6 @@ void RegisterJextoDialogs()
     ui::Resources::AddDialog(IDD_NOTE_TITLE, TextTemplate("Note Title", "Note Title:", 52));
     ui::Resources::AddDialog(IDD_EXPLAIN_ICONS, ExplainTemplate());
     ui::Resources::AddDialog(IDD_ABOUTBOX, AboutTemplate());
+    ui::Resources::AddDialog(IDD_PHOTO_SELECTOR, PhotoSelectorTemplate());
     RegisterStrings();
 }

@@ -139,13 +139,13 @@ std::optional<std::filesystem::path> DeviceRoot::ToHostPath(std::u16string_view 
 
 std::filesystem::path DeviceRoot::SystemFile(std::string_view name) const
 {
-    return m_hostFolder / ".device" / std::string(name);
+    return m_hostFolder / kSystemFolderName / std::string(name);
 }
 
 bool DeviceRoot::HoldsDevice() const
 {
     std::error_code ec;
-    return std::filesystem::is_directory(m_hostFolder / ".device", ec);
+    return std::filesystem::is_directory(m_hostFolder / kSystemFolderName, ec);
 }
 
 } // namespace device

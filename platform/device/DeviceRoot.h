@@ -15,6 +15,8 @@ namespace device {
 
 // The environment variable that names the device root; it overrides the default.
 inline constexpr const char* kDeviceRootVariable = "JEXTO_DEVICE_ROOT";
+// The folder in the root that holds the device's own state; no device program lists it.
+inline constexpr const char* kSystemFolderName = ".device";
 
 class DeviceRoot {
 public:

@@ -133,4 +133,21 @@ void ProcessPendingEvents();
 // StartToolkit, app.Run with the arguments, StopToolkit; the program's exit code.
 int RunApplication(Application& app, int argc, char** argv);
 
+// The wait cursor of the current application for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (Application* app = Application::Current())
+            app->DoWaitCursor(1);
+    }
+    ~WaitCursor()
+    {
+        if (Application* app = Application::Current())
+            app->DoWaitCursor(-1);
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace ui

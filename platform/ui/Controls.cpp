@@ -330,6 +330,7 @@ void ItemList::Clear()
     if (wxControlWithItems* items = Items(*this))
         items->Clear();
     m_data.clear();
+    ++m_clears;
 }
 
 bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
@@ -347,7 +348,26 @@ bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Re
     auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
                                  ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
     Attach(native, false);
-    Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    // A parent that refills the list when a tap chose an item must not see that tap choose again
+    // among the new items: the toolkit selects under the pen once more when it comes up.
+    Sink().On(*native, wxEVT_LEFT_DOWN, [this](wxEvent& event) {
+        m_pressClears = m_clears;
+        m_inPress = true;
+        event.Skip();
+    });
+    Sink().On(*native, wxEVT_LEFT_UP, [this](wxEvent& event) {
+        event.Skip();
+        // Over once the toolkit has handled the release too.
+        detail::RunLater(Handle(), [](Window& window) {
+            if (auto* list = dynamic_cast<ListBox*>(&window))
+                list->m_inPress = false;
+        });
+    });
+    Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) {
+        if (m_inPress && m_clears != m_pressClears)
+            return;
+        Notify(Notification::SelectionChanged);
+    });
     Sink().On(*native, wxEVT_LISTBOX_DCLICK,
               [this](wxEvent&) { Notify(Notification::DoubleClicked); });
     return true;

@@ -150,6 +150,7 @@ public:
 
 protected:
     std::vector<std::int64_t> m_data;
+    int m_clears = 0; // how often the items were replaced
 };
 
 class DropDownList : public ItemList {
@@ -158,10 +159,16 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
+// A tap chooses one item: when the parent replaces the items while the pen is still down, the
+// pen coming up chooses nothing among the new ones.
 class ListBox : public ItemList {
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
+
+private:
+    bool m_inPress = false;
+    int m_pressClears = 0;
 };
 
 // A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the

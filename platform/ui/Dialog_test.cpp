@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -100,6 +101,11 @@ public:
     }
     std::vector<std::int64_t> received;
     std::vector<std::thread::id> threads;
+    // The list's selection changes run handler.
+    void Bind(int listId, std::function<void()> handler)
+    {
+        MapNotification(listId, Notification::SelectionChanged, std::move(handler));
+    }
     void MapButtonToCancel()
     {
         MapCommand(kButton, [this] { OnCancel(); });
@@ -219,6 +225,45 @@ TEST_F(DialogTest, StandardControlsKeepTheirValues)
     });
     EXPECT_EQ(dialog.DoModal(), kDialogOk);
     EXPECT_EQ(dialog.scrolls, (std::vector<ScrollCode>{ScrollCode::LineDown}));
+}
+
+// A parent that refills a list when one of its items is chosen (a folder list entering the
+// folder): the tap that chose it chooses nothing among the new items.
+TEST_F(DialogTest, ATapChoosesOneItemOfAListThatIsRefilledWhileThePenIsDown)
+{
+    DialogTemplate t;
+    t.units = {136, 151};
+    t.controls = {{kList, ControlKind::ListBox, "", Units(4, 4, 100, 60), style::Notify}};
+    int chosen = 0;
+    std::chrono::steady_clock::time_point firstChoice;
+    testing::Script script;
+    ScriptedDialog dialog(t, [&](ScriptedDialog& d) {
+        auto* list = d.GetControlAs<ListBox>(kList);
+        for (const char* name : {"Photos", "Music"})
+            list->AddItem(name);
+        script.Then([&d] {
+                  testing::Tap(d.GetControl(kList)->ClientToScreen({20, 6}));
+              })
+            .When(
+                [&] {
+                    return chosen > 0 && std::chrono::steady_clock::now() - firstChoice >
+                                             std::chrono::milliseconds(500);
+                },
+                [&d] { d.OnCancel(); });
+        script.Start();
+    });
+    dialog.Bind(kList, [&] {
+        auto* list = dialog.GetControlAs<ListBox>(kList);
+        if (list->Selection() < 0)
+            return;
+        if (chosen++ == 0)
+            firstChoice = std::chrono::steady_clock::now();
+        list->Clear();
+        for (const char* name : {"Trip", "Old"})
+            list->AddItem(name);
+    });
+    EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+    EXPECT_EQ(chosen, 1);
 }
 
 TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)

@@ -1,0 +1,89 @@
+// The frame's picture import: a picture file picked with the program's own picker (the device
+// has no system picker) replaces the current note's drawing, colour and title.
+#include "app/JextoFrameWnd.h"
+
+#include "app/JextoApp.h"
+#include "app/JextoDoc.h"
+#include "app/NoteCommands.h"
+#include "app/PhotoSelectorDialog.h"
+#include "app/VOImage.h"
+
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+
+#include <memory>
+
+int PickPictureFile(ui::Window&, std::u16string&)
+{
+    // The device offers no picture picker of its own.
+    return 0;
+}
+
+void CJextoFrameWnd::OnNoteImportphoto()
+{
+    FinishTextEntry();
+    ImportPicture();
+}
+
+void CJextoFrameWnd::OnNoteImportmiroslip()
+{
+    ImportPicture();
+}
+
+void CJextoFrameWnd::ImportPicture()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    CJextoApp* app = JextoApp();
+    if (!doc || !app)
+        return;
+    // Told before the user goes looking for a picture the note would not take.
+    if (Note* note = doc->GetCurrentNote(); note && !note->IsUnlocked()) {
+        ui::ShowMessage("This note is locked and cannot be changed, tap the lock icon to unlock");
+        return;
+    }
+    std::u16string path;
+    std::filesystem::path hostPath;
+    if (PickPictureFile(*this, path) == 0) {
+        auto dialog = std::make_unique<CPhotoSelectorDialog>();
+        if (dialog->DoModal() == ui::kDialogOk) {
+            path = dialog->GetSelectedPath();
+            hostPath = dialog->GetSelectedHostPath();
+        }
+    }
+    if (path.empty())
+        return;
+
+    std::optional<ui::WaitCursor> wait(std::in_place);
+    const NoteBaseSize& base = app->GetNoteBaseSize();
+    const gdi::Size box{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
+    CVOImage picture;
+    // A picture that cannot be used leaves the note as it was.
+    if (const auto message =
+            PictureLoadMessage(picture.Load(app->GetDisplayInfo(), hostPath, box))) {
+        wait.reset();
+        ui::ShowMessage(*message);
+        return;
+    }
+    if (!doc->GetCurrentNote()) {
+        uint16_t index = StoreRecord::kNoRecord;
+        std::unique_ptr<Note> created = doc->GetNoteList().CreateNote(index);
+        if (!created)
+            return;
+        doc->SetCurrentNote(std::move(created));
+    }
+    Note& note = *doc->GetCurrentNote();
+    note.SetColour(doc->GetNoteList().LoadSettings().NewNoteColour);
+    SetNoteTitleToTimestamp(note);
+    note.RemoveAllElements(NoteElementTag::NoteBitmap);
+    note.RemoveAllElements(NoteElementTag::Thumbnail);
+    EnsureNoteView(box.height, box.width, false);
+    doc->UpdateViewsPictureReduced(&picture);
+    const uint32_t due = note.GetDueTime();
+    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
+}

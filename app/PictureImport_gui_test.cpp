@@ -1,0 +1,413 @@
+// Picture import in the program on a device of its own: the import button opens the program's own
+// picker over the device's folders, and a tapped preview's picture becomes the current note's
+// drawing, also in the note file; a locked note and a picture that cannot be read change nothing.
+#include "app/JextoApp.h"
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/JextoTesting.h"
+#include "app/PhotoSelectorDialog.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
+
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/NoteSettings.h"
+#include "Shared/StoreTesting.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/gdi/Dib.h"
+#include "platform/imaging/PictureTesting.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kYellow = 2;
+constexpr uint16_t kPaleBlue = 3;
+constexpr gdi::Colour kRed{255, 0, 0};
+constexpr uint32_t kAlarm = 4000000000u;
+
+const std::pair<device::ScreenProfile, const char*> kProfiles[] = {{{240, 320, 96}, "qvga"},
+                                                                   {{480, 640, 192}, "vga"}};
+
+void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// A note's drawing as stored; none while it holds none.
+std::optional<gdi::Dib> Drawing(Note& note)
+{
+    BitmapHeader stored;
+    if (!note.GetBitmapHeader(stored))
+        return std::nullopt;
+    auto drawing = gdi::Dib::Create(stored.width, stored.height, 16);
+    BitmapHeader header;
+    uint32_t mode = 0;
+    if (!drawing || !note.ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
+                                     static_cast<uint32_t>(drawing->Stride()), 16, mode))
+        return std::nullopt;
+    return drawing;
+}
+
+class PictureImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        // Each test starts where a new run of the program starts: the picker at the root.
+        CPhotoSelectorDialog().SetLastFolder({});
+    }
+    void TearDown() override
+    {
+        Stop();
+        unsetenv(device::kMessageLogVariable);
+    }
+    void Stop()
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        ui::testing::Flush();
+    }
+    CJextoFrameWnd& Start()
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), "");
+        EXPECT_TRUE(app->InitApplication());
+        EXPECT_TRUE(app->CheckSingleInstance());
+        EXPECT_TRUE(app->InitInstance());
+        ui::testing::Flush();
+        return *app->GetMainFrame();
+    }
+    void SetNewNoteColour(uint16_t colour)
+    {
+        NoteList list(device.NoteFile().string());
+        list.LoadSettings().NewNoteColour = colour;
+        ASSERT_TRUE(list.SaveSettings());
+    }
+
+    // The note file as a run of the program that changes nothing leaves it.
+    Bytes FileAfterARunThatChangesNothing()
+    {
+        Start();
+        Stop();
+        return ReadFileBytes(device.NoteFile().string());
+    }
+
+    // Enters the subfolder of the current folder as the user chooses it in the folder list.
+    static void EnterFolder(CPhotoSelectorDialog& picker, const std::string& name)
+    {
+        auto* list = picker.GetControlAs<ui::ListBox>(IDC_PHOTO_FOLDER_LIST);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->ItemText(i) == name) {
+                list->SetSelection(i);
+                picker.OnNotify(IDC_PHOTO_FOLDER_LIST, ui::Notification::SelectionChanged);
+                return;
+            }
+        ADD_FAILURE() << "no folder " << name;
+    }
+
+    static CPhotoSelectorDialog* Picker()
+    {
+        return dynamic_cast<CPhotoSelectorDialog*>(ui::Dialog::Running());
+    }
+
+    // Taps the import button of the bar; the picker's steps run once it is up and must close it.
+    struct PickerStep {
+        std::function<bool(CPhotoSelectorDialog&)> ready;
+        std::function<void(CPhotoSelectorDialog&)> act;
+    };
+    void ImportThroughTheButton(ui::ToolBar& bar,
+                                const std::function<void(CPhotoSelectorDialog&)>& steps)
+    {
+        ImportThroughTheButton(bar, {{[](CPhotoSelectorDialog&) { return true; }, steps}});
+    }
+    void ImportThroughTheButton(ui::ToolBar& bar, const std::vector<PickerStep>& steps)
+    {
+        ui::testing::Script script;
+        for (const PickerStep& step : steps)
+            script.When([&] { return Picker() && step.ready(*Picker()); },
+                        [&] { step.act(*Picker()); });
+        script.Start();
+        // A picker whose steps never come closes, so the test fails instead of waiting forever.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        ui::testing::Script guard;
+        guard.When([&] { return Picker() && std::chrono::steady_clock::now() > giveUp; },
+                   [&] {
+                       std::u16string at;
+                       Picker()->CurrentFolder()->GetFullPath(at);
+                       ADD_FAILURE()
+                           << "the picker's steps did not come; it shows " << device::ToUtf8(at);
+                       Picker()->OnCancel();
+                   });
+        guard.Start();
+        const gdi::Rect button = bar.ButtonRect(2);
+        ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(button)));
+        EXPECT_TRUE(ui::testing::RunUntil([&] { return script.Done() && !Picker(); }, 30000));
+        ui::testing::Flush();
+    }
+
+    static void TapPreview(CPhotoSelectorDialog& picker, int index)
+    {
+        CImagePreviewButton* preview = picker.GetPreviewButton(index);
+        ASSERT_TRUE(preview && preview->IsVisible() && preview->GetNode());
+        ui::testing::Tap(preview->ClientToScreen(ui::testing::Centre(preview->ClientRect())));
+    }
+
+    TestDevice device;
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(PictureImportTest, ATappedPreviewBecomesTheNotesDrawingColourAndTitleAndReachesTheFile)
+{
+    for (const auto& [profile, name] : kProfiles) {
+        SCOPED_TRACE(name);
+        const bool first = std::string(name) == kProfiles[0].second;
+        ui::SetScreenProfile(profile);
+        fs::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 50, 50, kAlarm}});
+        SetNewNoteColour(kPaleBlue);
+        {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            ASSERT_TRUE(note && note->SetNoteString(NoteElementTag::BodyText, u"kept"));
+            ASSERT_TRUE(note->SetNoteString(NoteElementTag::NoteTitle, u"Old title"));
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        WriteBytes(device.Host(u"\\My Pictures\\Trip\\trip.bmp"),
+                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(60, 40)));
+        WriteBytes(device.Host(u"\\My Pictures\\Trip\\other.bmp"),
+                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
+        CJextoFrameWnd& frame = Start();
+        const NoteBaseSize& base = app->GetNoteBaseSize();
+        const int noteWidth = base.GetNoteWidth(NOTE_SMALL);
+
+        const auto folderIs = [](const char16_t* path) {
+            return [path](CPhotoSelectorDialog& picker) {
+                std::u16string opened;
+                picker.CurrentFolder()->GetFullPath(opened);
+                return opened == path;
+            };
+        };
+        std::vector<PickerStep> steps;
+        if (first) {
+            // The first folder of the root's list, tapped as the user taps it.
+            steps.push_back({folderIs(u"\\"), [](CPhotoSelectorDialog& picker) {
+                                 ui::Control* list = picker.GetControl(IDC_PHOTO_FOLDER_LIST);
+                                 ui::testing::Tap(list->ClientToScreen({20, 8}));
+                             }});
+            steps.push_back({folderIs(u"\\My Pictures"),
+                             [](CPhotoSelectorDialog& picker) { EnterFolder(picker, "Trip"); }});
+        }
+        steps.push_back({folderIs(u"\\My Pictures\\Trip"), [&](CPhotoSelectorDialog& picker) {
+                             ASSERT_EQ(picker.CurrentFolder()->GetImageCount(), 2);
+                             ui::testing::Flush();
+                             ui::testing::SaveScreenshot(
+                                 std::string(SCREENSHOT_DIR "/jexto-picker-") + name + ".png");
+                             TapPreview(picker, 0); // names descend: trip.bmp first
+                         }});
+        // The second run's picker opens where the first picture was picked.
+        ImportThroughTheButton(*frame.NoteToolBar(), steps);
+
+        Note* note = app->GetDocument()->GetCurrentNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetColour(), kPaleBlue);
+        EXPECT_NE(note->GetNoteString(NoteElementTag::NoteTitle), u"Old title");
+        EXPECT_EQ(note->GetNoteString(NoteElementTag::BodyText), u"kept");
+        EXPECT_EQ(note->GetAlarmTime(), kAlarm);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        EXPECT_EQ(CPhotoSelectorDialog::LastFolder(), u"\\My Pictures\\Trip\\trip.bmp");
+        Stop();
+
+        // At natural size, centred at the top of the note's new colour.
+        NoteList list(device.NoteFile().string());
+        auto stored = list.LoadNote(0);
+        ASSERT_TRUE(stored);
+        const auto drawing = Drawing(*stored);
+        ASSERT_TRUE(drawing.has_value()) << "the picture is in the note file";
+        const int left = (noteWidth - 60) / 2;
+        EXPECT_EQ(drawing->GetColour(left, 0), kRed);
+        EXPECT_EQ(drawing->GetColour(left + 59, 39), gdi::White);
+        EXPECT_EQ(drawing->GetColour(left + 59, 0), (gdi::Colour{0, 255, 0}));
+        EXPECT_EQ(drawing->GetColour(left - 1, 0), NoteColour(kPaleBlue, DisplayInfo{}));
+        EXPECT_EQ(drawing->GetColour(left, 40), NoteColour(kPaleBlue, DisplayInfo{}));
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PictureImportTest, APictureThatCannotBeReadIsSaidAndTheNoteKeepsEverything)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes({{kYellow, 50, 50}});
+    SetNewNoteColour(kPaleBlue);
+    // A JPEG that ends inside its header: the picker shows it as a white preview.
+    WriteBytes(device.Host(u"\\broken.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
+    const Bytes before = FileAfterARunThatChangesNothing();
+    CJextoFrameWnd& frame = Start();
+    ImportThroughTheButton(*frame.NoteToolBar(), [&](CPhotoSelectorDialog& picker) {
+        ASSERT_EQ(picker.CurrentFolder()->GetImageCount(), 1);
+        const gdi::Dib* preview = picker.GetPreviewButton(0)->GetNode()->GetThumbnail();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->GetColour(preview->Width() / 2, preview->Height() / 2), gdi::White);
+        TapPreview(picker, 0);
+    });
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{"This picture is damaged or of a kind that cannot be read. "
+                                       "Your note has not been changed."});
+    Note* note = app->GetDocument()->GetCurrentNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetColour(), kYellow);
+    Stop();
+    EXPECT_EQ(ReadFileBytes(device.NoteFile().string()), before) << "not a byte changed";
+}
+
+TEST_F(PictureImportTest, ALockedNoteIsRefusedBeforeThePickerOpens)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes({{kYellow, 50, 50}});
+    {
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        ASSERT_TRUE(note && note->SetUnlocked(0) && note->SaveRecord());
+    }
+    WriteBytes(device.Host(u"\\a.bmp"),
+               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
+    const Bytes before = FileAfterARunThatChangesNothing();
+    CJextoFrameWnd& frame = Start();
+    bool pickerShown = false;
+    ui::testing::Script script;
+    script.When([] { return Picker() != nullptr; },
+                [&] {
+                    pickerShown = true;
+                    Picker()->OnCancel();
+                });
+    script.Start();
+    for (int command : {ID_NOTE_IMPORTPHOTO, ID_NOTE_IMPORTMIROSLIP})
+        frame.OnCommand(command);
+    ui::testing::Flush();
+    EXPECT_FALSE(pickerShown);
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>(
+                  2, "This note is locked and cannot be changed, tap the lock icon to unlock"));
+    Stop();
+    EXPECT_EQ(ReadFileBytes(device.NoteFile().string()), before);
+}
+
+TEST_F(PictureImportTest, FromTheListTheImportShowsTheNoteWithThePictureAndMakesNoOtherNote)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes({{kYellow, 50, 50}});
+    WriteBytes(device.Host(u"\\a.bmp"),
+               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
+    CJextoFrameWnd& frame = Start();
+    frame.ShowThumbnailList();
+    ui::testing::Flush();
+    ASSERT_NE(frame.ListToolBar(), nullptr);
+    ImportThroughTheButton(*frame.ListToolBar(),
+                           [&](CPhotoSelectorDialog& picker) { TapPreview(picker, 0); });
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    Note* note = app->GetDocument()->GetCurrentNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(app->GetDocument()->GetNoteList().CountRecords(), 1);
+    const auto drawing = Drawing(*note);
+    ASSERT_TRUE(drawing.has_value());
+    EXPECT_EQ(drawing->GetColour((drawing->Width() - 16) / 2, 0), kRed);
+}
+
+TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserLastWas)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes({{kYellow}});
+    for (int i = 0; i < 10; ++i)
+        WriteBytes(device.Host(u"\\A\\B\\p" + std::u16string(1, char16_t(u'0' + i)) + u".gif"),
+                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(4, 4)));
+    fs::create_directories(device.Host(u"\\A\\C"));
+    // Neither is listed, and the FIFO is never opened (the picker would hang on it).
+    ASSERT_EQ(mkfifo(device.Host(u"\\A\\B\\pipe.jpg").c_str(), 0600), 0);
+    fs::create_directory_symlink(".", device.Host(u"\\A\\B\\loop"));
+    Start();
+
+    const auto run = [](const std::function<void(CPhotoSelectorDialog&)>& steps) {
+        CPhotoSelectorDialog picker;
+        ui::testing::Script script;
+        script.When([] { return Picker() != nullptr; }, [&] { steps(*Picker()); });
+        script.Start();
+        const int result = picker.DoModal();
+        EXPECT_TRUE(script.Done());
+        return std::pair{result, picker.GetSelectedPath()};
+    };
+    const auto folderOf = [](const CPhotoSelectorDialog& picker) {
+        std::u16string path;
+        picker.CurrentFolder()->GetFullPath(path);
+        return path;
+    };
+
+    // Entering a folder and cancelling: the next picker opens there.
+    EXPECT_EQ(run([&](CPhotoSelectorDialog& picker) {
+                  EnterFolder(picker, "A");
+                  picker.OnCancel();
+              }).first,
+              ui::kDialogCancel);
+    auto [result, picked] = run([&](CPhotoSelectorDialog& picker) {
+        EXPECT_EQ(folderOf(picker), u"\\A");
+        auto* combo = picker.GetControlAs<ui::DropDownList>(IDC_PHOTO_FOLDER_COMBO);
+        ASSERT_EQ(combo->Count(), 2);
+        EXPECT_EQ(combo->ItemText(0), "My Device");
+        EXPECT_EQ(combo->ItemText(1), " A");
+        EnterFolder(picker, "B");
+        EXPECT_EQ(picker.CurrentFolder()->GetImageCount(), 10);
+        EXPECT_EQ(picker.GetControlAs<ui::ListBox>(IDC_PHOTO_FOLDER_LIST)->Count(), 0);
+        auto* bar = picker.GetControlAs<ui::ScrollBarControl>(IDC_PHOTO_SCROLLBAR);
+        ASSERT_TRUE(bar->IsVisible());
+        EXPECT_EQ(bar->Maximum(), 1);
+        const gdi::Dib* first = picker.GetPreviewButton(3)->GetNode()->GetThumbnail();
+        picker.OnScroll(ui::ScrollCode::LineDown, 0, *bar);
+        EXPECT_EQ(picker.FirstImageIndex(), 3);
+        std::u16string path;
+        picker.GetPreviewButton(0)->GetNode()->GetFullPath(path);
+        EXPECT_EQ(path, u"\\A\\B\\p6.gif") << "pictures 3 to 9 in previews 0 to 6";
+        EXPECT_EQ(picker.GetPreviewButton(0)->GetNode()->GetThumbnail(), first)
+            << "made once, kept";
+        EXPECT_TRUE(picker.GetPreviewButton(6)->IsVisible());
+        EXPECT_FALSE(picker.GetPreviewButton(7)->IsVisible());
+        EXPECT_FALSE(picker.GetPreviewButton(8)->IsVisible());
+        picker.OnScroll(ui::ScrollCode::PageDown, 0, *bar);
+        EXPECT_EQ(picker.FirstImageIndex(), 3) << "the last row stays";
+        // Up through the combo shows the folder from its first row and remembers nothing.
+        combo->SetSelection(0);
+        picker.OnNotify(IDC_PHOTO_FOLDER_COMBO, ui::Notification::SelectionChanged);
+        EXPECT_EQ(folderOf(picker), u"\\");
+        EXPECT_EQ(picker.FirstImageIndex(), 0);
+        EXPECT_FALSE(bar->IsVisible());
+        EnterFolder(picker, "A");
+        EnterFolder(picker, "B");
+        TapPreview(picker, 8);
+    });
+    EXPECT_EQ(result, ui::kDialogOk);
+    EXPECT_EQ(picked, u"\\A\\B\\p1.gif");
+    EXPECT_EQ(run([&](CPhotoSelectorDialog& picker) {
+                  EXPECT_EQ(folderOf(picker), u"\\A\\B") << "the picked picture's folder";
+                  picker.OnCancel();
+              }).first,
+              ui::kDialogCancel);
+}
+
+} // namespace

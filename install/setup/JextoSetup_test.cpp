@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -243,6 +244,33 @@ TEST(PackageInstallerTest, InstallRegistersAndCallsTheSetupLibraryAndUninstallLe
     EXPECT_TRUE(registry->SubkeyNames(device::RegistryHive::LocalMachine, u"").empty());
     // The task-switch entry stays: the list is the shell's.
     EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kTaskSwitch));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PackageInstallerTest, OnAFreshDeviceTovikIsListedInAFreePlaceOfTheShellsList)
+{
+    testsupport::TestFolder folder;
+    const auto install =
+        testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", folder.Path().string(), "install",
+                                                    "--from", JEXTO_PROGRAM_FOLDER});
+    ASSERT_EQ(install.exitCode, 0) << install.errors;
+    auto registry = device::Registry::Open(device::DeviceRoot(folder.Path()).RegistryFile());
+    const auto list = registry->OpenKey(device::RegistryHive::CurrentUser, kTaskSwitch);
+    ASSERT_TRUE(list);
+    std::vector<std::u16string> places;
+    for (uint32_t i = 0;; ++i) {
+        const auto value = list->EnumerateValue(i, 128, 128);
+        if (value.status != device::RegistryStatus::Ok)
+            break;
+        places.push_back(device::StringFromUtf16Bytes(value.data));
+    }
+    // The scan remembers the last free place it passed.
+    ASSERT_EQ(places.size(), 8u);
+    EXPECT_EQ(places.back(), kTovik);
+    EXPECT_EQ(std::count(places.begin(), places.end(), u""), 7);
 }
 
 } // namespace

@@ -28,6 +28,17 @@ std::u16string ShortcutName(std::u16string_view path)
 
 } // namespace
 
+bool EnsureTaskSwitchList(Registry& registry)
+{
+    if (registry.OpenKey(RegistryHive::CurrentUser, kTaskSwitchKey))
+        return true;
+    auto key = registry.CreateKey(RegistryHive::CurrentUser, kTaskSwitchKey);
+    bool ok = key.has_value();
+    for (int place = 1; ok && place <= kTaskSwitchFreePlaces; ++place)
+        ok = key->SetString(ToUtf16(std::to_string(place)), u"") == RegistryStatus::Ok;
+    return ok;
+}
+
 std::vector<TaskSwitchEntry> TaskSwitchList(const DeviceRoot& root, WindowStation& station,
                                             Registry& registry, const ProcessIdentity& shell)
 {

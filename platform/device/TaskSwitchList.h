@@ -16,6 +16,8 @@
 namespace device {
 
 inline constexpr char16_t kTaskSwitchKey[] = u"Software\\Microsoft\\Shell\\TaskSwitch";
+// The free places a device's list starts with, for installers to put their shortcuts in.
+inline constexpr int kTaskSwitchFreePlaces = 8;
 
 struct TaskSwitchEntry {
     std::u16string label;                 // the window's title, or the shortcut's name
@@ -25,6 +27,10 @@ struct TaskSwitchEntry {
 
 // The list as the shell shows it; the windows of `shell`, the process asking, are not in it, nor
 // are windows without a title.
+// Gives a device without a task-switch list its list of free places; a list that is there is
+// left as it is. False when the registry could not be written.
+bool EnsureTaskSwitchList(Registry& registry);
+
 std::vector<TaskSwitchEntry> TaskSwitchList(const DeviceRoot& root, WindowStation& station,
                                             Registry& registry, const ProcessIdentity& shell);
 

@@ -4,6 +4,7 @@
 #include "platform/devicetool/PackageHooks.h"
 #include "platform/device/Registry.h"
 #include "platform/device/Shortcut.h"
+#include "platform/device/TaskSwitchList.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 
@@ -255,6 +256,12 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
         ok = false;
     }
     ok = RegisterComServers(root, true, log, errors) && ok;
+    // The device's shell keeps its task-switch list, where the setup library lists Tovik.
+    if (!device::EnsureTaskSwitchList(*registry)) {
+        errors << "jexto-device: cannot write the shell's task-switch list: "
+               << registry->LastError().text << "\n";
+        ok = false;
+    }
     for (const char16_t* folder : kPackageFolders) {
         std::error_code ec;
         std::filesystem::create_directories(HostPath(root, folder), ec);

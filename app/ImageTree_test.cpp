@@ -224,6 +224,24 @@ TEST_F(PictureDrawingTest, TheBoxOfEachLoadStaysWithItsPicture)
     EXPECT_EQ(target->GetColour(0, 0), gdi::Black) << "an empty box draws nothing";
 }
 
+TEST_F(PictureDrawingTest, DrawAtPlacesThePictureAtNaturalSizeOrStretched)
+{
+    const CVOImage picture = Loaded({4, 2}, {64, 48});
+    auto target = gdi::Dib::Create(20, 20, 16);
+    gdi::Painter painter(*target);
+    painter.FillRect(painter.Bounds(), gdi::Black);
+    EXPECT_EQ(picture.DrawAt(painter, 3, 5, -1, -1), 1);
+    EXPECT_EQ(target->GetColour(3, 5), (gdi::Colour{255, 0, 0}));
+    EXPECT_EQ(target->GetColour(6, 6), gdi::White);
+    EXPECT_EQ(target->GetColour(7, 6), gdi::Black) << "4 x 2 at natural size";
+    painter.FillRect(painter.Bounds(), gdi::Black);
+    picture.DrawAt(painter, 0, 0, 8, 4);
+    EXPECT_EQ(target->GetColour(1, 1), (gdi::Colour{255, 0, 0}));
+    EXPECT_EQ(target->GetColour(7, 3), gdi::White);
+    EXPECT_EQ(target->GetColour(8, 4), gdi::Black) << "stretched to 8 x 4";
+    EXPECT_EQ(CVOImage().DrawAt(painter, 0, 0, -1, -1), 1) << "nothing to draw";
+}
+
 TEST_F(PictureDrawingTest, AFileThatCannotBeUsedLeavesNoPictureAndSaysWhy)
 {
     const fs::path bad = folder.Path() / "bad.jpg";

@@ -4,9 +4,12 @@
 #include "platform/device/InstanceLock.h"
 #include "platform/device/Process.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/shell/DeviceShell.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace devicetool {
@@ -58,7 +61,7 @@ bool FireDueStarts(const device::DeviceRoot& root, std::ostream& log, std::ostre
 }
 
 int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& stop,
-                      std::ostream& log, std::ostream& errors)
+                      std::ostream& log, std::ostream& errors, const std::function<void()>& running)
 {
     // Held for the life of the services; the system drops it when the process ends in any way.
     device::SystemError lockError;
@@ -80,6 +83,8 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
     }
     log << "jexto-device: device services running for " << root.HostFolder().string()
         << "; stop with Ctrl-C" << std::endl;
+    if (running)
+        running();
     while (!stop) {
         // Services of a device that is gone would only serve its leftovers.
         if (!root.HoldsDevice()) {
@@ -93,6 +98,43 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
     }
     log << "jexto-device: device services stopped" << std::endl;
     return 0;
+}
+
+int RunDeviceWithShell(const device::DeviceRoot& root, const std::atomic<bool>& stop,
+                       std::ostream& log, std::ostream& errors)
+{
+    std::atomic<bool> servicesStop{false};
+    std::atomic<bool> servicesEnded{false};
+    std::promise<bool> started;
+    int servicesCode = 0;
+    std::thread services([&] {
+        bool told = false;
+        servicesCode = RunDeviceServices(root, servicesStop, log, errors, [&] {
+            told = true;
+            started.set_value(true);
+        });
+        servicesEnded = true;
+        if (!told)
+            started.set_value(false);
+    });
+    if (!started.get_future().get()) {
+        services.join();
+        return servicesCode;
+    }
+    // The shell's plug-ins reach the device through the environment.
+    setenv("JEXTO_DEVICE_ROOT", root.HostFolder().c_str(), 1);
+    const int shellCode = shell::RunDeviceShell(
+        root, [&] { return stop || servicesEnded; }, log, errors);
+    if (shellCode != 0 && !servicesEnded) {
+        errors << "jexto-device: the device's shell cannot show on this display; the device "
+                  "services run on without it"
+               << std::endl;
+        while (!stop && !servicesEnded)
+            std::this_thread::sleep_for(kLookInterval);
+    }
+    servicesStop = true;
+    services.join();
+    return servicesEnded && servicesCode != 0 ? servicesCode : 0;
 }
 
 } // namespace devicetool

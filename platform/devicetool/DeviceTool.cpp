@@ -5,6 +5,7 @@
 #include "platform/devicetool/DeviceServices.h"
 #include "platform/devicetool/DeviceSettings.h"
 #include "platform/devicetool/DeviceStatus.h"
+#include "platform/shell/DeviceShell.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,9 +13,9 @@
 namespace devicetool {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: jexto-device [--root FOLDER] install [--from FOLDER] | uninstall | run | fire-due | "
-    "status | input-panel up|down | screen PROFILE | help\n";
+constexpr const char* kUsage = "usage: jexto-device [--root FOLDER] install [--from FOLDER] | "
+                               "uninstall | run [--services-only] | fire-due | "
+                               "status | input-panel up|down | screen PROFILE | help\n";
 
 constexpr const char* kHelp =
     "jexto-device: lays out, runs and shows a Jexto device on this machine.\n"
@@ -25,8 +26,10 @@ constexpr const char* kHelp =
     "                           itself), write the registry values, the Start-menu shortcut and\n"
     "                           the alarm sounds; installing again is harmless\n"
     "  uninstall                remove what install made\n"
-    "  run                      run the device's services (the timed starts) until stopped or\n"
-    "                           the device's folder is removed; one instance per device\n"
+    "  run [--services-only]    run the device's services (the timed starts) until stopped or\n"
+    "                           the device's folder is removed; one instance per device. When\n"
+    "                           $DISPLAY names a display, the device's shell shows on it too (the\n"
+    "                           Today screen); --services-only runs the services alone\n"
     "  fire-due                 start every program whose timed start is due, once, and exit\n"
     "  status                   show the device root, whether its services run, the registry\n"
     "                           values the system uses, the timed starts, the display, input\n"
@@ -46,6 +49,7 @@ struct Arguments {
     std::string command;
     std::optional<std::filesystem::path> from;
     std::optional<std::string> value; // of input-panel and screen
+    bool servicesOnly = false;        // of run
 };
 
 int UsageError(std::ostream& errors, const std::string& problem)
@@ -69,6 +73,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostrea
             parsed.root = args[++i];
         } else if (arg == "--from" && parsed.command == "install" && !parsed.from) {
             parsed.from = args[++i];
+        } else if (arg == "--services-only" && parsed.command == "run" && !parsed.servicesOnly) {
+            parsed.servicesOnly = true;
         } else if (parsed.command.empty() && !arg.starts_with("-")) {
             parsed.command = arg;
         } else if ((parsed.command == "input-panel" || parsed.command == "screen") &&
@@ -132,7 +138,9 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
         return UninstallPackage(*root, out, errors) ? 0 : 1;
     }
     if (command == "run") {
-        return RunDeviceServices(*root, *context.stop, out, errors);
+        if (parsed->servicesOnly || !shell::DisplayNamed())
+            return RunDeviceServices(*root, *context.stop, out, errors);
+        return RunDeviceWithShell(*root, *context.stop, out, errors);
     }
     if (command == "input-panel") {
         return SetInputPanel(*root, *parsed->value, out, errors) ? 0 : 1;

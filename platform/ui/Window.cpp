@@ -629,7 +629,9 @@ bool Window::IsTimerRunning(int id) const
 std::int64_t Window::Send(Message& message)
 {
     auto it = m_messageHandlers.find(message.id);
-    return it == m_messageHandlers.end() ? 0 : it->second(message);
+    if (it != m_messageHandlers.end())
+        return it->second(message);
+    return m_otherMessages ? m_otherMessages(message) : 0;
 }
 
 void Window::Post(Message message)
@@ -640,6 +642,11 @@ void Window::Post(Message message)
 void Window::MapMessage(MessageId id, std::function<std::int64_t(Message&)> handler)
 {
     m_messageHandlers[id] = std::move(handler);
+}
+
+void Window::MapOtherMessages(std::function<std::int64_t(Message&)> handler)
+{
+    m_otherMessages = std::move(handler);
 }
 
 void Window::MapNotification(int controlId, Notification what, std::function<void()> handler)

@@ -156,6 +156,8 @@ public:
 
 protected:
     void MapMessage(MessageId id, std::function<std::int64_t(Message&)> handler);
+    // Takes every message that has no handler of its own (a window run by a window procedure).
+    void MapOtherMessages(std::function<std::int64_t(Message&)> handler);
     void MapNotification(int controlId, Notification what, std::function<void()> handler);
 
     // Makes a plain child window in parent's client area, drawn by OnPaint; false when parent has none.
@@ -176,6 +178,7 @@ private:
     wxWindow* m_native = nullptr;
     std::unique_ptr<detail::WindowBridge> m_bridge;
     std::map<MessageId, std::function<std::int64_t(Message&)>> m_messageHandlers;
+    std::function<std::int64_t(Message&)> m_otherMessages;
     std::map<std::pair<int, Notification>, std::function<void()>> m_notifications;
 };
 

@@ -90,7 +90,9 @@ protected:
     {
         services = std::make_unique<testsupport::BackgroundProgram>(
             JEXTO_DEVICE_TOOL,
-            std::vector<std::string>{"--root", device.Root().HostFolder().string(), "run"},
+            // The services alone: the device's shell would show on the test's display too.
+            std::vector<std::string>{"--root", device.Root().HostFolder().string(), "run",
+                                     "--services-only"},
             testsupport::Environment{{"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
                                      {"JEXTO_SCREEN", "vga"},
                                      {"SDL_AUDIODRIVER", "disk"},

@@ -28,7 +28,8 @@ function(jexto_test name)
   jexto_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE JEXTO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+  # A test that hangs fails after ten minutes instead of holding the whole run.
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600 DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # jexto_program(<target>): a program of the system or of its tools. Every program lands in one

@@ -94,8 +94,8 @@ CTextButton::CTextButton(ui::View& view) : CBitmapAndTextButton(view)
 
 void CTextButton::MakeCaption(Note* note)
 {
-    m_strCaption = note ? BodyTextCaption(note->GetNoteString(NoteElementTag::BodyText))
-                        : std::u16string();
+    m_strCaption =
+        note ? BodyTextCaption(note->GetNoteString(NoteElementTag::BodyText)) : std::u16string();
 }
 
 CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
@@ -105,8 +105,8 @@ CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
 
 void CTitleButton::MakeCaption(Note* note)
 {
-    m_strCaption = note ? TitleCaption(note->GetNoteString(NoteElementTag::NoteTitle))
-                        : std::u16string();
+    m_strCaption =
+        note ? TitleCaption(note->GetNoteString(NoteElementTag::NoteTitle)) : std::u16string();
 }
 
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)

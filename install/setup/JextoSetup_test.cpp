@@ -3,15 +3,19 @@
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/PluginLibrary.h"
+#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
+#include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/WindowStation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -200,6 +204,47 @@ TEST_F(SetupLibraryTest, RemovalWithoutInstallFolderRenamesNothing)
     m_registry->CreateKey(RegistryHive::CurrentUser, kFilePaths)->SetDword(u"InstallDir", 7);
     EXPECT_EQ(m_uninstallInit(nullptr, u"\\Program Files\\Jexto"), 0);
     EXPECT_TRUE(std::filesystem::exists(Host(u"\\Program Files\\Jexto\\JextoToday.dll")));
+}
+
+// The shell hears of a change after an install and before a removal, with or without an install
+// folder; the other two steps tell nobody.
+TEST_F(SetupLibraryTest, InstallExitAndUninstallInitTellTheWindowsTheShellsSettingsChanged)
+{
+    device::ChannelError channelError;
+    auto channel =
+        device::ProcessChannel::Open(m_root.SystemFile("channel-listener").string(), channelError);
+    ASSERT_TRUE(channel) << channelError.text;
+    ASSERT_TRUE(device::WindowStation::Open(m_root)->AddWindow(u"Listener", channel->Path()));
+    struct Case {
+        const char* what;
+        std::function<int()> step;
+        bool told;
+    };
+    const Case cases[] = {
+        {"Install_Init", [&] { return m_installInit(nullptr, 1, 0, u"\\Program Files\\Jexto"); },
+         false},
+        {"Install_Exit", [&] { return InstallExit(); }, true},
+        {"Uninstall_Init without install folder",
+         [&] { return m_uninstallInit(nullptr, u"\\Program Files\\Jexto"); }, true},
+        {"Uninstall_Init",
+         [&] {
+             m_registry->CreateKey(RegistryHive::CurrentUser, kFilePaths)
+                 ->SetString(u"InstallDir", u"\\Program Files\\Jexto");
+             return m_uninstallInit(nullptr, u"\\Program Files\\Jexto");
+         },
+         true},
+        {"Uninstall_Exit", [&] { return m_uninstallExit(nullptr); }, false},
+    };
+    const std::optional<device::SettingAnnouncement> shellSettings =
+        device::SettingAnnouncement{device::SettingChange::ShellSettings, {}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.step(), 0) << c.what;
+        const auto heard = channel->Receive();
+        EXPECT_EQ(heard ? device::AnnouncementOf(*heard) : std::nullopt,
+                  c.told ? shellSettings : std::nullopt)
+            << c.what;
+        EXPECT_FALSE(channel->Receive()) << c.what;
+    }
 }
 
 } // namespace

@@ -25,12 +25,12 @@ struct TaskSwitchEntry {
     std::u16string shortcut;              // else the listed shortcut's device path
 };
 
-// The list as the shell shows it; the windows of `shell`, the process asking, are not in it, nor
-// are windows without a title.
 // Gives a device without a task-switch list its list of free places; a list that is there is
 // left as it is. False when the registry could not be written.
 bool EnsureTaskSwitchList(Registry& registry);
 
+// The list as the shell shows it; the windows of `shell`, the process asking, are not in it, nor
+// are windows without a title.
 std::vector<TaskSwitchEntry> TaskSwitchList(const DeviceRoot& root, WindowStation& station,
                                             Registry& registry, const ProcessIdentity& shell);
 

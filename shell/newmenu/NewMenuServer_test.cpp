@@ -7,6 +7,7 @@
 #include "platform/device/NewMenu.h"
 #include "platform/device/PluginLibrary.h"
 #include "platform/device/Registry.h"
+#include "platform/device/SqliteDatabase.h"
 #include "platform/testsupport/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,43 @@ TEST_F(NewMenuServerTest, RegistrationThatCannotBeWrittenIsReportedAsFailure)
     std::filesystem::remove(m_root.RegistryFile());
     std::filesystem::create_directories(m_root.RegistryFile());
     EXPECT_EQ(m_register(), device::kFail);
+}
+
+// A registry that takes some writes and refuses one: every key and value is needed, so each
+// refusal is a failed registration.
+TEST_F(NewMenuServerTest, EachKeyOrValueThatCannotBeWrittenFailsTheRegistration)
+{
+    struct Case {
+        const char* what;
+        const char* refused; // the trigger's table and condition
+    };
+    const Case cases[] = {
+        {"the class key", "registry_keys WHEN NEW.path GLOB 'CLSID\\{*}'"},
+        {"the class name", "registry_values WHEN NEW.name = '' AND NEW.key_id IN (SELECT id FROM "
+                           "registry_keys WHERE path GLOB 'CLSID\\{*}')"},
+        {"the server key", "registry_keys WHEN NEW.path GLOB '*\\InProcServer32'"},
+        {"the server's file name",
+         "registry_values WHEN NEW.name = '' AND NEW.key_id IN (SELECT id FROM registry_keys WHERE "
+         "path GLOB '*\\InProcServer32')"},
+        {"the menu key", "registry_keys WHEN NEW.path GLOB '*\\NewMenu\\{*}'"},
+        {"the menu text", "registry_values WHEN NEW.name = '' AND NEW.key_id IN (SELECT id FROM "
+                          "registry_keys WHERE path GLOB '*\\NewMenu\\{*}')"},
+        {"Enabled", "registry_values WHEN NEW.name = 'Enabled'"},
+    };
+    for (const Case& c : cases) {
+        m_registry->DeleteKey(RegistryHive::ClassesRoot, kClassKey);
+        m_registry->DeleteKey(RegistryHive::LocalMachine, kMenuKey);
+        auto db = device::SqliteDatabase::Open(m_root.RegistryFile(), "", nullptr);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Execute(std::string("DROP TRIGGER IF EXISTS refuse; CREATE TRIGGER refuse "
+                                            "BEFORE INSERT ON ") +
+                                c.refused + " BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+            << c.what;
+        EXPECT_EQ(m_register(), device::kFail) << c.what;
+    }
+    device::SqliteDatabase::Open(m_root.RegistryFile(), "", nullptr)
+        ->Execute("DROP TRIGGER refuse");
+    EXPECT_EQ(m_register(), device::kOk);
 }
 
 class NewMenuEntryTest : public NewMenuServerTest {

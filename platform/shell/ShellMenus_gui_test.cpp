@@ -1,4 +1,4 @@
-// The shell's menus on a display, over a device in a temporary folder: the New menu loads the
+// The shell window's menus on a display, over a device in a temporary folder: the New menu loads the
 // package's own New-menu server from its registered path and a person's tap starts a stand-in
 // main program with "New"; the Start menu and the task-switch list start and switch programs.
 
@@ -11,7 +11,7 @@
 #include "platform/device/WindowStation.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
-#include "platform/ui/FrameWindow.h"
+#include "platform/shell/ShellWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
@@ -27,25 +27,6 @@ namespace {
 using device::RegistryHive;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
-
-// The shell's window as far as the menus need one: the soft keys, the caption and the commands.
-class ShellHost : public ui::FrameWindow {
-public:
-    explicit ShellHost(const device::DeviceRoot& root) : menus(root, *this) {}
-    bool OnCreate() override
-    {
-        SetSoftKeys(ShellMenus::SoftKeys());
-        return true;
-    }
-    void OnMenuPopup(ui::Menu& popup, int position) override
-    {
-        menus.FillSoftKeyPopup(SoftKeys(), popup, position);
-    }
-    // The Start menu opens below the caption.
-    void OnCaptionTap(gdi::Point) override { menus.TrackStartMenu(ClientToScreen({0, 0})); }
-    bool OnCommand(int id) override { return menus.Carry(id) || ui::FrameWindow::OnCommand(id); }
-    ShellMenus menus;
-};
 
 std::vector<std::string> Texts(ui::Menu& menu)
 {
@@ -67,7 +48,7 @@ protected:
         ui::UseMessagePresenter(&m_messages);
         m_registry = device::Registry::Open(m_root.RegistryFile());
         ASSERT_TRUE(m_registry);
-        ASSERT_TRUE(m_host.Create(nullptr, "Start"));
+        ASSERT_TRUE(m_host.Create());
         m_host.Show(true);
         ui::testing::Flush();
     }
@@ -163,12 +144,12 @@ protected:
     device::DeviceRoot m_root{m_folder.Path()};
     device::MessageLog m_messages{m_folder.Path() / "shell.log"};
     std::unique_ptr<device::Registry> m_registry;
-    ShellHost m_host{m_root};
+    ShellWindow m_host{m_root};
 };
 
 TEST_F(ShellMenusTest, ChoosingJextoNoteInTheNewMenuStartsJextoWithNew)
 {
-    ui::Menu empty = m_host.menus.NewMenu();
+    ui::Menu empty = m_host.Menus().NewMenu();
     EXPECT_EQ(Texts(empty), std::vector<std::string>{"Nothing to make"});
     EXPECT_FALSE(empty.Item(0).enabled);
 
@@ -179,7 +160,7 @@ TEST_F(ShellMenusTest, ChoosingJextoNoteInTheNewMenuStartsJextoWithNew)
                                          u"\\{00000000-0000-0000-0000-0000000000AA}");
     off->SetString(u"", u"Switched off");
     off->SetDword(u"Enabled", 0);
-    ui::Menu menu = m_host.menus.NewMenu();
+    ui::Menu menu = m_host.Menus().NewMenu();
     EXPECT_EQ(Texts(menu), std::vector<std::string>{"Jexto Note"});
 
     OpenAndChoose(SoftKey(0), 0, "shell-new-menu.png");
@@ -206,7 +187,7 @@ TEST_F(ShellMenusTest, TheStartMenuStartsTheChosenShortcutsProgramOrSaysWhyNot)
     WriteFileText(Host(programs + u"\\Tovik.lnk"), "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
     WriteFileText(Host(programs + u"\\calculator.lnk"), "19#\"\\Windows\\calc.exe\"");
     WriteFileText(Host(programs + u"\\Pictures & Videos.lnk"), "21#\"\\Windows\\pimg.exe\"");
-    ui::Menu menu = m_host.menus.StartMenu();
+    ui::Menu menu = m_host.Menus().StartMenu();
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"calculator", "Pictures && Videos", "Tovik"}));
 
     OpenAndChoose(Caption(), 2, "shell-start-menu.png");
@@ -240,7 +221,7 @@ TEST_F(ShellMenusTest, TheTaskSwitchListBringsARunningProgramToTheFrontAndStarts
     list->SetString(u"1", u"");
 
     // The shell's own window is no program to switch to.
-    ui::Menu menu = m_host.menus.TaskMenu();
+    ui::Menu menu = m_host.Menus().TaskMenu();
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Calendar", "-", "Tovik"}));
     station->RemoveWindow(*front);
     OpenAndChoose(SoftKey(1), 0, "shell-task-list.png");
@@ -251,10 +232,10 @@ TEST_F(ShellMenusTest, TheTaskSwitchListBringsARunningProgramToTheFrontAndStarts
     EXPECT_EQ(WaitForRecord("0:\n"), "0:\n");
 
     // A program that ended while its entry was shown.
-    m_host.menus.TaskMenu();
+    m_host.Menus().TaskMenu();
     kill(program, SIGKILL);
     testsupport::WaitForChild(program);
-    EXPECT_TRUE(m_host.menus.Carry(kFirstTaskItemCommand));
+    EXPECT_TRUE(m_host.Menus().Carry(kFirstTaskItemCommand));
     EXPECT_EQ(Told(), std::vector<std::u16string>{u"Calendar is not running any more."});
 }
 

@@ -10,7 +10,8 @@ constexpr int kStopWatchTimer = 1;
 
 } // namespace
 
-ShellWindow::ShellWindow(device::DeviceRoot root) : m_root(root), m_today(root)
+ShellWindow::ShellWindow(device::DeviceRoot root)
+    : m_root(root), m_today(root), m_menus(root, *this)
 {
     MapMessage(ui::kSettingChangeMessage, [this](ui::Message& message) -> std::int64_t {
         if (device::SettingChangeOfCode(message.wParam) == device::SettingChange::ShellSettings)
@@ -28,7 +29,24 @@ bool ShellWindow::Create()
 
 bool ShellWindow::OnCreate()
 {
+    SetSoftKeys(ShellMenus::SoftKeys());
     return m_today.Create(*this, ClientRect());
+}
+
+void ShellWindow::OnMenuPopup(ui::Menu& popup, int position)
+{
+    m_menus.FillSoftKeyPopup(SoftKeys(), popup, position);
+}
+
+// The Start menu opens below the caption.
+void ShellWindow::OnCaptionTap(gdi::Point)
+{
+    m_menus.TrackStartMenu(ClientToScreen({0, 0}));
+}
+
+bool ShellWindow::OnCommand(int id)
+{
+    return m_menus.Carry(id) || ui::FrameWindow::OnCommand(id);
 }
 
 void ShellWindow::OnSize(gdi::Size client)

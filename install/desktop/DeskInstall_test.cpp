@@ -13,12 +13,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
-using namespace std::chrono_literals;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
 
@@ -155,6 +151,37 @@ TEST_F(DeskInstallTest, ExitCodesMessagesAndWhatMoves)
     EXPECT_FALSE(std::filesystem::exists(m_managerLog));
 }
 
+// The desktop reads the manager's name within 261 bytes, its terminator included.
+TEST_F(DeskInstallTest, TheManagersNameIsReadUpTo260Characters)
+{
+    const struct {
+        size_t folderLength; // of the folder below Program Files
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {230, 3, kCannotLaunch},
+        {231, 2, kManagerMissing},
+    };
+    for (const auto& c : cases) {
+        const std::string folder(c.folderLength, 'm');
+        const std::string manager = "C:\\Program Files\\" + folder + "\\CEAppMgr.exe";
+        SCOPED_TRACE(manager.size());
+        const auto managerFolder = m_folder.Path() / "Program Files" / folder;
+        std::filesystem::create_directories(managerFolder);
+        m_desktop.OpenRegistry()
+            ->CreateKey(device::RegistryHive::LocalMachine, device::ToUtf16(kAppManagerKey))
+            ->SetString(u"", device::ToUtf16(manager));
+        std::filesystem::remove(m_messages);
+        WriteFileText(m_package / "setup.ini", "[Jexto]\nCabFiles = Jexto.cab\n");
+        WriteFileText(m_package / "Jexto.cab", "package");
+        const auto run = Run("Jexto.cab");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        // A name that was read is the folder the files go to.
+        EXPECT_EQ(std::filesystem::exists(managerFolder / "setup.ini"), c.exitCode == 3);
+    }
+}
+
 TEST_F(DeskInstallTest, HandsThePackageToTheManagerWhichInstallsItOnTheDevice)
 {
     Register(Manager::Installed);
@@ -172,10 +199,7 @@ TEST_F(DeskInstallTest, HandsThePackageToTheManagerWhichInstallsItOnTheDevice)
     EXPECT_FALSE(std::filesystem::exists(m_package / "Jexto.cab"));
     const device::DeviceRoot device(m_folder.Path() / "device");
     const auto program = *device.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe");
-    for (auto waited = 0ms; waited < 30s && !std::filesystem::exists(program); waited += 50ms) {
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_TRUE(std::filesystem::exists(program));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(program); }));
     EXPECT_EQ(ReadFileText(m_managerLog), "\"C:\\Program Files\\CEAppMgr\\setup.ini\"\n");
 }
 

@@ -9,12 +9,13 @@
 #include "platform/device/Registry.h"
 #include "platform/device/SqliteDatabase.h"
 #include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <system_error>
 
 namespace {
 
@@ -247,14 +248,19 @@ protected:
         return hr;
     }
 
+    // What the started program wrote, once its line is whole; "" when nothing started.
     std::string StubRecord()
     {
         const auto file = m_folder.Path() / "stub.txt";
-        for (auto waited = 0ms; waited < 10s && !std::filesystem::exists(file); waited += 20ms) {
-            std::this_thread::sleep_for(20ms);
-        }
-        std::this_thread::sleep_for(50ms);
-        return std::filesystem::exists(file) ? testsupport::ReadFileText(file) : "";
+        std::string record;
+        testsupport::WaitUntil(
+            [&] {
+                std::error_code ec;
+                record = std::filesystem::exists(file, ec) ? testsupport::ReadFileText(file) : "";
+                return !record.empty() && record.back() == '\n';
+            },
+            10s);
+        return record;
     }
 };
 

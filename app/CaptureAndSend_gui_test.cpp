@@ -13,6 +13,7 @@
 #include "platform/device/MessageBox.h"
 #include "platform/imaging/PictureDecoder.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/gdi/Painter.h"
 #include "platform/testsupport/MailStandIn.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -31,6 +32,22 @@ class BlindApp : public CJextoApp {
 public:
     using CJextoApp::CJextoApp;
     std::unique_ptr<CapturedScreen> CaptureScreen() override { return nullptr; }
+};
+
+// The program as it runs on a screen wider than 1023 pixels: its capture gives a picture of that
+// width, blue at the right end only.
+class WideScreenApp : public CJextoApp {
+public:
+    using CJextoApp::CJextoApp;
+    static constexpr gdi::Size kScreen{1280, 200};
+    std::unique_ptr<CapturedScreen> CaptureScreen() override
+    {
+        gdi::Dib pixels = *gdi::Dib::Create(kScreen.width, kScreen.height, 24);
+        gdi::Painter painter(pixels);
+        painter.FillRect(painter.Bounds(), gdi::White);
+        painter.FillRect({1200, 0, kScreen.width, kScreen.height}, gdi::Colour{0, 0, 255});
+        return std::make_unique<CapturedScreen>(std::move(pixels));
+    }
 };
 
 class CaptureAndSendTest : public ::testing::Test {
@@ -155,6 +172,44 @@ TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)
                   std::vector<std::string>{"The screen could not be captured."});
         EXPECT_EQ(Doc().CountNotes(), 1);
         EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 0);
+        app->ExitInstance();
+        app.reset();
+        ui::testing::Flush();
+    }
+}
+
+TEST_F(CaptureAndSendTest, AScreenWiderThan1023PixelsBecomesANoteOfItsWholeWidth)
+{
+    struct Case {
+        const char* what;
+        const char* word;
+        bool viaMessage;
+    } const cases[] = {
+        {"a Capture start", "Capture", false},
+        {"a running copy told to capture", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 200, 160}});
+        Start<WideScreenApp>(c.word);
+        if (c.viaMessage) {
+            app->GetMainFrame()->Post({JextoMessages().capture, 0, 0, nullptr});
+            ui::testing::Flush();
+        }
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        ASSERT_EQ(Doc().CountNotes(), 2);
+        Note& note = *Doc().GetCurrentNote();
+        EXPECT_EQ(note.GetRecordIndex(), 1);
+        BitmapHeader stored;
+        ASSERT_TRUE(note.GetBitmapHeader(stored));
+        EXPECT_EQ(stored.width, WideScreenApp::kScreen.width);
+        EXPECT_EQ(stored.height, WideScreenApp::kScreen.height);
+        auto& view = dynamic_cast<CNoteView&>(*app->GetMainFrame()->GetActiveView());
+        const gdi::Dib& drawing = view.Canvas()->NoteBitmap();
+        EXPECT_EQ(drawing.GetColour(1100, 100), gdi::White);
+        EXPECT_EQ(drawing.GetColour(1250, 100), (gdi::Colour{0, 0, 255}))
+            << "the screen's right end is in the note, 1:1";
         app->ExitInstance();
         app.reset();
         ui::testing::Flush();

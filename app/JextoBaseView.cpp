@@ -11,7 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TextEdit.h"
+#include "app/JextoTextEdit.h"
 
 namespace {
 
@@ -316,19 +316,18 @@ void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
                               ? gdi::Point{m_editedLabel->header.x, m_editedLabel->header.y}
                               : gdi::Point{x, y};
     m_editBox = {at.x, at.y, GetNoteBitmapWidth(), GetNoteBitmapHeight()};
-    auto edit = std::make_unique<ui::TextEdit>();
+    auto edit = std::make_unique<JextoTextEdit>();
     // A hidden edit only gathers text: it needs no window.
     if (show) {
         const gdi::Point scroll = GetScrollPosition();
         const gdi::Rect inWindow{m_editBox.left - scroll.x, m_editBox.top - scroll.y,
                                  m_editBox.right - scroll.x, m_editBox.bottom - scroll.y};
-        if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont(), true)) {
+        if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont())) {
             m_editedLabel.reset();
             return;
         }
-        edit->SetColours(GetInkColour(), GetBackgroundColour());
     } else {
-        edit->UseFont(*m_canvas->TextFont(), m_editBox.GetSize());
+        edit->CreateHidden(*this, m_editBox.GetSize(), *m_canvas->TextFont());
     }
     if (m_editedLabel) {
         edit->SetText(m_editedLabel->text);
@@ -360,14 +359,14 @@ void CJextoBaseView::EndTextEdit()
     if (!m_textEdit)
         return;
     // Closed before anything else runs, so that whatever the commit sets off finds no edit open.
-    std::unique_ptr<ui::TextEdit> edit = std::move(m_textEdit);
+    std::unique_ptr<JextoTextEdit> edit = std::move(m_textEdit);
     edit->Show(false);
     CommitTextEdit(*edit);
     edit.reset();
     GetCanvasHost().LowerInputPanel();
 }
 
-void CJextoBaseView::CommitTextEdit(ui::TextEdit& edit)
+void CJextoBaseView::CommitTextEdit(JextoTextEdit& edit)
 {
     auto current = Current();
     const gdi::Font* font = m_canvas ? m_canvas->TextFont() : nullptr;

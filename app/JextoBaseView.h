@@ -23,9 +23,7 @@
 class CJextoDoc;
 class VoiceScratchFile;
 
-namespace ui {
-class TextEdit;
-}
+class JextoTextEdit;
 
 class CJextoBaseView : public ui::ScrollView, private CanvasWindow {
 public:
@@ -79,7 +77,7 @@ public:
     // panel. Every close commits.
     void EndTextEdit();
     // The open edit, for its tests; none when closed.
-    ui::TextEdit* TextEditWindow() const { return m_textEdit.get(); }
+    JextoTextEdit* TextEditWindow() const { return m_textEdit.get(); }
     // The date-and-time text at the top left of the note, through an edit never shown.
     void WriteTimestampText();
 
@@ -98,7 +96,7 @@ private:
     void ShowMessage(const std::string& text) override;
 
     void StartWithoutNote();
-    void CommitTextEdit(ui::TextEdit& edit);
+    void CommitTextEdit(JextoTextEdit& edit);
     void MakeCanvas();
     void ScrollToBitmapSize();
 
@@ -108,7 +106,7 @@ private:
     ui::PixelCache m_screenCopy;
 
     gdi::FontRequest m_defaultFont;
-    std::unique_ptr<ui::TextEdit> m_textEdit;
+    std::unique_ptr<JextoTextEdit> m_textEdit;
     // The edit's box in note coordinates.
     gdi::Rect m_editBox;
     std::optional<TextLabel> m_editedLabel;

@@ -6,6 +6,7 @@
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoTesting.h"
+#include "app/JextoTextEdit.h"
 #include "app/NoteView.h"
 #include "app/TextDialogs.h"
 #include "app/resources/DialogIds.h"

@@ -7,14 +7,18 @@
 #include "app/TextDialogs.h"
 
 #include "Shared/Note.h"
+#include "Shared/NoteFormat.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/MessageBox.h"
+
+#include <string>
 
 namespace {
 
 // Runs the dialog over the note's text of the tag and stores what OK gives; a text the note
-// cannot take is said, and the note keeps the text it had.
-void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag, const char* failure)
+// cannot take is said, and the note keeps the text it had. `what` names the text ("title").
+void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag,
+                    const std::string& what)
 {
     if (!note)
         return;
@@ -22,8 +26,16 @@ void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag, con
     if (dialog.DoModal() != ui::kDialogOk)
         return;
     const std::u16string text = device::ToUtf16(dialog.GetText());
-    if (!note->SetNoteString(tag, std::u16string_view(text)))
-        ui::ShowMessage(failure);
+    if (note->SetNoteString(tag, std::u16string_view(text)))
+        return;
+    if (text.size() > NoteFormat::kMaxTextChars)
+        ui::ShowMessage("The note's " + what + " is longer than a note can keep (" +
+                        std::to_string(NoteFormat::kMaxTextChars) +
+                        " characters at most), so the note keeps the " + what +
+                        " it had. Make it shorter and try again.");
+    else
+        ui::ShowMessage("The note's " + what + " could not be stored, so the note keeps the " +
+                        what + " it had. Save the note and try again.");
 }
 
 } // namespace
@@ -45,18 +57,13 @@ void CJextoFrameWnd::OnNoteEdittext()
 {
     CBodyTextDialog dialog;
     CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(
-        dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText,
-        "The note's text could not be stored, so the note keeps the text it had. Save the note "
-        "and try again.");
+    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText, "text");
 }
 
 void CJextoFrameWnd::OnNoteEdittitle()
 {
     CNoteTitleDialog dialog;
     CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(
-        dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
-        "The note's title could not be stored, so the note keeps the title it had. Save the note "
-        "and try again.");
+    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
+                   "title");
 }

@@ -15,6 +15,7 @@
 #include "platform/device/DateTimeText.h"
 #include "platform/device/MessageBox.h"
 #include "Shared/Note.h"
+#include "Shared/NoteFormat.h"
 #include "Shared/NoteList.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -114,10 +117,11 @@ protected:
                           {gdi::Black, background});
         return expected;
     }
-    static int DifferentPixels(const gdi::Dib& a, const gdi::Dib& b)
+    // Over the rows above `bottom` (all rows unless given).
+    static int DifferentPixels(const gdi::Dib& a, const gdi::Dib& b, int bottom = INT32_MAX)
     {
         int count = 0;
-        for (int y = 0; y < a.Height(); ++y)
+        for (int y = 0; y < std::min(a.Height(), bottom); ++y)
             for (int x = 0; x < a.Width(); ++x)
                 count += a.PixelValue(x, y) != b.PixelValue(x, y);
         return count;
@@ -289,6 +293,7 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
         const char* caption;
         std::function<void(CBodyTextDialog&)> steps;
         std::optional<std::u16string> stored; // none: the note file is byte for byte as before
+        std::vector<std::string> messages = {};
     } const cases[] = {
         {"title, typed and Set", ID_NOTE_EDITTITLE, NoteElementTag::NoteTitle, "Note Title",
          [](CBodyTextDialog& d) {
@@ -311,6 +316,18 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
              d.OnCommand(ID_MENU_CANCEL);
          },
          std::nullopt},
+        {"title too long for the note and Set",
+         ID_NOTE_EDITTITLE,
+         NoteElementTag::NoteTitle,
+         "Note Title",
+         [](CBodyTextDialog& d) {
+             d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT)
+                 ->SetText(std::string(NoteFormat::kMaxTextChars + 1, 'x'));
+             d.OnCommand(ID_SOFTKEY_ACCEPT);
+         },
+         std::nullopt,
+         {"The note's title is longer than a note can keep (16382 characters at most), so the note "
+          "keeps the title it had. Make it shorter and try again."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,11 +366,37 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
             app->GetDocument()->SaveCurrentNote();
             EXPECT_EQ(FileBytes(device.NoteFile()), before);
         }
+        EXPECT_EQ(device.TakeMessages(), c.messages);
         app->ExitInstance();
         app.reset();
         ui::testing::Flush();
     }
-    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+// A text longer than one label can hold keeps its first characters and the user is told; the
+// label and the drawing hold exactly what was kept.
+TEST_F(TextToolWindowsTest, ATextTooLongForOneLabelIsCutAndTheUserIsTold)
+{
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    // The edit reaches the bottom of the note as it is now; the note can grow to the view later.
+    const int shownBottom = View().GetNoteBitmapHeight();
+    const std::u16string kept(NoteFormat::kMaxLabelChars, u'x');
+    View().TextEditWindow()->SetText(kept + u"yz");
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+
+    const auto labels = StoredLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, kept);
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(kept, {40, 50}), shownBottom),
+              0)
+        << "the drawing holds what the edit showed";
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "This text is longer than one piece of text on a note can be. Only its first "
+                  "16376 characters were kept; type the rest in a new piece of text."});
 }
 
 } // namespace

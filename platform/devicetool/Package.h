@@ -21,6 +21,7 @@ inline constexpr PackageFile kPackageFiles[] = {
     {"JextoNotifier", u"\\Program Files\\Jexto\\JextoNotifier.exe"},
     {"Jexto", u"\\Program Files\\Jexto\\Jexto.exe"},
     {"JextoNewItem.dll", u"\\Program Files\\Jexto\\JextoNewItem.dll"},
+    {"JextoToday.dll", u"\\Program Files\\Jexto\\JextoToday.dll"},
     {"JextoSetup.dll", u"\\Program Files\\Jexto\\JextoSetup.dll"},
     // The platform's shared libraries, which the programs and plug-ins find beside themselves.
     {"libplatform_device.so", u"\\Program Files\\Jexto\\libplatform_device.so"},
@@ -62,6 +63,8 @@ inline constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePat
 inline constexpr char16_t kInstallKey[] = u"SOFTWARE\\Apps\\Quorvane Jexto";
 inline constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
 inline constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
+// The Today screen's registration of the package's item.
+inline constexpr char16_t kTodayItemKey[] = u"Software\\Microsoft\\Today\\Items\\Jexto";
 
 inline constexpr PackageValue kPackageValues[] = {
     {device::RegistryHive::CurrentUser, kFilePathsKey, u"InstallDir", u"\\Program Files\\Jexto"},
@@ -70,6 +73,9 @@ inline constexpr PackageValue kPackageValues[] = {
     {device::RegistryHive::CurrentUser, kFilePathsKey, u"NotifierAppName", u"JextoNotifier.exe"},
     {device::RegistryHive::CurrentUser, kFilePathsKey, u"TempNoteWavFileName", u"TempNote.wav"},
     {device::RegistryHive::LocalMachine, kInstallKey, u"InstallDir", u"\\Program Files"},
+    {device::RegistryHive::LocalMachine, kTodayItemKey, u"DLL",
+     u"\\Program Files\\Jexto\\JextoToday.dll"},
+    {device::RegistryHive::LocalMachine, kTodayItemKey, u"Enabled", nullptr, 1},
     // This machine has a keyboard, so the input panel is not raised for typing.
     {device::RegistryHive::CurrentUser, kShellKey, u"HasKeyboard", nullptr, 1},
 };
@@ -88,6 +94,7 @@ inline constexpr PackageKey kPackageKeys[] = {
 inline constexpr PackageKey kOwnedKeys[] = {
     {device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto"},
     {device::RegistryHive::LocalMachine, kInstallKey},
+    {device::RegistryHive::LocalMachine, kTodayItemKey},
 };
 
 struct PackageShortcut {

@@ -9,7 +9,10 @@
 #include "platform/ui/BitmapConversion.h"
 #include "platform/ui/PixelCache.h"
 #include "platform/ui/Toolkit.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Painter.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -115,6 +118,36 @@ void Painter::DrawText(std::string_view text, const gdi::Rect& rect, TextAlign a
     m_dc.SetClippingRegion(ToWx(rect));
     m_dc.DrawText(s, x, y);
     m_dc.DestroyClippingRegion();
+}
+
+void Painter::DrawText(const gdi::Font& font, std::u16string_view text, const gdi::Rect& rect,
+                       gdi::Colour colour)
+{
+    const gdi::TextExtent extent = font.Measure(text);
+    const int width = static_cast<int>(std::min<int64_t>(extent.width, rect.Width()));
+    const int height = static_cast<int>(std::min<int64_t>(extent.height, rect.Height()));
+    if (width <= 0 || height <= 0)
+        return;
+    // White strokes on black give each pixel's coverage, which becomes the text's opacity.
+    std::optional<gdi::Dib> coverage = gdi::Dib::Create(width, height, 24);
+    if (!coverage)
+        return;
+    gdi::Painter strokes(*coverage);
+    font.Draw(strokes, 0, 0, text, {gdi::White, std::nullopt});
+    wxImage image(width, height);
+    image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            rgb[3 * i] = colour.red;
+            rgb[3 * i + 1] = colour.green;
+            rgb[3 * i + 2] = colour.blue;
+            alpha[i] = coverage->GetColour(x, y).green;
+        }
+    }
+    m_dc.DrawBitmap(wxBitmap(image), rect.left, rect.top, true);
 }
 
 void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align,

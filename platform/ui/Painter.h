@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+namespace gdi {
+class Font;
+}
+
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Dib.h"
@@ -43,6 +47,10 @@ public:
     // One line of UTF-8 text, vertically centred in rect; fontHeight in pixels.
     void DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour,
                   int fontHeight, bool bold = false);
+    // One line in a font of the device from the rectangle's top-left corner, cut to the
+    // rectangle; what is painted behind the text shows between its strokes.
+    void DrawText(const gdi::Font& font, std::u16string_view text, const gdi::Rect& rect,
+                  gdi::Colour colour);
     // Word-wrapped text from the top of rect.
     void DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align,
                          gdi::Colour colour, int fontHeight);

@@ -22,10 +22,12 @@ public:
 
     bool Create(Window& parent, const gdi::Rect& rect, bool visible)
     {
+        m_parent = parent.Handle();
         return CreateChild(parent, rect, visible);
     }
     const WindowClass& Class() const { return m_class; }
     const std::string& Title() const { return m_title; }
+    WindowHandle Parent() const { return m_parent; }
 
     void OnPaint(Painter& painter) override
     {
@@ -45,6 +47,7 @@ public:
 private:
     WindowClass m_class;
     std::string m_title;
+    WindowHandle m_parent = 0;
 };
 
 std::vector<WindowClass>& Classes()
@@ -125,6 +128,12 @@ std::string WindowTitleOf(WindowHandle window)
 {
     const ClassWindow* found = FindClassWindow(window);
     return found ? found->Title() : std::string();
+}
+
+WindowHandle ParentOf(WindowHandle window)
+{
+    const ClassWindow* found = FindClassWindow(window);
+    return found ? found->Parent() : 0;
 }
 
 std::int64_t DefaultWindowProcedure(WindowHandle window, MessageId message, std::int64_t wParam,

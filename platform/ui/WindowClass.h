@@ -47,6 +47,9 @@ bool DestroyClassWindow(WindowHandle window);
 // The class and title a class window was made with; empty for any other handle.
 std::string ClassNameOf(WindowHandle window);
 std::string WindowTitleOf(WindowHandle window);
+// The window a class window was made in, as a plug-in asks for its host's window; 0 for any other
+// handle.
+WindowHandle ParentOf(WindowHandle window);
 
 // What a window procedure passes on for messages it does not handle itself: the erase fills the
 // window with its class's background and answers 1; everything else answers 0.

@@ -1,0 +1,52 @@
+#pragma once
+// What the Today item shows and starts, apart from its window: the line for the next alarm's time
+// on the device's clock, the main program's command line for a tap, and the two Today values the
+// alarm engine publishes. The paint and the tap of the item's window call these.
+
+#include "platform/device/DateTimeText.h"
+#include "platform/device/Registry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace today {
+
+inline constexpr char16_t kTodayValuesKey[] = u"Software\\Quorvane\\Jexto\\Today";
+inline constexpr char16_t kNextAlarmTime[] = u"NextAlarmTime";
+inline constexpr char16_t kNextAlarmId[] = u"NextAlarmId";
+inline constexpr uint32_t kNoAlarmId = 0xFFFFFFFF;
+
+// The item's window is this high on every screen.
+inline constexpr int kItemHeight = 15;
+// Where the icon and the text lie in the item's window.
+inline constexpr int kIconLeft = 2;
+inline constexpr int kIconSize = 16;
+inline constexpr int kTextLeft = 30;
+inline constexpr char kFontFace[] = "Tahoma";
+
+// 8.5 points at the screen's pixels per inch.
+inline constexpr int FontPixelHeight(int dpi)
+{
+    return dpi * 85 / 720;
+}
+
+struct TodayLine {
+    std::u16string text;
+    bool bold = false; // an alarm is shown in bold
+};
+
+// "No Active Alarms" for 0; otherwise the alarm's time, with "Today!" when it falls on the
+// current day and with its date when not. The day test and the printed time both see the times as
+// the device's clock shows them: the correction between the clock and the time zone's conversion
+// is applied to the alarm and to now alike.
+TodayLine MakeTodayLine(uint32_t nextAlarmTime, const device::Clock& clock);
+
+// The main program's command line for a tap: the note number followed by "Index", or "-1" alone
+// when there is no alarm.
+std::u16string TapCommandLine(uint32_t nextAlarmId);
+
+// One Today value; 0 when the key or the value is missing or the value is not a 4-byte number.
+uint32_t ReadTodayValue(device::Registry& registry, std::u16string_view name);
+
+} // namespace today

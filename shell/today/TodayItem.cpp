@@ -92,9 +92,10 @@ std::int64_t TodayItemWndProc(ui::WindowHandle window, ui::MessageId message, st
         return ui::DefaultWindowProcedure(window, message, wParam, lParam);
     case shell::kTodayQueryRefreshCache: {
         auto* item = reinterpret_cast<shell::TodayListItem*>(wParam);
-        if (!item || item->height == kItemHeight)
+        const int height = ItemHeight(ui::LogPixelsY());
+        if (!item || item->height == height)
             return 0;
-        item->height = kItemHeight;
+        item->height = height;
         return 1;
     }
     default:
@@ -120,7 +121,7 @@ ui::WindowHandle InitializeCustomItem(shell::TodayListItem* item, ui::WindowHand
     ui::RegisterWindowClass(
         {today::kItemClassName, &today::TodayItemWndProc, gdi::White, today::g_instance});
     return ui::CreateClassWindow(today::kItemClassName, today::kItemClassName, parent,
-                                 {0, 0, 0, today::kItemHeight}, true);
+                                 {0, 0, 0, today::ItemHeight(ui::LogPixelsY())}, true);
 }
 
 int32_t CustomItemOptionsDlgProc(ui::WindowHandle dialog, uint32_t message, std::int64_t wParam,

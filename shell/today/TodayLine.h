@@ -5,6 +5,7 @@
 
 #include "platform/device/DateTimeText.h"
 #include "platform/device/Registry.h"
+#include "platform/gdi/ScreenScale.h"
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,13 @@ inline constexpr char16_t kNextAlarmTime[] = u"NextAlarmTime";
 inline constexpr char16_t kNextAlarmId[] = u"NextAlarmId";
 inline constexpr uint32_t kNoAlarmId = 0xFFFFFFFF;
 
-// The item's window is this high on every screen.
+// The item's window is 15 pixels high at 96 dpi and grows with the screen like the font, so the
+// line stays whole on a 192 dpi screen (a fixed 15 pixels cut its 22-pixel text in half).
 inline constexpr int kItemHeight = 15;
+inline constexpr int ItemHeight(int dpi)
+{
+    return gdi::ScaleToDpi(kItemHeight, dpi);
+}
 // Where the icon and the text lie in the item's window.
 inline constexpr int kIconLeft = 2;
 inline constexpr int kIconSize = 16;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace today {
 namespace {
 
@@ -79,6 +81,14 @@ TEST(TodayLineTest, ShowsTheNextAlarmAsTheDevicesClockDoes)
         const TodayLine line = MakeTodayLine(static_cast<uint32_t>(c.alarm), clock);
         EXPECT_EQ(device::ToUtf8(line.text), c.text) << c.what;
         EXPECT_EQ(line.bold, c.bold) << c.what;
+    }
+}
+
+TEST(TodayLineTest, TheLineFitsItsWindowOnEveryScreen)
+{
+    for (const auto& [dpi, height] : {std::pair{96, 15}, {192, 30}, {131, 20}}) {
+        EXPECT_EQ(ItemHeight(dpi), height) << dpi;
+        EXPECT_LE(FontPixelHeight(dpi), ItemHeight(dpi)) << dpi;
     }
 }
 

@@ -136,6 +136,9 @@ TEST_F(CaptureAndSendTest, TextStillBeingTypedIsInThePictureSent)
     EXPECT_EQ(Doc().GetCurrentNote()->TextLabels().size(), 1u);
     const auto arguments = mail.Arguments();
     ASSERT_TRUE(arguments);
+    // A note without title or body text still sends: neither is handed over, the picture is.
+    EXPECT_EQ(std::vector<std::string>(arguments->begin(), arguments->end() - 1),
+              (std::vector<std::string>{"--utf8", "--attach"}));
     const gdi::Dib& drawing = view.Canvas()->NoteBitmap();
     const auto decoded =
         imaging::DecodePictureFile(arguments->back(), {drawing.Width(), drawing.Height()}, 24);

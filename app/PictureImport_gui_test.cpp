@@ -6,6 +6,7 @@
 #include "app/JextoFrameWnd.h"
 #include "app/JextoTesting.h"
 #include "app/PhotoSelectorDialog.h"
+#include "app/ThumbnailListView.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
@@ -330,6 +331,44 @@ TEST_F(PictureImportTest, FromTheListTheImportShowsTheNoteWithThePictureAndMakes
     const auto drawing = Drawing(*note);
     ASSERT_TRUE(drawing.has_value());
     EXPECT_EQ(drawing->GetColour((drawing->Width() - 16) / 2, 0), kRed);
+}
+
+TEST_F(PictureImportTest, WithNoNoteLeftTheImportMakesOneToHoldThePicture)
+{
+    ui::SetScreenProfile({240, 320, 96});
+    device.WriteNotes({{kYellow, 50, 50}});
+    {
+        NoteList list(device.NoteFile().string());
+        NoteSettings& settings = list.LoadSettings();
+        settings.NewNoteColour = kPaleBlue;
+        settings.ConfirmDelete = 0;
+        ASSERT_TRUE(list.SaveSettings());
+    }
+    WriteBytes(device.Host(u"\\a.bmp"),
+               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
+    CJextoFrameWnd& frame = Start();
+    frame.ShowThumbnailList();
+    ui::testing::Flush();
+    auto* listView = dynamic_cast<CThumbnailListView*>(frame.GetActiveView());
+    ASSERT_NE(listView, nullptr);
+    listView->DeleteNoteAt(0);
+    ui::testing::Flush();
+    CJextoDoc& doc = *app->GetDocument();
+    ASSERT_EQ(doc.GetNoteList().CountRecords(), 0);
+    ASSERT_EQ(doc.GetCurrentNote(), nullptr);
+
+    ImportThroughTheButton(*frame.ListToolBar(),
+                           [&](CPhotoSelectorDialog& picker) { TapPreview(picker, 0); });
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    EXPECT_EQ(doc.GetNoteList().CountRecords(), 1);
+    Note* note = doc.GetCurrentNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetColour(), kPaleBlue);
+    EXPECT_TRUE(note->GetNoteString(NoteElementTag::NoteTitle));
+    const auto drawing = Drawing(*note);
+    ASSERT_TRUE(drawing.has_value());
+    EXPECT_EQ(drawing->GetColour((drawing->Width() - 16) / 2, 0), kRed);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
 TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserLastWas)

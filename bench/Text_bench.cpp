@@ -65,8 +65,12 @@ void BM_SaveNoteWithLabel(benchmark::State& state)
     canvas.CommitText(*note, FontFace(*font), {{0, 0, kWidth, kHeight}, TwentyLines(), nullptr},
                       {});
     canvas.SaveNoteBitmap(*note, 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(note->SaveRecord());
+    for (auto _ : state) {
+        if (!note->SaveRecord()) {
+            state.SkipWithError("the note could not be saved");
+            break;
+        }
+    }
     note.reset();
     std::filesystem::remove(path);
 }

@@ -1,5 +1,5 @@
-// Ink in the real program on a device laid out by jexto-device, drawn through the display server as
-// a user's stylus draws it.
+// Ink and typed text in the real program on a device laid out by jexto-device, drawn and typed
+// through the display server as a user does it.
 #include "app/InkPen.h"
 #include "app/JextoTesting.h"
 
@@ -56,8 +56,8 @@ protected:
                                      {"JEXTO_SCREEN", "vga"}});
     }
 
-    // The colour of note 0's stored drawing at a point; none while it holds no drawing.
-    std::optional<gdi::Colour> StoredColour(gdi::Point at)
+    // Note 0's stored drawing; none while it holds none.
+    std::optional<gdi::Dib> StoredDrawing()
     {
         NoteList list(device.NoteFile().string());
         auto note = list.LoadNote(0);
@@ -70,7 +70,21 @@ protected:
         if (!drawing || !note->ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
                                           static_cast<uint32_t>(drawing->Stride()), 16, mode))
             return std::nullopt;
+        return std::move(*drawing);
+    }
+    // The colour of note 0's stored drawing at a point; none while it holds no drawing.
+    std::optional<gdi::Colour> StoredColour(gdi::Point at)
+    {
+        auto drawing = StoredDrawing();
+        if (!drawing)
+            return std::nullopt;
         return drawing->GetColour(at.x, at.y);
+    }
+    std::vector<TextLabel> StoredLabels()
+    {
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        return note ? note->TextLabels() : std::vector<TextLabel>{};
     }
 
     TestDevice device;
@@ -105,6 +119,53 @@ TEST_F(NoteViewEndToEndTest, ADragDrawsInkThatIsInTheNoteFileAfterSwitchingNotes
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StoredColour(inNote) == gdi::Black; }))
         << "the note left holds the ink";
     EXPECT_EQ(StoredColour({inNote.x, inNote.y + 60}), (gdi::Colour{255, 255, 0}));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(NoteViewEndToEndTest, TextTypedOntoANoteIsALabelAndItsInkInTheNoteFile)
+{
+    device.WriteNotes({{kYellowNote}, {kYellowNote}});
+    UsePen(kPenText);
+    auto jexto = StartJexto();
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
+    ASSERT_TRUE(ui::testing::RunUntil(
+        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+
+    ui::testing::Tap(start);
+    // The open edit shows its caret where the pen landed.
+    ASSERT_TRUE(ui::testing::RunUntil([&] {
+        return ui::testing::ScreenPixel({start.x, start.y + 5}) == kBlackOnScreen;
+    })) << "an edit opens at the tap";
+    ui::testing::TypeText("call back");
+    // A tap beside the edit commits it; leaving the note stores it.
+    ui::testing::Tap({area.left + 10, area.top + 20});
+    ui::testing::PressKey(ui::Key::Up);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !StoredLabels().empty(); }));
+
+    const std::vector<TextLabel> labels = StoredLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, u"call back");
+    const TextLabelHeader& box = labels[0].header;
+    EXPECT_EQ(box.x, start.x - area.left);
+    EXPECT_EQ(box.y, start.y - area.top);
+    ASSERT_GT(box.width, 0);
+    ASSERT_GT(box.height, 0);
+    // The ink of the text lies in the label's box, and only there.
+    auto drawing = StoredDrawing();
+    ASSERT_TRUE(drawing);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < drawing->Height(); ++y)
+        for (int x = 0; x < drawing->Width(); ++x) {
+            if (drawing->GetColour(x, y) == kYellowOnScreen)
+                continue;
+            const bool in =
+                x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 

@@ -68,15 +68,13 @@ void CJextoFrameWnd::ImportPicture()
         ui::ShowMessage(*message);
         return;
     }
-    if (!doc->GetCurrentNote()) {
-        uint16_t index = StoreRecord::kNoRecord;
-        std::unique_ptr<Note> created = doc->GetNoteList().CreateNote(index);
-        if (!created)
-            return;
-        doc->SetCurrentNote(std::move(created));
-    }
+    const uint16_t colour = doc->GetNoteList().LoadSettings().NewNoteColour;
+    // With no note left (the list's last one deleted) the picture gets a note of its own; a note
+    // that cannot be made is said.
+    if (!doc->GetCurrentNote() && !AppendTimestampedNote(colour))
+        return;
     Note& note = *doc->GetCurrentNote();
-    note.SetColour(doc->GetNoteList().LoadSettings().NewNoteColour);
+    note.SetColour(colour);
     SetNoteTitleToTimestamp(note);
     note.RemoveAllElements(NoteElementTag::NoteBitmap);
     note.RemoveAllElements(NoteElementTag::Thumbnail);

@@ -35,11 +35,7 @@ bool IsEnabled(Registry& registry, std::u16string_view key)
     const auto open = registry.OpenKey(RegistryHive::LocalMachine, key);
     if (!open)
         return false;
-    const auto query = open->QueryValue(u"Enabled", 4);
-    const auto value = query.status == RegistryStatus::Ok && query.type == RegistryType::Dword
-                           ? DwordFromBytes(query.data)
-                           : std::nullopt;
-    return value.value_or(0) != 0;
+    return open->QueryDword(u"Enabled").value_or(0) != 0;
 }
 
 std::string Code(HResult hr)

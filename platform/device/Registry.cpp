@@ -243,6 +243,14 @@ RegistryQuery RegistryKey::QueryValue(std::u16string_view name, uint32_t byteLim
     return result;
 }
 
+std::optional<uint32_t> RegistryKey::QueryDword(std::u16string_view name) const
+{
+    const RegistryQuery query = QueryValue(name, 4);
+    if (query.status != RegistryStatus::Ok || query.type != RegistryType::Dword)
+        return std::nullopt;
+    return DwordFromBytes(query.data);
+}
+
 RegistryStatus RegistryKey::SetValue(std::u16string_view name, RegistryType type,
                                      std::span<const uint8_t> data)
 {

@@ -57,6 +57,8 @@ class RegistryKey {
 public:
     // The value's type and bytes when they fit `byteLimit`; MoreData with type and size otherwise.
     RegistryQuery QueryValue(std::u16string_view name, uint32_t byteLimit) const;
+    // The value as a number: none when it is missing, not a DWORD or not four bytes long.
+    std::optional<uint32_t> QueryDword(std::u16string_view name) const;
 
     RegistryStatus SetValue(std::u16string_view name, RegistryType type,
                             std::span<const uint8_t> data);

@@ -72,6 +72,29 @@ TEST_F(RegistryTest, StoresEachTypeAndQueriesWithinTheByteLimit)
     }
 }
 
+TEST_F(RegistryTest, ADwordIsReadOnlyFromFourBytesOfThatType)
+{
+    auto registry = OpenRegistry();
+    auto key = registry->CreateKey(RegistryHive::LocalMachine, u"Software\\Maker\\App");
+    ASSERT_TRUE(key);
+    const std::vector<uint8_t> four{4, 3, 2, 1};
+    const std::vector<uint8_t> two{2, 1};
+    ASSERT_EQ(key->SetDword(u"Enabled", 0x01020304), RegistryStatus::Ok);
+    ASSERT_EQ(key->SetValue(u"Short", RegistryType::Dword, two), RegistryStatus::Ok);
+    ASSERT_EQ(key->SetValue(u"Blob", RegistryType::Binary, four), RegistryStatus::Ok);
+    ASSERT_EQ(key->SetString(u"Text", u"1"), RegistryStatus::Ok);
+
+    struct Case {
+        const char16_t* name;
+        std::optional<uint32_t> value;
+    } const cases[] = {
+        {u"enabled", 0x01020304}, {u"Short", std::nullopt},   {u"Blob", std::nullopt},
+        {u"Text", std::nullopt},  {u"Missing", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(key->QueryDword(c.name), c.value) << ToUtf8(c.name);
+}
+
 TEST_F(RegistryTest, KeysAreFoundIgnoringCaseAndOpenDoesNotCreate)
 {
     auto registry = OpenRegistry();

@@ -15,16 +15,6 @@ namespace {
 constexpr int kRefreshTimer = 1;
 constexpr int kRefreshIntervalMs = 2000;
 
-uint32_t ReadDword(const device::RegistryKey& key, std::u16string_view name, uint32_t missing)
-{
-    const device::RegistryQuery query = key.QueryValue(name, 4);
-    if (query.status != device::RegistryStatus::Ok || query.type != device::RegistryType::Dword ||
-        query.data.size() != 4)
-        return missing;
-    return uint32_t{query.data[0]} | uint32_t{query.data[1]} << 8 | uint32_t{query.data[2]} << 16 |
-           uint32_t{query.data[3]} << 24;
-}
-
 void Complain(const std::u16string& item, const std::string& problem)
 {
     std::fprintf(stderr, "shell: the Today item %s is not shown: %s\n",
@@ -110,7 +100,7 @@ void TodayScreen::LoadItem(device::Registry& registry, const std::u16string& nam
                                 std::u16string(kTodayItemsKey) + u"\\" + name);
     if (!key)
         return;
-    const uint32_t enabled = ReadDword(*key, kTodayItemEnabledValue, 1);
+    const uint32_t enabled = key->QueryDword(kTodayItemEnabledValue).value_or(1);
     const device::RegistryQuery dll = key->QueryValue(kTodayItemLibraryValue, 520);
     if (dll.status != device::RegistryStatus::Ok || dll.type != device::RegistryType::String) {
         Complain(name, "it names no library");

@@ -49,10 +49,7 @@ uint32_t ReadTodayValue(device::Registry& registry, std::u16string_view name)
     const auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
     if (!key)
         return 0;
-    const device::RegistryQuery query = key->QueryValue(name, 4);
-    if (query.status != device::RegistryStatus::Ok || query.type != device::RegistryType::Dword)
-        return 0;
-    return device::DwordFromBytes(query.data).value_or(0);
+    return key->QueryDword(name).value_or(0);
 }
 
 } // namespace today

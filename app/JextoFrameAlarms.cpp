@@ -53,12 +53,6 @@ private:
     bool m_opened;
 };
 
-std::optional<uint32_t> DueOrNone(Note* note)
-{
-    const uint32_t due = note ? note->GetDueTime() : 0;
-    return due ? std::optional<uint32_t>(due) : std::nullopt;
-}
-
 device::SoundPlayer* Player()
 {
     CJextoApp* app = JextoApp();
@@ -340,10 +334,13 @@ void CJextoFrameWnd::OnDestroy()
 
 // ---- The caption ----
 
-void CJextoFrameWnd::SetAlarmCaption(std::optional<uint32_t> dueTime)
+void CJextoFrameWnd::SetAlarmCaption(Note* note)
 {
+    const uint32_t due = note ? note->GetDueTime() : 0;
     CJextoApp* app = JextoApp();
-    SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto", dueTime, device::CurrentClock()));
+    SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto",
+                            due ? std::optional<uint32_t>(due) : std::nullopt,
+                            device::CurrentClock()));
 }
 
 // ---- Setting alarms ----
@@ -394,7 +391,7 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
         WriteAlarmFields(*note, change.fields);
     doc->SaveCurrentNote();
     ScheduleSetAlarm();
-    SetAlarmCaption(DueOrNone(note));
+    SetAlarmCaption(note);
 }
 
 void CJextoFrameWnd::OnAlarmNone()
@@ -409,7 +406,7 @@ void CJextoFrameWnd::OnAlarmNone()
         *note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
     doc->SaveCurrentNote();
     ScheduleNextAlarm();
-    SetAlarmCaption(DueOrNone(note));
+    SetAlarmCaption(note);
     UpdateAlarmButtonImage();
 }
 
@@ -447,7 +444,7 @@ void CJextoFrameWnd::OnSetAlarm()
         doc->SaveCurrentNote();
         ScheduleNextAlarm();
     }
-    SetAlarmCaption(DueOrNone(note));
+    SetAlarmCaption(note);
     UpdateAlarmButtonImage();
 }
 

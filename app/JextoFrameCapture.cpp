@@ -48,8 +48,7 @@ int CJextoFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject> object
     doc->UpdateViewsPictureFullSize(picture);
     // The capture is in the note file at once, as every new note is.
     doc->SaveCurrentNote();
-    const uint32_t due = note->GetDueTime();
-    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    SetAlarmCaption(note);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
     if (ui::Application* app = ui::Application::Current())

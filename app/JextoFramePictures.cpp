@@ -80,8 +80,7 @@ void CJextoFrameWnd::ImportPicture()
     note.RemoveAllElements(NoteElementTag::Thumbnail);
     EnsureNoteView(box.height, box.width, false);
     doc->UpdateViewsPictureReduced(&picture);
-    const uint32_t due = note.GetDueTime();
-    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    SetAlarmCaption(&note);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
 }

@@ -86,11 +86,8 @@ void CJextoFrameWnd::MapCommands()
 
 bool CJextoFrameWnd::OnCreate()
 {
-    if (CJextoDoc* doc = GetJextoDocument()) {
-        Note* note = doc->GetCurrentNote();
-        SetAlarmCaption(note && note->GetDueTime() ? std::optional<uint32_t>(note->GetDueTime())
-                                                   : std::nullopt);
-    }
+    if (CJextoDoc* doc = GetJextoDocument())
+        SetAlarmCaption(doc->GetCurrentNote());
     m_viewKind = VIEW_NOTE;
     if (GetLogPixelsX(this) != 96) {
         gdi::Rect area = RectInParent();
@@ -126,8 +123,7 @@ void CJextoFrameWnd::NewNote(int kind)
         return;
     const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
-    const uint32_t due = note->GetDueTime();
-    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    SetAlarmCaption(note);
     doc->UpdateViewsNewNote(kind);
     doc->SaveCurrentNote();
     UpdateAlarmButtonImage();
@@ -168,8 +164,7 @@ void CJextoFrameWnd::OnNoteCopy()
         return;
     // The view still shows the copied drawing and the scratch file holds its recording.
     doc->UpdateViewsSaveNote();
-    const uint32_t due = copy->GetDueTime();
-    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    SetAlarmCaption(copy);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
 }
@@ -230,9 +225,7 @@ void CJextoFrameWnd::RefreshNoteStatus()
         UpdateVoiceButtonImage();
     }
     CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
-    const uint32_t due = note ? note->GetDueTime() : 0;
-    SetAlarmCaption(due ? std::optional<uint32_t>(due) : std::nullopt);
+    SetAlarmCaption(doc ? doc->GetCurrentNote() : nullptr);
     Invalidate();
     UpdateNow();
 }

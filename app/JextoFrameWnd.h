@@ -125,8 +125,9 @@ public:
     // Silences the alarm, ends its periods and puts the user's wave volume back.
     void StopAlarmSound();
     void SetAlarmVolume();
-    // The caption for the current note's due time; none shows the program's name.
-    void SetAlarmCaption(std::optional<uint32_t> dueTime);
+    // The caption for the note's due time; no note, or one without an alarm, shows the program's
+    // name.
+    void SetAlarmCaption(Note* note);
     // "Jexto Again" was chosen for this note and its snooze is not chosen yet.
     bool IsAgainModeFor(const Note& note) const;
     // The alarm pop-up, its presets and the alarm dialog.

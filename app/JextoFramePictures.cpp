@@ -24,7 +24,6 @@ int PickPictureFile(ui::Window&, std::u16string&)
 
 void CJextoFrameWnd::OnNoteImportphoto()
 {
-    FinishTextEntry();
     ImportPicture();
 }
 

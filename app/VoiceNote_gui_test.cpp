@@ -18,14 +18,13 @@
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
+#include "platform/testsupport/PlayedSound.h"
 #include "platform/ui/TextEdit.h"
 #include "platform/ui/VoiceRecorder.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -38,23 +37,6 @@ using ui::testing::RunUntil;
 constexpr uint32_t kUserVolume = 0x12345678;
 constexpr uint32_t kAlarmVolume = 0x88888888; // level 8
 
-std::vector<int16_t> ReadSamples(const std::filesystem::path& path, size_t skip)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples;
-    for (size_t i = skip; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                               static_cast<uint8_t>(bytes[i + 1]) << 8));
-    return samples;
-}
-
-bool Holds(const std::vector<int16_t>& haystack, const std::vector<int16_t>& needle)
-{
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
-           haystack.end();
-}
-
 class VoiceNoteTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,16 +45,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
         setenv("SDL_DISKAUDIOFILEIN", heardFile.c_str(), 1);
-        // A quarter second of a tone whose every sample differs from its neighbours'.
-        std::string bytes;
-        for (int i = 0; i < device::SoundPlayer::kRecordingRate / 4; ++i) {
-            const auto s = static_cast<int16_t>(
-                std::lround((8000 + i % 89 * 60) * std::sin(i * 2 * M_PI * 440 / 22050.0)));
-            heard.push_back(s);
-            bytes.push_back(static_cast<char>(static_cast<uint16_t>(s) & 0xFF));
-            bytes.push_back(static_cast<char>(static_cast<uint16_t>(s) >> 8));
-        }
-        std::ofstream(heardFile, std::ios::binary) << bytes;
+        heard = testsupport::WriteHeardTone(heardFile, device::SoundPlayer::kRecordingRate);
         device.WriteNotes(ColouredNotes(2));
         NoteList list(device.NoteFile().string());
         list.LoadSettings().AlarmVolume = 8;
@@ -148,7 +121,7 @@ protected:
             return std::nullopt;
         const std::filesystem::path wav = device.Folder() / "stored.wav";
         EXPECT_TRUE(note->ExportVoice(wav.string()));
-        return ReadSamples(wav, 44);
+        return testsupport::ReadSamples(wav, 44);
     }
 
     TestDevice device;
@@ -175,7 +148,8 @@ TEST_F(VoiceNoteTest, ARecordingIsKeptInTheNoteAndPlaysBackAtTheAlarmVolume)
     EXPECT_EQ(VoicePictureIndex(), frame.ImageIndex(PIC_HAS_VOICE));
     const auto stored = StoredRecording();
     ASSERT_TRUE(stored);
-    EXPECT_TRUE(Holds(*stored, heard)) << "the note file holds what the microphone heard";
+    EXPECT_TRUE(testsupport::HoldsRun(*stored, heard))
+        << "the note file holds what the microphone heard";
 
     // The note's recording opens for playing, and is heard at the alarm volume on both channels.
     recorder = OpenRecorder();
@@ -188,7 +162,8 @@ TEST_F(VoiceNoteTest, ARecordingIsKeptInTheNoteAndPlaysBackAtTheAlarmVolume)
         for (int channel = 0; channel < 2; ++channel)
             expected.push_back(device::ScaleSample(heard[i], 0x8888));
     Tap(RecorderButton::Play);
-    EXPECT_TRUE(RunUntil([&] { return Holds(ReadSamples(played, 0), expected); }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return testsupport::HoldsRun(testsupport::ReadSamples(played), expected); }));
     Close(RecorderButton::Cancel);
     EXPECT_EQ(DeviceVolume(), kUserVolume);
     EXPECT_EQ(StoredRecording(), stored);

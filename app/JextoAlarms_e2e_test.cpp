@@ -64,6 +64,13 @@ protected:
         auto note = list.LoadNote(index);
         return note ? ReadAlarmFields(*note) : std::nullopt;
     }
+    // The same once the running program has let go of the file.
+    AlarmFields OnFileWhenFree(uint16_t index)
+    {
+        std::optional<AlarmFields> fields;
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (fields = OnFile(index)).has_value(); }));
+        return fields.value_or(AlarmFields{});
+    }
     uint32_t TodayValue(const char16_t* name)
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
@@ -134,24 +141,25 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
     EXPECT_GE(Now(), due) << "never before its moment";
     EXPECT_TRUE(testsupport::WaitUntil(
         [&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
-    EXPECT_TRUE(
-        testsupport::WaitUntil([&] { return TodayValue(u"NextAlarmTime") == due + 86400; }));
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    // The two Today values are written one after the other.
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return TodayValue(u"NextAlarmTime") == due + 86400 && TodayValue(u"NextAlarmId") == 0;
+    }));
 
     EXPECT_TRUE(AnswerOk()) << "OK silences it and puts the user's volume back";
     testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(1500));
-    EXPECT_EQ(OnFile(0).value_or(AlarmFields{}).alarmTime, due + 86400)
-        << "moved on by one day, once";
+    EXPECT_EQ(OnFileWhenFree(0).alarmTime, due + 86400) << "moved on by one day, once";
     EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
 
     // Jexto is running with this note: an alarm of the other note wakes the running copy.
     {
         NoteList list(device.NoteFile().string());
-        auto other = list.LoadNote(1);
-        ASSERT_TRUE(other);
+        // Each waits its turn at the file with the running program.
+        std::unique_ptr<Note> other;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return (other = list.LoadNote(1)) != nullptr; }));
         const auto second = static_cast<uint32_t>(Now() + 3);
         WriteAlarmFields(*other, {second, kRepeatNone, 0});
-        ASSERT_TRUE(other->SaveRecord());
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return other->SaveRecord(); }));
         list.LoadSettings();
         list.SaveSettingsAndClose();
         RegisterNotifier(second);

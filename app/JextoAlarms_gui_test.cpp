@@ -369,4 +369,48 @@ TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogWaitsUntilItCloses)
         << "shown once the dialog closed";
 }
 
+TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)
+{
+    WriteNotes({{static_cast<uint32_t>(kTen + 600)}, {static_cast<uint32_t>(kTen + 3600)}});
+    CJextoFrameWnd& frame = Start();
+    ASSERT_EQ(WakeUp(), kTen + 600);
+    NoteList other(device.NoteFile().string());
+    {
+        // Another program brings note 1 forward, and is still holding the file as Jexto schedules.
+        auto note = other.LoadNote(1);
+        ASSERT_TRUE(note);
+        WriteAlarmFields(*note, {static_cast<uint32_t>(kTen + 300), kRepeatDaily, 0});
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    ASSERT_TRUE(other.Start());
+    frame.ScheduleNextAlarm();
+    EXPECT_EQ(WakeUp(), kTen + 600) << "a file it cannot read cancels nothing";
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+    other.Stop();
+    EXPECT_TRUE(RunUntil([&] {
+        return WakeUp() == kTen + 300 && TodayValue(u"NextAlarmTime") == kTen + 300;
+    })) << "scheduled once the file is free";
+    EXPECT_EQ(TodayValue(u"NextAlarmId"), 1u);
+
+    // Woken for the alarm while the file is held: it shows once the file is free.
+    clock.now = kTen + 300;
+    ASSERT_TRUE(other.Start());
+    frame.ShowElapsedAlarm(false);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    other.Stop();
+    ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+    Note& shown = *app->GetDocument()->GetCurrentNote();
+    EXPECT_EQ(shown.GetRecordIndex(), 1);
+    EXPECT_EQ(OnFile(1).alarmTime, kTen + 300 + kDay);
+    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+
+    // A move-on made while the file is held is stored once it is free.
+    ASSERT_TRUE(other.Start());
+    frame.AdvanceAlarm(shown);
+    other.Stop();
+    EXPECT_TRUE(RunUntil([&] { return OnFile(1).alarmTime == kTen + 300 + 2 * kDay; }));
+    EXPECT_EQ(WakeUp(), kTen + 600);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
 } // namespace

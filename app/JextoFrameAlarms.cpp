@@ -33,8 +33,11 @@ constexpr int kShowElapsedTimer = 0x7A10;
 constexpr int kElapsedRecheckTimer = 0x7A11;
 // Watches a recording played once, to put the volume back when it ends.
 constexpr int kVoiceEndTimer = 0x7A12;
+// Stores the moved-on alarm and schedules once the note file, held by another program, is free.
+constexpr int kHeldFileRetryTimer = 0x7A13;
 constexpr int kShowElapsedPauseMs = 1000;
 constexpr int kVoiceEndLookMs = 250;
+constexpr int kHeldFileRetryMs = 250;
 
 // The note file for the length of one search: opened once, not once per note.
 class NoteFileScope {
@@ -47,6 +50,9 @@ public:
     }
     NoteFileScope(const NoteFileScope&) = delete;
     NoteFileScope& operator=(const NoteFileScope&) = delete;
+
+    // False when the file would not open (another program holds it): the search saw no notes.
+    bool Opened() const { return m_opened; }
 
 private:
     NoteList& m_notes;
@@ -107,6 +113,12 @@ void CJextoFrameWnd::ScheduleNextAlarm()
     {
         NoteList& notes = doc->GetNoteList();
         const NoteFileScope scope(notes);
+        // A file that is held for a moment has lost no alarm: the wake-up and the Today values
+        // stay as they are until it can be read.
+        if (!scope.Opened()) {
+            StartTimer(kHeldFileRetryTimer, kHeldFileRetryMs);
+            return;
+        }
         next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
     }
     if (!m_alarmDevice)
@@ -147,6 +159,11 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
     {
         NoteList& notes = doc->GetNoteList();
         const NoteFileScope scope(notes);
+        // A file held by another program hides its elapsed alarms: look again shortly.
+        if (!scope.Opened()) {
+            StartTimer(kElapsedRecheckTimer, kHeldFileRetryMs);
+            return;
+        }
         const AlarmSource source = NoteFileAlarms(notes);
         found = FindLatestElapsedAlarm(
             source, now,
@@ -178,7 +195,15 @@ void CJextoFrameWnd::AdvanceAlarm(Note& note)
     const std::optional<AlarmFields> fields = ReadAlarmFields(note);
     if (fields)
         WriteAlarmFields(note, ::AdvanceAlarm(*fields, device::CurrentClock()));
-    note.SaveRecord();
+    StoreMovedOnAlarm(&note);
+}
+
+void CJextoFrameWnd::StoreMovedOnAlarm(Note* note)
+{
+    if (note && note->IsChanged() && !note->SaveRecord()) {
+        StartTimer(kHeldFileRetryTimer, kHeldFileRetryMs);
+        return;
+    }
     ScheduleNextAlarm();
 }
 
@@ -209,6 +234,12 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
         StopTimer(id);
         ShowElapsedAlarm(false);
         return true;
+    case kHeldFileRetryTimer: {
+        StopTimer(id);
+        CJextoDoc* doc = GetJextoDocument();
+        StoreMovedOnAlarm(doc && m_viewKind == VIEW_ALARM ? doc->GetCurrentNote() : nullptr);
+        return true;
+    }
     case kVoiceEndTimer:
         if (device::SoundPlayer* player = Player(); !player || !player->IsPlaying()) {
             StopTimer(id);

@@ -153,6 +153,9 @@ private:
     void MapAlarmCommands();
     // The alarm timers; false for another timer.
     bool OnAlarmTimer(int id);
+    // Stores the alarm view's moved-on note, then schedules; while another program holds the note
+    // file, both wait for it on a timer.
+    void StoreMovedOnAlarm(Note* note);
     void ApplySoundStep(const SoundStep& step);
     void RestoreWaveVolume();
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the

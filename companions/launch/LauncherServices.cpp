@@ -19,7 +19,9 @@ std::u16string CommandLineOf(int argc, char** argv)
     // A person typing several words in a shell means them as one line.
     std::string line;
     for (int i = 1; i < argc; ++i) {
-        line += (i > 1 ? " " : "") + std::string(argv[i]);
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
     }
     return device::ToUtf16(line);
 }

@@ -21,8 +21,11 @@ int main(int argc, char** argv)
         return kExitNoManagerKey;
     }
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
     std::error_code ec;
     const std::string currentFolder =
         desktop->ToDesktopPath(std::filesystem::current_path(ec)).value_or("");

@@ -251,10 +251,11 @@ TEST_F(RegistryTest, TwoProcessesWriteAtOnceAndLoseNothing)
                 // Each write opens the key afresh, as separate programs do, and both touch one shared key.
                 auto own = registry->CreateKey(RegistryHive::CurrentUser, keyName);
                 auto shared = registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Shared");
+                const std::string number = std::to_string(i);
                 if (!own || !shared ||
-                    own->SetDword(ToUtf16("v" + std::to_string(i)), static_cast<uint32_t>(i)) !=
+                    own->SetDword(ToUtf16("v" + number), static_cast<uint32_t>(i)) !=
                         RegistryStatus::Ok ||
-                    shared->SetString(ToUtf16(ToUtf8(keyName) + std::to_string(i)), keyName) !=
+                    shared->SetString(ToUtf16(ToUtf8(keyName) + number), keyName) !=
                         RegistryStatus::Ok) {
                     return 2;
                 }

@@ -30,7 +30,8 @@ std::string_view TrimSpaces(std::string_view text)
 
 std::string ShortcutText(std::u16string_view program)
 {
-    const std::string quoted = "\"" + ToUtf8(program) + "\"";
+    const std::string path = ToUtf8(program);
+    const std::string quoted = '"' + path + '"';
     return std::to_string(quoted.size()) + "#" + quoted;
 }
 

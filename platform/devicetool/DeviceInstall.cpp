@@ -71,8 +71,8 @@ public:
     {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
-        const std::filesystem::path staged =
-            target.parent_path() / ("." + target.filename().string() + ".installing");
+        const std::string name = target.filename().string();
+        const std::filesystem::path staged = target.parent_path() / ("." + name + ".installing");
         m_files.push_back({devicePath, target, staged});
         {
             std::ofstream out(staged, std::ios::binary | std::ios::trunc);

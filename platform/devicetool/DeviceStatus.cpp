@@ -50,8 +50,10 @@ std::string DescribeValue(const device::RegistryQuery& query)
     }
     switch (query.type) {
     case device::RegistryType::String:
-    case device::RegistryType::ExpandString:
-        return "\"" + ToUtf8(device::StringFromUtf16Bytes(query.data)) + "\"";
+    case device::RegistryType::ExpandString: {
+        const std::string text = ToUtf8(device::StringFromUtf16Bytes(query.data));
+        return '"' + text + '"';
+    }
     case device::RegistryType::Dword:
         if (auto number = device::DwordFromBytes(query.data)) {
             return std::to_string(*number) + " (" + Hex(*number) + ")";

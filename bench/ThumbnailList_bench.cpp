@@ -142,6 +142,8 @@ private:
             m_list->GetDeleteButton(i)->UpdateNow();
         }
         m_list->GetScrollBar()->UpdateNow();
+        // The display server's expose events are what paint a window the first time it shows.
+        ui::ProcessPendingEvents();
     }
 
     ListHost m_host;

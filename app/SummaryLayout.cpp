@@ -177,8 +177,10 @@ MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optiona
     MatrixScroll result;
     result.firstCell = firstCell;
     // Without a column nothing is shown, so there is nothing to scroll to either.
-    if (n == 0 || count <= n)
+    if (n == 0 || count <= n) {
+        result.firstCell = 0;
         return result;
+    }
     const int columns = layout.columns;
     result.bar.shown = true;
     result.bar.maximum = CeilDiv(count - n, columns);

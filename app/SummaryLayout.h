@@ -37,6 +37,8 @@ struct ScrollState {
     int position = 0;
 };
 // The list's scroll bar: shown only when there are more notes than rows, and never without a row.
+// Its position is the first row from then on: the first note once the bar hides (after the screen
+// changed, rows before the first could not be reached any more), never leaving rows empty below.
 ScrollState ListScrollBar(int count, int visibleRows, int firstRow);
 // The first row after a scroll code at first row p (thumb: where the thumb was dragged); none when
 // the code changes nothing. The answer is already kept within the scroll bar's range.
@@ -77,7 +79,8 @@ struct MatrixScroll {
     ScrollState bar;
     int firstCell = 0;
 };
-// The grid's scroll bar and first cell for the note count and the current note.
+// The grid's scroll bar and first cell for the note count and the current note; the first note
+// when every note fits (or none shows), so none is left out of reach once the bar hides.
 MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optional<int> current,
                              int firstCell);
 // The first cell after a scroll code on a bar in state `bar`: always on a row boundary afterwards;

@@ -113,6 +113,11 @@ TEST(SummaryLayoutTest, TheListScrollBarShowsOnlyWhenNotesAreHidden)
     EXPECT_FALSE(ListScrollBar(0, 3, 0).shown);
     // Without a row there is nothing to scroll through.
     EXPECT_FALSE(ListScrollBar(10, 0, 0).shown);
+    // The bar's position is the first row: once more rows fit (the screen turned), the notes above
+    // stay reachable and no row is left empty below.
+    EXPECT_EQ(ListScrollBar(3, 3, 1).position, 0);
+    EXPECT_EQ(ListScrollBar(20, 3, 18).position, 17);
+    EXPECT_EQ(ListScrollBar(20, 3, 5).position, 5);
 }
 
 TEST(SummaryLayoutTest, ListScrollCodesStepOneNoteAndStayInTheRange)
@@ -266,6 +271,8 @@ TEST(SummaryLayoutTest, TheMatrixStartsAtTheCurrentNoteAndScrollsByRows)
     }
     EXPECT_EQ(Shown(grid, 3, 10), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
     EXPECT_FALSE(MatrixScrollBar(grid, 9, 0, 0).bar.shown);
+    // A grid grown to hold every note (the screen turned) starts at the first one again.
+    EXPECT_EQ(MatrixScrollBar(grid, 9, std::nullopt, 4).firstCell, 0);
 
     // Every scroll lands the first cell on a row: from note 5 one line up shows notes 0 to 8.
     const MatrixScroll at5 = MatrixScrollBar(grid, 20, 5, 0);

@@ -152,6 +152,7 @@ void CThumbnailListView::UpdateListScrollBar()
     if (!m_scrollBar)
         return;
     const ScrollState bar = ListScrollBar(NoteCount(), m_nVisibleRows, m_nFirstRow);
+    m_nFirstRow = bar.position;
     m_scrollBar->Show(bar.shown);
     if (bar.shown) {
         m_scrollBar->SetRange(0, bar.maximum);

@@ -109,6 +109,25 @@ void CTitleButton::MakeCaption(Note* note)
         note ? TitleCaption(note->GetNoteString(NoteElementTag::NoteTitle)) : std::u16string();
 }
 
+namespace {
+
+DisplayInfo ButtonDisplay()
+{
+    return {ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
+}
+
+} // namespace
+
+void CThumbnailButton::StoreMissingThumbnailsOf(int first, int count) const
+{
+    auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument());
+    if (!doc || count <= 0)
+        return;
+    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
+    StoreMissingThumbnails(doc->GetNoteList(), current, first, count, ClientSize(),
+                           ButtonDisplay());
+}
+
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
 {
     const gdi::Size size = ClientSize();
@@ -127,8 +146,7 @@ void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
     }
     if (!note)
         return;
-    const DisplayInfo display{ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
-    const ThumbnailFace face = ThumbnailForButton(*note, size, display);
+    const ThumbnailFace face = ThumbnailForButton(*note, size, ButtonDisplay());
     if (face.picture) {
         painter.StretchPixels(*face.picture, {0, 0, face.picture->Width(), face.picture->Height()},
                               client);

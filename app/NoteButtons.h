@@ -90,6 +90,9 @@ public:
     explicit CThumbnailButton(ui::View& view) : m_view(view) {}
     void Refresh() { ShowAndRedraw(); }
     void DrawItem(ui::Painter& painter, const ui::ButtonState& state) override;
+    // Stores the thumbnails that notes first .. first + count - 1 lack, at this button's size, in
+    // one change: for a view about to show them on buttons like this one, before they paint.
+    void StoreMissingThumbnailsOf(int first, int count) const;
 
 private:
     ui::View& m_view;

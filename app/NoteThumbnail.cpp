@@ -10,11 +10,17 @@
 
 namespace {
 
+// A thumbnail the note holds at the display's depth, by its header alone.
+bool HasThumbnailHeader(Note& note, const DisplayInfo& display, BitmapHeader& stored)
+{
+    return note.GetThumbnailHeader(stored) && stored.bitsPerPixel == display.bitsPerPixel &&
+           stored.width != 0 && stored.height != 0;
+}
+
 std::optional<gdi::Dib> ReadCachedThumbnail(Note& note, const DisplayInfo& display)
 {
     BitmapHeader stored;
-    if (!note.GetThumbnailHeader(stored) || stored.bitsPerPixel != display.bitsPerPixel ||
-        stored.width == 0 || stored.height == 0)
+    if (!HasThumbnailHeader(note, display, stored))
         return std::nullopt;
     auto picture = CreateScreenDIBSection(display, stored.height, stored.width);
     BitmapHeader header;
@@ -115,13 +121,18 @@ bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count
             loaded.push_back(notes.LoadNote(static_cast<uint16_t>(n)));
             note = loaded.back().get();
         }
+        // The header is enough here: a thumbnail whose pixels cannot be read is made again by its
+        // button's paint.
         uint32_t mode = 0;
-        if (!note || ReadCachedThumbnail(*note, display) || !note->GetBitmapMode(mode))
+        BitmapHeader stored;
+        if (!note || HasThumbnailHeader(*note, display, stored) || !note->GetBitmapMode(mode))
             continue;
         if (auto reduced = ReduceDrawing(*note, mode, button, display); reduced && reduced->written)
             made.push_back(note);
     }
-    const bool stored = StoreRecord::SaveRecords(made);
+    // One record goes the single-record way, which keeps the store's place in the file.
+    const bool stored =
+        made.size() == 1 ? made.front()->SaveRecord() : StoreRecord::SaveRecords(made);
     if (!stored) {
         // Only a cache: the buttons make their thumbnails again when they paint.
         for (auto& note : loaded)

@@ -16,6 +16,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageBox.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,10 @@ void CThumbnailListView::FillRows()
     // Counting walks the note file: once per refill. Each row reads its note once for all its
     // captions, in record order, which the store reaches without going back to the start.
     const int count = NoteCount();
+    // The thumbnails the rows lack are made before they paint and stored together, so the rest of
+    // a large note file moves once rather than once per row.
+    m_thumbnail[0]->StoreMissingThumbnailsOf(m_nFirstRow,
+                                             std::min(m_nVisibleRows, count - m_nFirstRow));
     for (int i = 0; i < kListRows; ++i) {
         const int n = RowNote(i, count);
         if (n < 0 || !doc) {

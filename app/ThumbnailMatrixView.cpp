@@ -3,14 +3,12 @@
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteButtons.h"
-#include "app/NoteThumbnail.h"
 #include "app/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
 
 #include "Shared/Note.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameWindow.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <memory>
@@ -98,13 +96,7 @@ void CThumbnailMatrixView::FillCells()
     const int inUse = m_layout.CellsInUse();
     // Made for all the cells before they paint rather than by each cell's first paint: stored
     // together, the rest of a large note file moves once instead of once per cell.
-    const int shown = std::min(inUse, count - m_nFirstCell);
-    if (CJextoDoc* doc = GetJextoDocument(); doc && shown > 0 && m_cells[0]) {
-        Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
-        StoreMissingThumbnails(doc->GetNoteList(), current, m_nFirstCell, shown,
-                               m_cells[0]->ClientSize(),
-                               {ui::kDisplayBitsPerPixel, ui::LogPixelsX()});
-    }
+    m_cells[0]->StoreMissingThumbnailsOf(m_nFirstCell, std::min(inUse, count - m_nFirstCell));
     for (int i = 0; i < kMatrixCells; ++i) {
         if (i < inUse && m_nFirstCell + i < count) {
             m_cells[i]->SetNoteIndex(m_nFirstCell + i);

@@ -121,6 +121,13 @@ void CThumbnailMatrixView::OnScroll(ui::ScrollCode code, int position, ui::Scrol
     FillCells();
 }
 
+void CThumbnailMatrixView::OnFocusChange(bool gained)
+{
+    ui::FormView::OnFocusChange(gained);
+    if (gained && m_scrollBar)
+        m_scrollBar->SetFocus();
+}
+
 void CThumbnailMatrixView::OnCell(int i)
 {
     ui::Application* app = ui::Application::Current();

@@ -25,6 +25,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
     void OnScroll(ui::ScrollCode code, int position, ui::ScrollBarControl& bar) override;
+    // The focus given to the view goes on to its scroll bar, whose keys step the grid.
+    void OnFocusChange(bool gained) override;
 
 private:
     CJextoDoc* GetJextoDocument() const;

@@ -2,6 +2,7 @@
 
 #include "app/CanvasTesting.h"
 
+#include "Shared/Note.h"
 #include "Shared/NoteList.h"
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
@@ -114,4 +115,22 @@ std::vector<TestNote> ColouredNotes(int count)
     for (int i = 0; i < count; ++i)
         notes.push_back({static_cast<uint16_t>(i % 8)});
     return notes;
+}
+
+std::vector<std::vector<uint8_t>> RecordsWithoutThumbnails(const std::filesystem::path& file)
+{
+    NoteList list(file.string());
+    std::vector<std::vector<uint8_t>> records;
+    for (uint16_t i = 0; i < list.CountRecords(); ++i) {
+        auto note = list.LoadNote(i);
+        EXPECT_TRUE(note) << i;
+        if (!note) {
+            records.emplace_back();
+            continue;
+        }
+        note->RemoveAllElements(NoteElementTag::Thumbnail);
+        const auto bytes = note->Bytes();
+        records.emplace_back(bytes.begin(), bytes.end());
+    }
+    return records;
 }

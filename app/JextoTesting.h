@@ -46,5 +46,8 @@ private:
     device::DeviceRoot m_root;
 };
 
+// Every record of a note file as it was before any view cached a thumbnail in it.
+std::vector<std::vector<uint8_t>> RecordsWithoutThumbnails(const std::filesystem::path& file);
+
 // Notes coloured by their number (note i has colour i % 8), without drawings.
 std::vector<TestNote> ColouredNotes(int count);

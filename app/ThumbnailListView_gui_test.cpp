@@ -40,26 +40,6 @@ std::u16string Title(int i)
     return u"Note " + device::ToUtf16(std::to_string(i));
 }
 
-// A note's record as it was before any view cached a thumbnail in it.
-std::vector<uint8_t> BytesWithoutThumbnail(Note& note)
-{
-    note.RemoveAllElements(NoteElementTag::Thumbnail);
-    const auto bytes = note.Bytes();
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::vector<uint8_t>> RecordsWithoutThumbnails(const std::filesystem::path& file)
-{
-    NoteList list(file.string());
-    std::vector<std::vector<uint8_t>> records;
-    for (uint16_t i = 0; i < list.CountRecords(); ++i) {
-        auto note = list.LoadNote(i);
-        EXPECT_TRUE(note) << i;
-        records.push_back(note ? BytesWithoutThumbnail(*note) : std::vector<uint8_t>{});
-    }
-    return records;
-}
-
 std::vector<char> FileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Colour.h"
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/ui/Window.h"
 
@@ -57,6 +58,10 @@ inline gdi::Point Centre(const gdi::Rect& r)
 
 // The colour the screen shows at a point (screen coordinates), once what waits has been painted.
 gdi::Colour ScreenPixel(gdi::Point at);
+
+// What the screen shows in an area (screen coordinates) as a 24-bit picture, once what waits has
+// been painted; none when it could not be read.
+std::optional<gdi::Dib> ScreenImage(const gdi::Rect& area);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);

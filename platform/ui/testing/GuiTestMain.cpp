@@ -234,6 +234,33 @@ gdi::Colour ScreenPixel(gdi::Point at)
             static_cast<unsigned char>(pixel & 0xFF)};
 }
 
+std::optional<gdi::Dib> ScreenImage(const gdi::Rect& area)
+{
+    Flush();
+    Display* display = gdk_x11_get_default_xdisplay();
+    XSync(display, False);
+    const int width = static_cast<int>(area.Width());
+    const int height = static_cast<int>(area.Height());
+    auto image = gdi::Dib::Create(width, height, 24);
+    if (!image || width <= 0 || height <= 0)
+        return std::nullopt;
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), area.left, area.top,
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!shot)
+        return std::nullopt;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            const gdi::Colour colour{static_cast<unsigned char>((pixel >> 16) & 0xFF),
+                                     static_cast<unsigned char>((pixel >> 8) & 0xFF),
+                                     static_cast<unsigned char>(pixel & 0xFF)};
+            image->SetPixelValue(x, y, gdi::PixelFromColour(colour, 24));
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
 bool SaveScreenshot(const std::string& path)
 {
     Flush();

@@ -50,3 +50,17 @@ void StoreDrawing(Note& note, const gdi::Dib& drawing, uint32_t mode)
                      static_cast<uint32_t>(drawing.Stride()),
                      static_cast<uint16_t>(drawing.BitsPerPixel()), static_cast<uint16_t>(mode));
 }
+
+std::optional<gdi::Dib> ReadStoredDrawing(Note& note)
+{
+    BitmapHeader stored;
+    if (!note.GetBitmapHeader(stored))
+        return std::nullopt;
+    std::optional<gdi::Dib> drawing = gdi::Dib::Create(stored.width, stored.height, 16);
+    BitmapHeader header;
+    uint32_t mode = 0;
+    if (!drawing || !note.ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
+                                     static_cast<uint32_t>(drawing->Stride()), 16, mode))
+        return std::nullopt;
+    return drawing;
+}

@@ -8,6 +8,7 @@
 #include "Shared/NoteSettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,6 @@ uint32_t PatternPixel(int x, int y);
 
 // Stores the pixels as the note's drawing at the given depth and row length.
 void StoreDrawing(Note& note, const gdi::Dib& drawing, uint32_t mode = 1);
+// The note's drawing as stored, read at 16 bits per pixel; none while it holds none or it cannot
+// be read.
+std::optional<gdi::Dib> ReadStoredDrawing(Note& note);

@@ -1,6 +1,7 @@
 // Notes made from the screen and notes sent as pictures, on a device laid out by jexto-device with
 // the real programs: Tovik on a running Jexto, Jexto started with "Capture" before any window of it
 // is on the screen, and Send Note chosen from the soft-key menu with a stand-in mail program.
+#include "app/CanvasTesting.h"
 #include "app/InkPen.h"
 #include "app/JextoTesting.h"
 
@@ -187,21 +188,6 @@ protected:
         ASSERT_TRUE(note->SaveRecord());
     }
 
-    // The drawing stored in a note at 16 bits per pixel; none while it holds none.
-    std::optional<gdi::Dib> StoredDrawing(Note& note)
-    {
-        BitmapHeader stored;
-        if (!note.GetBitmapHeader(stored))
-            return std::nullopt;
-        std::optional<gdi::Dib> drawing = gdi::Dib::Create(stored.width, stored.height, 16);
-        BitmapHeader header;
-        uint32_t mode = 0;
-        if (!drawing || !note.ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
-                                         static_cast<uint32_t>(drawing->Stride()), 16, mode))
-            return std::nullopt;
-        return drawing;
-    }
-
     // The drawing stored in note 1, read once the program has ended: a read while it runs could
     // hold the note file just as the program stores the note.
     std::optional<gdi::Dib> CaptureNoteDrawing()
@@ -215,7 +201,7 @@ protected:
         EXPECT_TRUE(note->GetNoteString(NoteElementTag::NoteTitle));
         EXPECT_FALSE(note->HasVoice());
         EXPECT_EQ(note->GetDueTime(), 0u);
-        return StoredDrawing(*note);
+        return ReadStoredDrawing(*note);
     }
 
     // A screen colour as a note's 16 bits keep it and show it again.
@@ -284,7 +270,7 @@ TEST_F(PicturesEndToEndTest, TovikOnARunningJextoMakesANoteOfTheScreen)
     NoteList list(device.NoteFile().string());
     auto left = list.LoadNote(0);
     ASSERT_TRUE(left);
-    const std::optional<gdi::Dib> ink = StoredDrawing(*left);
+    const std::optional<gdi::Dib> ink = ReadStoredDrawing(*left);
     ASSERT_TRUE(ink) << "the note left was written with its drawing";
     EXPECT_EQ(ink->GetColour(inked.x - area.left, inked.y - area.top), (gdi::Colour{0, 0, 0}));
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
@@ -348,7 +334,7 @@ TEST_F(PicturesEndToEndTest, SendWritesTheNoteAsAJpegAndOpensTheComposeFormWithI
     NoteList list(device.NoteFile().string());
     auto note = list.LoadNote(0);
     ASSERT_TRUE(note);
-    const std::optional<gdi::Dib> drawing = StoredDrawing(*note);
+    const std::optional<gdi::Dib> drawing = ReadStoredDrawing(*note);
     ASSERT_TRUE(drawing);
     const auto decoded =
         imaging::DecodePictureFile(jpeg, {drawing->Width(), drawing->Height()}, 24);

@@ -1,5 +1,6 @@
 // Ink and typed text in the real program on a device laid out by jexto-device, drawn and typed
 // through the display server as a user does it.
+#include "app/CanvasTesting.h"
 #include "app/InkPen.h"
 #include "app/JextoTesting.h"
 
@@ -61,16 +62,7 @@ protected:
     {
         NoteList list(device.NoteFile().string());
         auto note = list.LoadNote(0);
-        BitmapHeader stored;
-        if (!note || !note->GetBitmapHeader(stored))
-            return std::nullopt;
-        auto drawing = gdi::Dib::Create(stored.width, stored.height, 16);
-        BitmapHeader header;
-        uint32_t mode = 0;
-        if (!drawing || !note->ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
-                                          static_cast<uint32_t>(drawing->Stride()), 16, mode))
-            return std::nullopt;
-        return std::move(*drawing);
+        return note ? ReadStoredDrawing(*note) : std::nullopt;
     }
     // The colour of note 0's stored drawing at a point; none while it holds no drawing.
     std::optional<gdi::Colour> StoredColour(gdi::Point at)

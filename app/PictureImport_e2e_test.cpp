@@ -1,6 +1,7 @@
 // Picture import in the real program on a device laid out by jexto-device, used through the
 // display server as a person uses it: the note tool bar's import button, then a preview of the
 // program's own picker.
+#include "app/CanvasTesting.h"
 #include "app/JextoTesting.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/Resources.h"
@@ -127,16 +128,7 @@ protected:
     {
         NoteList list(device.NoteFile().string());
         auto note = list.LoadNote(0);
-        BitmapHeader stored;
-        if (!note || !note->GetBitmapHeader(stored))
-            return std::nullopt;
-        auto drawing = gdi::Dib::Create(stored.width, stored.height, 16);
-        BitmapHeader header;
-        uint32_t mode = 0;
-        if (!drawing || !note->ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
-                                          static_cast<uint32_t>(drawing->Stride()), 16, mode))
-            return std::nullopt;
-        return drawing;
+        return note ? ReadStoredDrawing(*note) : std::nullopt;
     }
 
     TestDevice device;

@@ -1,6 +1,7 @@
 // Picture import in the program on a device of its own: the import button opens the program's own
 // picker over the device's folders, and a tapped preview's picture becomes the current note's
 // drawing, also in the note file; a locked note and a picture that cannot be read change nothing.
+#include "app/CanvasTesting.h"
 #include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
@@ -50,21 +51,6 @@ void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-}
-
-// A note's drawing as stored; none while it holds none.
-std::optional<gdi::Dib> Drawing(Note& note)
-{
-    BitmapHeader stored;
-    if (!note.GetBitmapHeader(stored))
-        return std::nullopt;
-    auto drawing = gdi::Dib::Create(stored.width, stored.height, 16);
-    BitmapHeader header;
-    uint32_t mode = 0;
-    if (!drawing || !note.ReadBitmap(header, drawing->Bytes(), stored.height, stored.width,
-                                     static_cast<uint32_t>(drawing->Stride()), 16, mode))
-        return std::nullopt;
-    return drawing;
 }
 
 class PictureImportTest : public ::testing::Test {
@@ -242,7 +228,7 @@ TEST_F(PictureImportTest, ATappedPreviewBecomesTheNotesDrawingColourAndTitleAndR
         NoteList list(device.NoteFile().string());
         auto stored = list.LoadNote(0);
         ASSERT_TRUE(stored);
-        const auto drawing = Drawing(*stored);
+        const auto drawing = ReadStoredDrawing(*stored);
         ASSERT_TRUE(drawing.has_value()) << "the picture is in the note file";
         const int left = (noteWidth - 60) / 2;
         EXPECT_EQ(drawing->GetColour(left, 0), kRed);
@@ -328,7 +314,7 @@ TEST_F(PictureImportTest, FromTheListTheImportShowsTheNoteWithThePictureAndMakes
     Note* note = app->GetDocument()->GetCurrentNote();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(app->GetDocument()->GetNoteList().CountRecords(), 1);
-    const auto drawing = Drawing(*note);
+    const auto drawing = ReadStoredDrawing(*note);
     ASSERT_TRUE(drawing.has_value());
     EXPECT_EQ(drawing->GetColour((drawing->Width() - 16) / 2, 0), kRed);
 }
@@ -365,7 +351,7 @@ TEST_F(PictureImportTest, WithNoNoteLeftTheImportMakesOneToHoldThePicture)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetColour(), kPaleBlue);
     EXPECT_TRUE(note->GetNoteString(NoteElementTag::NoteTitle));
-    const auto drawing = Drawing(*note);
+    const auto drawing = ReadStoredDrawing(*note);
     ASSERT_TRUE(drawing.has_value());
     EXPECT_EQ(drawing->GetColour((drawing->Width() - 16) / 2, 0), kRed);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});

@@ -21,6 +21,12 @@ TestDevice::TestDevice() : m_root(m_folder.Path() / "device")
     WriteFilePaths();
 }
 
+testsupport::ProgramRun TestDevice::InstallPackage() const
+{
+    return testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(),
+                                                       "install", "--from", JEXTO_PROGRAM_FOLDER});
+}
+
 std::filesystem::path TestDevice::Host(std::u16string_view devicePath) const
 {
     return *m_root.ToHostPath(devicePath);

@@ -7,6 +7,7 @@
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/MessageBox.h"
 #include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,9 @@ public:
     // volume 8 without the voice note.
     void WriteAlarmNotes(const std::vector<AlarmFields>& alarms, uint32_t playTime,
                          uint8_t confirmDelete = 1);
+    // Lays the package out on the device as jexto-device installs it, from the programs the test
+    // binary was built with (JEXTO_DEVICE_TOOL, JEXTO_PROGRAM_FOLDER).
+    testsupport::ProgramRun InstallPackage() const;
     // The texts of the boxes shown since the last call.
     std::vector<std::string> TakeMessages();
 

@@ -57,9 +57,7 @@ protected:
     {
         ui::SetScreenProfile(kScreen);
         RegisterJextoResources();
-        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
-                                                 {"--root", device.Root().HostFolder().string(),
-                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = device.InstallPackage();
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         device.WriteNotes({{kYellowNote}});
         // Preview 0 shows b.bmp (names descend), preview 1 the broken a.jpg.

@@ -24,9 +24,7 @@ class TodayItemEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
-                                                 {"--root", device.Root().HostFolder().string(),
-                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = device.InstallPackage();
         ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
     void TearDown() override

@@ -124,3 +124,8 @@ private:
     bool m_noteChanged = false;
     uint32_t m_bitmapMode = 0;
 };
+
+// Said when the user sets out to change a locked note (ink, a picture, a recording); the note stays
+// as it was.
+inline constexpr char kNoteLockedText[] =
+    "This note is locked and cannot be changed, tap the lock icon to unlock";

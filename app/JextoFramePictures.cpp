@@ -41,7 +41,7 @@ void CJextoFrameWnd::ImportPicture()
         return;
     // Told before the user goes looking for a picture the note would not take.
     if (Note* note = doc->GetCurrentNote(); note && !note->IsUnlocked()) {
-        ui::ShowMessage("This note is locked and cannot be changed, tap the lock icon to unlock");
+        ui::ShowMessage(kNoteLockedText);
         return;
     }
     std::u16string path;

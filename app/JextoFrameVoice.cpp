@@ -21,7 +21,7 @@ void CJextoFrameWnd::OnNoteAddvoicenote()
     if (!note || !app)
         return;
     if (note->IsUnlocked() == 0) {
-        ui::ShowMessage("This note is locked and cannot be changed, tap the lock icon to unlock");
+        ui::ShowMessage(kNoteLockedText);
         return;
     }
     device::SoundPlayer* player = app->GetSoundPlayer();

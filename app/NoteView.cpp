@@ -116,7 +116,7 @@ void CNoteView::OnPenDown(gdi::Point point)
     if (!HasCanvas() || !current)
         return;
     if (!current->note.IsUnlocked()) {
-        ui::ShowMessage("This note is locked and cannot be changed, tap the lock icon to unlock");
+        ui::ShowMessage(kNoteLockedText);
         return;
     }
     if (current->preferences.PenTool == kPenText) {

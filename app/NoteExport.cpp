@@ -1,5 +1,6 @@
 #include "app/NoteExport.h"
 
+#include "platform/device/FileWrite.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/imaging/JpegEncoder.h"
 
@@ -7,27 +8,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr char16_t kTempFolder[] = u"\\Windows\\Temp";
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -69,7 +55,7 @@ JpegFileResult WriteJpegFile(const gdi::Dib& picture, const std::filesystem::pat
     if (fd < 0)
         return JpegFileResult::CannotCreate;
     const std::optional<std::vector<uint8_t>> bytes = imaging::EncodeJpeg(picture);
-    bool written = bytes && WriteAll(fd, *bytes);
+    bool written = bytes && device::WriteWhole(fd, *bytes) == 0;
     written = (::close(fd) == 0) && written;
     if (!written) {
         ::unlink(file.c_str());

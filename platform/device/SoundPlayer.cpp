@@ -1,6 +1,7 @@
 #include "platform/device/SoundPlayer.h"
 
 #include "platform/device/DeviceState.h"
+#include "platform/device/FileWrite.h"
 
 #include <SDL.h>
 
@@ -94,16 +95,8 @@ SystemError ReplaceFileWhole(const std::filesystem::path& target, const std::vec
     int error = 0;
     if (fchmod(fd, 0644) != 0)
         error = errno;
-    size_t written = 0;
-    while (!error && written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            error = n < 0 ? errno : EIO;
-        else
-            written += static_cast<size_t>(n);
-    }
+    if (!error)
+        error = WriteWhole(fd, bytes);
     if (!error && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && !error)

@@ -168,25 +168,17 @@ int CBaseFrameWnd::DeleteCurrentNote()
 
 void CBaseFrameWnd::ShowCurrentNoteWaiting()
 {
-    ui::Application* app = ui::Application::Current();
-    if (app)
-        app->DoWaitCursor(1);
+    ui::WaitCursor wait;
     ShowCurrentNote(VIEW_NOTE);
-    if (app)
-        app->DoWaitCursor(-1);
 }
 
 // ---- Registered messages ----
 
 int64_t CBaseFrameWnd::OnSwitchNote(ui::Message& message)
 {
-    ui::Application* app = ui::Application::Current();
-    if (app)
-        app->DoWaitCursor(1);
+    ui::WaitCursor wait;
     // Note numbers are 16 bits in the note file.
     SwitchToNote(static_cast<uint16_t>(message.wParam), VIEW_NOTE);
-    if (app)
-        app->DoWaitCursor(-1);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/JextoBaseView.h"
 
 #include "app/JextoDoc.h"
+#include "app/JextoTextEdit.h"
 #include "app/NoteCommands.h"
 #include "app/UpdateHints.h"
 #include "app/VoiceScratchFile.h"
@@ -11,26 +12,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Screen.h"
-#include "app/JextoTextEdit.h"
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { Change(1); }
-    ~WaitCursor() { Change(-1); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    static void Change(int by)
-    {
-        if (ui::Application* app = ui::Application::Current())
-            app->DoWaitCursor(by);
-    }
-};
-
-} // namespace
 
 CJextoBaseView::CJextoBaseView() = default;
 CJextoBaseView::~CJextoBaseView() = default;
@@ -66,7 +47,7 @@ InkViewport CJextoBaseView::Viewport() const
 
 void CJextoBaseView::OnInitialUpdate()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     SetScrollSizes({});
     CaptureDefaultFont();
 

@@ -14,6 +14,7 @@
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
@@ -411,17 +412,13 @@ void CJextoFrameWnd::StepToNote(
     const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
 {
     FinishTextEntry();
-    ui::Application* app = ui::Application::Current();
-    if (app)
-        app->DoWaitCursor(1);
+    ui::WaitCursor wait;
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (m_viewKind == VIEW_NOTE && note) {
         if (const auto target = step(note->GetRecordIndex(), doc->CountNotes()))
             SwitchToNote(*target, VIEW_NOTE);
     }
-    if (app)
-        app->DoWaitCursor(-1);
 }
 
 // ---- Settings ----

@@ -5,36 +5,6 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/gdi/Painter.h"
 
-namespace {
-
-char16_t AsciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool EndsWithIgnoringCase(std::u16string_view text, std::u16string_view ending)
-{
-    if (text.size() < ending.size())
-        return false;
-    const std::u16string_view tail = text.substr(text.size() - ending.size());
-    for (size_t i = 0; i < ending.size(); ++i)
-        if (AsciiLower(tail[i]) != ending[i])
-            return false;
-    return true;
-}
-
-bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
-
 ImageTreeNode::ImageTreeNode(const ImageTreeNode& other)
     : m_parent(other.m_parent), m_name(other.m_name), m_hostName(other.m_hostName),
       m_hostFolder(other.m_parent ? std::filesystem::path() : other.m_hostFolder),
@@ -106,8 +76,10 @@ bool ImageTreeNode::IsPictureName(std::u16string_view name)
 {
     if (name.size() < 5)
         return false;
-    return EndsWithIgnoringCase(name, u".jpg") || EndsWithIgnoringCase(name, u".bmp") ||
-           EndsWithIgnoringCase(name, u".gif") || EndsWithIgnoringCase(name, u".jpeg");
+    return device::EndsWithIgnoringCase(name, u".jpg") ||
+           device::EndsWithIgnoringCase(name, u".bmp") ||
+           device::EndsWithIgnoringCase(name, u".gif") ||
+           device::EndsWithIgnoringCase(name, u".jpeg");
 }
 
 bool ImageTreeNode::AddEntry(const device::FoundEntry& entry)
@@ -153,7 +125,7 @@ ImageTreeNode* ImageTreeNode::KeepOnlyCopyOf(const ImageTreeNode& chosen)
 ImageTreeNode* ImageTreeNode::FindFolder(std::u16string_view name) const
 {
     for (const auto& child : m_children)
-        if (child->m_folder && SameIgnoringCase(child->m_name, name))
+        if (child->m_folder && device::SameIgnoringCase(child->m_name, name))
             return child.get();
     return nullptr;
 }

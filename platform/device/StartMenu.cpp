@@ -10,18 +10,6 @@ namespace {
 
 constexpr char16_t kShortcutExtension[] = u".lnk";
 
-char16_t AsciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-std::u16string Folded(std::u16string_view text)
-{
-    std::u16string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
-    return folded;
-}
-
 } // namespace
 
 std::vector<StartMenuItem> ListStartMenuPrograms(const DeviceRoot& root)
@@ -38,16 +26,15 @@ std::vector<StartMenuItem> ListStartMenuPrograms(const DeviceRoot& root)
         if (!it->is_regular_file(typeError))
             continue;
         const std::u16string file = ToUtf16(it->path().filename().string());
-        if (file.size() <= extension.size() ||
-            Folded(file.substr(file.size() - extension.size())) != extension) {
+        if (file.size() <= extension.size() || !EndsWithIgnoringCase(file, extension)) {
             continue;
         }
         items.push_back({file.substr(0, file.size() - extension.size()),
                          std::u16string(kStartMenuProgramsFolder) + u"\\" + file});
     }
     std::sort(items.begin(), items.end(), [](const StartMenuItem& a, const StartMenuItem& b) {
-        const std::u16string foldedA = Folded(a.name);
-        const std::u16string foldedB = Folded(b.name);
+        const std::u16string foldedA = FoldCase(a.name);
+        const std::u16string foldedB = FoldCase(b.name);
         return foldedA != foldedB ? foldedA < foldedB : a.name < b.name;
     });
     return items;

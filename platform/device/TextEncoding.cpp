@@ -120,4 +120,37 @@ std::u16string StringFromUtf16Bytes(std::span<const uint8_t> bytes)
     return text;
 }
 
+namespace {
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+} // namespace
+
+std::u16string FoldCase(std::u16string_view text)
+{
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = AsciiLower(c);
+    return folded;
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+bool EndsWithIgnoringCase(std::u16string_view text, std::u16string_view ending)
+{
+    return text.size() >= ending.size() &&
+           SameIgnoringCase(text.substr(text.size() - ending.size()), ending);
+}
+
 } // namespace device

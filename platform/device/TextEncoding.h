@@ -20,4 +20,9 @@ std::vector<uint8_t> TerminatedUtf16Bytes(std::u16string_view text);
 // dropped) or at the first terminator, whichever comes first; nothing beyond the bytes is read.
 std::u16string StringFromUtf16Bytes(std::span<const uint8_t> bytes);
 
+// Names compare as the device's file system compares them: ASCII letters without regard to case.
+std::u16string FoldCase(std::u16string_view text);
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
+bool EndsWithIgnoringCase(std::u16string_view text, std::u16string_view ending);
+
 } // namespace device

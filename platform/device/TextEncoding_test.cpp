@@ -47,5 +47,25 @@ TEST(TextEncodingTest, DeviceStringsEndAtTheirByteCountOrTerminator)
     }
 }
 
+TEST(TextEncodingTest, NamesCompareIgnoringTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_EQ(FoldCase(u"Notes.JXN \u00C4"), u"notes.jxn \u00C4");
+    struct Case {
+        std::u16string_view a;
+        std::u16string_view b;
+        bool same;
+    } const cases[] = {
+        {u"My Pictures", u"my PICTURES", true},
+        {u"\u00C4", u"\u00E4", false},
+        {u"a", u"ab", false},
+        {u"", u"", true},
+        {u"[", u"{", false}, // one apart from the letters, as 'A' is from 'a'
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << ToUtf8(c.a) << " / " << ToUtf8(c.b);
+    EXPECT_TRUE(EndsWithIgnoringCase(u"Photo.JPG", u".jpg"));
+    EXPECT_FALSE(EndsWithIgnoringCase(u"jpg", u".jpg"));
+}
+
 } // namespace
 } // namespace device

@@ -100,11 +100,7 @@ bool CPhotoSelectorDialog::OnInitDialog()
     OpenPath(s_lastPhotoFolder);
     m_selectedPath.clear();
     m_selectedHostPath.clear();
-    m_firstImageIndex = 0;
-    FillFolderCombo();
-    FillFolderList();
-    FillPreviews();
-    UpdatePreviewScrollBar();
+    ShowFolder(m_currentFolder);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/shell/DeviceShell.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -121,8 +120,6 @@ int RunDeviceWithShell(const device::DeviceRoot& root, const std::atomic<bool>& 
         services.join();
         return servicesCode;
     }
-    // The shell's plug-ins reach the device through the environment.
-    setenv("JEXTO_DEVICE_ROOT", root.HostFolder().c_str(), 1);
     const int shellCode = shell::RunDeviceShell(
         root, [&] { return stop || servicesEnded; }, log, errors);
     if (shellCode != 0 && !servicesEnded) {

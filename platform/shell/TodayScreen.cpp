@@ -115,6 +115,8 @@ void TodayScreen::LoadItem(device::Registry& registry, const std::u16string& nam
     device::SystemError error;
     Item item;
     item.name = name;
+    // The item reaches its device through the environment, as every plug-in does.
+    m_root.NameInEnvironment();
     item.library = device::PluginLibrary::Load(*hostPath, &error);
     if (!item.library) {
         Complain(name, error.text);

@@ -68,18 +68,22 @@ void CJextoFrameWnd::ImportPicture()
         return;
     }
     const uint16_t colour = doc->GetNoteList().LoadSettings().NewNoteColour;
-    // With no note left (the list's last one deleted) the picture gets a note of its own; a note
-    // that cannot be made is said.
-    if (!doc->GetCurrentNote() && !AppendTimestampedNote(colour))
-        return;
-    Note& note = *doc->GetCurrentNote();
-    note.SetColour(colour);
-    SetNoteTitleToTimestamp(note);
-    note.RemoveAllElements(NoteElementTag::NoteBitmap);
-    note.RemoveAllElements(NoteElementTag::Thumbnail);
+    // The note takes the new-note colour and a fresh title. With no note left (the list's last one
+    // deleted) the picture gets a new note, made so; one that cannot be made has been said.
+    Note* note = doc->GetCurrentNote();
+    if (note) {
+        note->SetColour(colour);
+        SetNoteTitleToTimestamp(*note);
+    } else {
+        note = AppendTimestampedNote(colour);
+        if (!note)
+            return;
+    }
+    note->RemoveAllElements(NoteElementTag::NoteBitmap);
+    note->RemoveAllElements(NoteElementTag::Thumbnail);
     EnsureNoteView(box.height, box.width, false);
     doc->UpdateViewsPictureReduced(&picture);
-    SetAlarmCaption(&note);
+    SetAlarmCaption(note);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
 }

@@ -59,11 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
+        EndInProcess(app);
         unsetenv(device::kMessageLogVariable);
     }
 
@@ -71,10 +67,7 @@ protected:
     CJextoFrameWnd& Start(const std::string& word = "")
     {
         app = std::make_unique<App>(device.Root(), word);
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         return *app->GetMainFrame();
     }
 
@@ -113,9 +106,7 @@ TEST_F(CaptureAndSendTest, AJpegThatCannotBeMadeSaysEachStepAndComposesNothing)
         frame.OnCommand(ID_NOTE_SEND);
         EXPECT_EQ(device.TakeMessages(), c.told);
         EXPECT_FALSE(mail.Arguments()) << "no message is composed";
-        app->ExitInstance();
-        app.reset();
-        ui::testing::Flush();
+        EndInProcess(app);
         std::filesystem::remove_all(device.Host(u"\\Windows\\Temp"));
     }
 }
@@ -175,9 +166,7 @@ TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)
                   std::vector<std::string>{"The screen could not be captured."});
         EXPECT_EQ(Doc().CountNotes(), 1);
         EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 0);
-        app->ExitInstance();
-        app.reset();
-        ui::testing::Flush();
+        EndInProcess(app);
     }
 }
 
@@ -213,9 +202,7 @@ TEST_F(CaptureAndSendTest, AScreenWiderThan1023PixelsBecomesANoteOfItsWholeWidth
         EXPECT_EQ(drawing.GetColour(1100, 100), gdi::White);
         EXPECT_EQ(drawing.GetColour(1250, 100), (gdi::Colour{0, 0, 255}))
             << "the screen's right end is in the note, 1:1";
-        app->ExitInstance();
-        app.reset();
-        ui::testing::Flush();
+        EndInProcess(app);
     }
 }
 

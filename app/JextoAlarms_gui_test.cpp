@@ -96,11 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
+        EndInProcess(app);
         device::UseClock(nullptr);
         unsetenv(device::kMessageLogVariable);
     }
@@ -114,10 +110,7 @@ protected:
     CJextoFrameWnd& Start(const std::string& word = "")
     {
         app = std::make_unique<CJextoApp>(device.Root(), word);
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         return *app->GetMainFrame();
     }
     CJextoFrameWnd& Frame() { return *app->GetMainFrame(); }

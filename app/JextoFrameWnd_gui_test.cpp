@@ -65,22 +65,12 @@ protected:
         unsetenv(device::kMessageLogVariable);
     }
     // Ends the program as its event loop would, so the next case starts afresh.
-    void Stop()
-    {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
-    }
+    void Stop() { EndInProcess(app); }
 
     CJextoFrameWnd& Start(const std::string& word = "")
     {
         app = std::make_unique<CJextoApp>(device.Root(), word);
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         CJextoFrameWnd* frame = app->GetMainFrame();
         EXPECT_NE(frame, nullptr);
         return *frame;

@@ -1,11 +1,13 @@
 #include "app/JextoTesting.h"
 
 #include "app/CanvasTesting.h"
+#include "app/JextoApp.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -139,4 +141,21 @@ std::vector<std::vector<uint8_t>> RecordsWithoutThumbnails(const std::filesystem
         records.emplace_back(bytes.begin(), bytes.end());
     }
     return records;
+}
+
+void StartInProcess(CJextoApp& app)
+{
+    EXPECT_TRUE(app.InitApplication());
+    EXPECT_TRUE(app.CheckSingleInstance());
+    EXPECT_TRUE(app.InitInstance());
+    ui::testing::Flush();
+}
+
+void EndInProcess(std::unique_ptr<CJextoApp>& app)
+{
+    if (app) {
+        app->ExitInstance();
+        app.reset();
+    }
+    ui::testing::Flush();
 }

@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CJextoApp;
 
 struct TestNote {
     uint16_t colour = 0;
@@ -52,6 +55,11 @@ private:
 
 // Every record of a note file as it was before any view cached a thumbnail in it.
 std::vector<std::vector<uint8_t>> RecordsWithoutThumbnails(const std::filesystem::path& file);
+
+// The program started in this process as its main() starts it, its first screen drawn.
+void StartInProcess(CJextoApp& app);
+// The program, when one was started, ended as its main() ends it and its windows gone.
+void EndInProcess(std::unique_ptr<CJextoApp>& app);
 
 // Notes coloured by their number (note i has colour i % 8), without drawings.
 std::vector<TestNote> ColouredNotes(int count);

@@ -66,21 +66,11 @@ protected:
         Stop();
         unsetenv(device::kMessageLogVariable);
     }
-    void Stop()
-    {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
-    }
+    void Stop() { EndInProcess(app); }
     CJextoFrameWnd& Start()
     {
         app = std::make_unique<CJextoApp>(device.Root(), "");
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         return *app->GetMainFrame();
     }
     void SetNewNoteColour(uint16_t colour)

@@ -62,21 +62,14 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
+        EndInProcess(app);
         unsetenv(device::kMessageLogVariable);
     }
 
     CJextoFrameWnd& Start()
     {
         app = std::make_unique<CJextoApp>(device.Root(), "");
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         return *app->GetMainFrame();
     }
 

@@ -65,11 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
+        EndInProcess(app);
         device::UseClock(nullptr);
         unsetenv(device::kMessageLogVariable);
     }
@@ -77,10 +73,7 @@ protected:
     CJextoFrameWnd& Start()
     {
         app = std::make_unique<CJextoApp>(device.Root(), "");
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         // Taps reach the view once it is on the screen.
         EXPECT_TRUE(RunUntil([&] {
             return ui::testing::ScreenPixel(View().ClientToScreen({300, 300})) == gdi::White;
@@ -367,9 +360,7 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
             EXPECT_EQ(FileBytes(device.NoteFile()), before);
         }
         EXPECT_EQ(device.TakeMessages(), c.messages);
-        app->ExitInstance();
-        app.reset();
-        ui::testing::Flush();
+        EndInProcess(app);
     }
 }
 

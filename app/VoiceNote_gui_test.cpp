@@ -54,11 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        ui::testing::Flush();
+        EndInProcess(app);
         for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIOFILEIN",
                                  device::kMessageLogVariable})
             unsetenv(name);
@@ -67,10 +63,7 @@ protected:
     CJextoFrameWnd& Start()
     {
         app = std::make_unique<CJextoApp>(device.Root(), "");
-        EXPECT_TRUE(app->InitApplication());
-        EXPECT_TRUE(app->CheckSingleInstance());
-        EXPECT_TRUE(app->InitInstance());
-        ui::testing::Flush();
+        StartInProcess(*app);
         return *app->GetMainFrame();
     }
     CJextoFrameWnd& Frame() { return *app->GetMainFrame(); }
@@ -208,9 +201,7 @@ TEST_F(VoiceNoteTest, NoRecorderOpensOnALockedNoteOrWithoutAMicrophoneAndTheVolu
         EXPECT_EQ(frame.VoiceRecorder(), nullptr);
         EXPECT_EQ(DeviceVolume(), kUserVolume);
         EXPECT_TRUE(frame.GetActiveView()->IsEnabled());
-        app->ExitInstance();
-        app.reset();
-        ui::testing::Flush();
+        EndInProcess(app);
     }
 }
 

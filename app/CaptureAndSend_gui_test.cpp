@@ -50,6 +50,17 @@ public:
     }
 };
 
+// The two ways a capture comes: the program started to make one, or a running copy told to.
+struct CaptureStart {
+    const char* what;
+    const char* word;
+    bool viaMessage;
+};
+constexpr CaptureStart kCaptureStarts[] = {
+    {"a Capture start", "Capture", false},
+    {"a running copy told to capture", "", true},
+};
+
 class CaptureAndSendTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,6 +80,19 @@ protected:
         app = std::make_unique<App>(device.Root(), word);
         StartInProcess(*app);
         return *app->GetMainFrame();
+    }
+
+    // The program on a fresh note file of one yellow note, capturing as `start` says.
+    template <class App>
+    void Capture(const CaptureStart& start)
+    {
+        std::filesystem::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 200, 160}});
+        Start<App>(start.word);
+        if (start.viaMessage) {
+            app->GetMainFrame()->Post({JextoMessages().capture, 0, 0, nullptr});
+            ui::testing::Flush();
+        }
     }
 
     CJextoDoc& Doc() { return *app->GetDocument(); }
@@ -145,23 +169,9 @@ TEST_F(CaptureAndSendTest, TextStillBeingTypedIsInThePictureSent)
 
 TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)
 {
-    struct Case {
-        const char* what;
-        const char* word;
-        bool viaMessage; // the running copy is told to capture
-    } const cases[] = {
-        {"a Capture start", "Capture", false},
-        {"a running copy told to capture", "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(device.NoteFile());
-        device.WriteNotes({{kYellow, 200, 160}});
-        Start<BlindApp>(c.word);
-        if (c.viaMessage) {
-            app->GetMainFrame()->Post({JextoMessages().capture, 0, 0, nullptr});
-            ui::testing::Flush();
-        }
+    for (const CaptureStart& start : kCaptureStarts) {
+        SCOPED_TRACE(start.what);
+        Capture<BlindApp>(start);
         EXPECT_EQ(device.TakeMessages(),
                   std::vector<std::string>{"The screen could not be captured."});
         EXPECT_EQ(Doc().CountNotes(), 1);
@@ -172,23 +182,9 @@ TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)
 
 TEST_F(CaptureAndSendTest, AScreenWiderThan1023PixelsBecomesANoteOfItsWholeWidth)
 {
-    struct Case {
-        const char* what;
-        const char* word;
-        bool viaMessage;
-    } const cases[] = {
-        {"a Capture start", "Capture", false},
-        {"a running copy told to capture", "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(device.NoteFile());
-        device.WriteNotes({{kYellow, 200, 160}});
-        Start<WideScreenApp>(c.word);
-        if (c.viaMessage) {
-            app->GetMainFrame()->Post({JextoMessages().capture, 0, 0, nullptr});
-            ui::testing::Flush();
-        }
+    for (const CaptureStart& start : kCaptureStarts) {
+        SCOPED_TRACE(start.what);
+        Capture<WideScreenApp>(start);
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
         ASSERT_EQ(Doc().CountNotes(), 2);
         Note& note = *Doc().GetCurrentNote();

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,6 @@ std::vector<std::u16string> Names(const ImageTreeNode& folder)
     for (const auto& child : folder.Children())
         names.push_back(child->GetName());
     return names;
-}
-
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ImageTreeTest, OnlyFoldersAndPictureNamesAreKept)
@@ -123,9 +115,9 @@ TEST(ImageTreeTest, EnteringAFolderKeepsOnlyItsCopyAndScansTheFilesTheNamesStand
     fs::create_directories(device.Path() / "Photos" / "Old");
     fs::create_directories(device.Path() / "Other");
     const std::string odd = "caf\xE9.bmp";
-    WriteBytes(device.Path() / "Photos" / odd,
-               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
-    WriteBytes(device.Path() / "Photos" / "a.jpg", {1, 2, 3});
+    testsupport::WriteFileBytes(device.Path() / "Photos" / odd,
+                                imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
+    testsupport::WriteFileBytes(device.Path() / "Photos" / "a.jpg", {1, 2, 3});
 
     ImageTreeNode root;
     root.SetPathPart(u"\\");
@@ -160,8 +152,8 @@ protected:
     CVOImage Loaded(gdi::Size size, gdi::Size box)
     {
         const fs::path file = folder.Path() / "p.bmp";
-        WriteBytes(file, imaging::testing::Bmp24(
-                             imaging::testing::QuadrantPattern(size.width, size.height)));
+        testsupport::WriteFileBytes(file, imaging::testing::Bmp24(imaging::testing::QuadrantPattern(
+                                              size.width, size.height)));
         CVOImage picture;
         EXPECT_EQ(picture.Load(DisplayInfo{}, file, box), imaging::DecodeStatus::Decoded);
         return picture;
@@ -245,9 +237,9 @@ TEST_F(PictureDrawingTest, DrawAtPlacesThePictureAtNaturalSizeOrStretched)
 TEST_F(PictureDrawingTest, AFileThatCannotBeUsedLeavesNoPictureAndSaysWhy)
 {
     const fs::path bad = folder.Path() / "bad.jpg";
-    WriteBytes(bad, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
+    testsupport::WriteFileBytes(bad, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
     const fs::path text = folder.Path() / "text.jpg";
-    WriteBytes(text, {'h', 'e', 'l', 'l', 'o'});
+    testsupport::WriteFileBytes(text, {'h', 'e', 'l', 'l', 'o'});
     const struct {
         fs::path file;
         imaging::DecodeStatus status;

@@ -12,6 +12,7 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Painter.h"
 #include "platform/imaging/PictureTesting.h"
+#include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Resources.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,14 +35,6 @@ constexpr gdi::Colour kRed{255, 0, 0};
 constexpr gdi::Colour kYellow{255, 255, 0};
 // The 240 x 320 screen at 96 dpi: the note tool bar's buttons are 23 pixels square in a bar of 25.
 const device::ScreenProfile kScreen{240, 320, 96};
-
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<uint8_t> RedBmp(int width, int height)
 {
@@ -61,8 +53,9 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         device.WriteNotes({{kYellowNote}});
         // Preview 0 shows b.bmp (names descend), preview 1 the broken a.jpg.
-        WriteBytes(device.Host(u"\\b.bmp"), RedBmp(40, 30));
-        WriteBytes(device.Host(u"\\a.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
+        testsupport::WriteFileBytes(device.Host(u"\\b.bmp"), RedBmp(40, 30));
+        testsupport::WriteFileBytes(device.Host(u"\\a.jpg"),
+                                    {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
     }
 
     std::unique_ptr<testsupport::BackgroundProgram> StartJexto()

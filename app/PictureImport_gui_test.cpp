@@ -19,6 +19,7 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/gdi/Dib.h"
 #include "platform/imaging/PictureTesting.h"
+#include "platform/testsupport/TestFolder.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -29,7 +30,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -44,14 +44,6 @@ constexpr uint32_t kAlarm = 4000000000u;
 
 const std::pair<device::ScreenProfile, const char*> kProfiles[] = {{{240, 320, 96}, "qvga"},
                                                                    {{480, 640, 192}, "vga"}};
-
-void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 class PictureImportTest : public ::testing::Test {
 protected:
@@ -169,10 +161,12 @@ TEST_F(PictureImportTest, ATappedPreviewBecomesTheNotesDrawingColourAndTitleAndR
             ASSERT_TRUE(note->SetNoteString(NoteElementTag::NoteTitle, u"Old title"));
             ASSERT_TRUE(note->SaveRecord());
         }
-        WriteBytes(device.Host(u"\\My Pictures\\Trip\\trip.bmp"),
-                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(60, 40)));
-        WriteBytes(device.Host(u"\\My Pictures\\Trip\\other.bmp"),
-                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
+        testsupport::WriteFileBytes(
+            device.Host(u"\\My Pictures\\Trip\\trip.bmp"),
+            imaging::testing::Bmp24(imaging::testing::QuadrantPattern(60, 40)));
+        testsupport::WriteFileBytes(
+            device.Host(u"\\My Pictures\\Trip\\other.bmp"),
+            imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
         CJextoFrameWnd& frame = Start();
         const NoteBaseSize& base = app->GetNoteBaseSize();
         const int noteWidth = base.GetNoteWidth(NOTE_SMALL);
@@ -236,7 +230,8 @@ TEST_F(PictureImportTest, APictureThatCannotBeReadIsSaidAndTheNoteKeepsEverythin
     device.WriteNotes({{kYellow, 50, 50}});
     SetNewNoteColour(kPaleBlue);
     // A JPEG that ends inside its header: the picker shows it as a white preview.
-    WriteBytes(device.Host(u"\\broken.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
+    testsupport::WriteFileBytes(device.Host(u"\\broken.jpg"),
+                                {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
     const Bytes before = FileAfterARunThatChangesNothing();
     CJextoFrameWnd& frame = Start();
     ImportThroughTheButton(*frame.NoteToolBar(), [&](CPhotoSelectorDialog& picker) {
@@ -265,8 +260,8 @@ TEST_F(PictureImportTest, ALockedNoteIsRefusedBeforeThePickerOpens)
         auto note = list.LoadNote(0);
         ASSERT_TRUE(note && note->SetUnlocked(0) && note->SaveRecord());
     }
-    WriteBytes(device.Host(u"\\a.bmp"),
-               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
+    testsupport::WriteFileBytes(device.Host(u"\\a.bmp"),
+                                imaging::testing::Bmp24(imaging::testing::QuadrantPattern(8, 8)));
     const Bytes before = FileAfterARunThatChangesNothing();
     CJextoFrameWnd& frame = Start();
     bool pickerShown = false;
@@ -292,8 +287,8 @@ TEST_F(PictureImportTest, FromTheListTheImportShowsTheNoteWithThePictureAndMakes
 {
     ui::SetScreenProfile({240, 320, 96});
     device.WriteNotes({{kYellow, 50, 50}});
-    WriteBytes(device.Host(u"\\a.bmp"),
-               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
+    testsupport::WriteFileBytes(device.Host(u"\\a.bmp"),
+                                imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
     CJextoFrameWnd& frame = Start();
     frame.ShowThumbnailList();
     ui::testing::Flush();
@@ -320,8 +315,8 @@ TEST_F(PictureImportTest, WithNoNoteLeftTheImportMakesOneToHoldThePicture)
         settings.ConfirmDelete = 0;
         ASSERT_TRUE(list.SaveSettings());
     }
-    WriteBytes(device.Host(u"\\a.bmp"),
-               imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
+    testsupport::WriteFileBytes(device.Host(u"\\a.bmp"),
+                                imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
     CJextoFrameWnd& frame = Start();
     frame.ShowThumbnailList();
     ui::testing::Flush();
@@ -352,8 +347,9 @@ TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserL
     ui::SetScreenProfile({240, 320, 96});
     device.WriteNotes({{kYellow}});
     for (int i = 0; i < 10; ++i)
-        WriteBytes(device.Host(u"\\A\\B\\p" + std::u16string(1, char16_t(u'0' + i)) + u".gif"),
-                   imaging::testing::Bmp24(imaging::testing::QuadrantPattern(4, 4)));
+        testsupport::WriteFileBytes(
+            device.Host(u"\\A\\B\\p" + std::u16string(1, char16_t(u'0' + i)) + u".gif"),
+            imaging::testing::Bmp24(imaging::testing::QuadrantPattern(4, 4)));
     fs::create_directories(device.Host(u"\\A\\C"));
     // Neither is listed, and the FIFO is never opened (the picker would hang on it).
     ASSERT_EQ(mkfifo(device.Host(u"\\A\\B\\pipe.jpg").c_str(), 0600), 0);

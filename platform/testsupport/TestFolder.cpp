@@ -40,4 +40,12 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
+void WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 } // namespace testsupport

@@ -2,8 +2,10 @@
 // A temporary folder of one test, removed with everything in it when the test ends, so tests that
 // run at the same time never share a device root or a file.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -21,6 +23,8 @@ private:
 };
 
 std::string ReadFileText(const std::filesystem::path& file);
+// Both make the file's folder when it is missing.
 void WriteFileText(const std::filesystem::path& file, const std::string& text);
+void WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
 } // namespace testsupport

@@ -123,20 +123,10 @@ protected:
         ASSERT_TRUE(list.SaveSettings());
     }
 
-    testsupport::Environment Environment()
-    {
-        return {{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
-                {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
-                {"JEXTO_SCREEN", "vga"}};
-    }
     std::unique_ptr<testsupport::BackgroundProgram> StartJexto(std::vector<std::string> word,
                                                                testsupport::Environment more = {})
     {
-        testsupport::Environment environment = Environment();
-        for (auto& [name, value] : more)
-            environment.insert_or_assign(name, value);
-        return std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::move(word), environment);
+        return device.StartProgram("vga", std::move(word), more);
     }
     // Waits for the yellow note on the screen.
     bool NoteShown()
@@ -245,7 +235,7 @@ TEST_F(PicturesEndToEndTest, TovikOnARunningJextoMakesANoteOfTheScreen)
     const gdi::Dib screen = ScreenNow();
 
     const auto tovik = testsupport::RunProgram(device.Host(u"\\Program Files\\Jexto\\Tovik.exe"),
-                                               {}, Environment());
+                                               {}, device.ProgramEnvironment("vga"));
     EXPECT_EQ(tovik.exitCode, 0) << tovik.errors;
     // The note view shows the new drawing from its top-left corner: the caption strip, where the
     // yellow note was.

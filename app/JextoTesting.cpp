@@ -29,6 +29,24 @@ testsupport::ProgramRun TestDevice::InstallPackage() const
                                                        "install", "--from", JEXTO_PROGRAM_FOLDER});
 }
 
+testsupport::Environment TestDevice::ProgramEnvironment(const std::string& screen) const
+{
+    return {{"JEXTO_DEVICE_ROOT", m_root.HostFolder().string()},
+            {"JEXTO_MESSAGE_LOG", MessageLog().string()},
+            {"JEXTO_SCREEN", screen}};
+}
+
+std::unique_ptr<testsupport::BackgroundProgram>
+TestDevice::StartProgram(const std::string& screen, std::vector<std::string> word,
+                         const testsupport::Environment& more) const
+{
+    testsupport::Environment environment = ProgramEnvironment(screen);
+    for (const auto& [name, value] : more)
+        environment.insert_or_assign(name, value);
+    return std::make_unique<testsupport::BackgroundProgram>(
+        Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::move(word), environment);
+}
+
 std::filesystem::path TestDevice::Host(std::u16string_view devicePath) const
 {
     return *m_root.ToHostPath(devicePath);

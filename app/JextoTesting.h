@@ -45,6 +45,14 @@ public:
     // Lays the package out on the device as jexto-device installs it, from the programs the test
     // binary was built with (JEXTO_DEVICE_TOOL, JEXTO_PROGRAM_FOLDER).
     testsupport::ProgramRun InstallPackage() const;
+    // What the device's programs run with: this device, the message boxes logged to MessageLog,
+    // and the screen named ("qvga", "vga").
+    testsupport::Environment ProgramEnvironment(const std::string& screen) const;
+    // The installed Jexto.exe started in the background with that environment; `more` adds to it
+    // or replaces its values.
+    std::unique_ptr<testsupport::BackgroundProgram>
+    StartProgram(const std::string& screen, std::vector<std::string> word = {},
+                 const testsupport::Environment& more = {}) const;
     // The texts of the boxes shown since the last call.
     std::vector<std::string> TakeMessages();
 

@@ -48,11 +48,7 @@ protected:
 
     std::unique_ptr<testsupport::BackgroundProgram> StartJexto()
     {
-        return std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
-            testsupport::Environment{{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
-                                     {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
-                                     {"JEXTO_SCREEN", "vga"}});
+        return device.StartProgram("vga");
     }
 
     // Note 0's stored drawing; none while it holds none.

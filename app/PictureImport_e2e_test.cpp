@@ -60,11 +60,7 @@ protected:
 
     std::unique_ptr<testsupport::BackgroundProgram> StartJexto()
     {
-        auto jexto = std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
-            testsupport::Environment{{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
-                                     {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
-                                     {"JEXTO_SCREEN", "qvga"}});
+        auto jexto = device.StartProgram("qvga");
         const gdi::Rect area = ui::LayOutScreen(kScreen).content;
         EXPECT_TRUE(ui::testing::RunUntil(
             [&] {

@@ -65,14 +65,10 @@ protected:
 
     std::unique_ptr<testsupport::BackgroundProgram> StartJexto()
     {
-        auto jexto = std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
-            testsupport::Environment{{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
-                                     {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
-                                     {"JEXTO_SCREEN", "qvga"},
-                                     {"SDL_AUDIODRIVER", "disk"},
-                                     {"SDL_DISKAUDIOFILE", played.string()},
-                                     {"SDL_DISKAUDIOFILEIN", heardFile.string()}});
+        auto jexto = device.StartProgram("qvga", {},
+                                         {{"SDL_AUDIODRIVER", "disk"},
+                                          {"SDL_DISKAUDIOFILE", played.string()},
+                                          {"SDL_DISKAUDIOFILEIN", heardFile.string()}});
         EXPECT_TRUE(ui::testing::RunUntil(
             [&] {
                 return ui::testing::ScreenPixel({area.left + 60, area.top + 60}) == kYellow;

@@ -17,6 +17,9 @@ endif()
 
 # Warnings for the project's own code; third-party headers are included as system headers.
 function(jexto_warnings target)
+  # The Release build keeps -Werror too. GCC 12, optimising, takes a string literal added to a
+  # temporary std::string ("x" + Make()) for an overlapping copy (-Wrestrict), and a range inserted
+  # into a freshly reserved vector for an overflow: name the string first, or append byte by byte.
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${JEXTO_WERROR}>:-Werror>)
 endfunction()
 

@@ -129,17 +129,26 @@ bool NoteCanvas::SaveNoteBitmap(Note& note, uint32_t bitmapMode)
     return true;
 }
 
+gdi::Size ScaledToFit(gdi::Size picture, gdi::Size box)
+{
+    if (box.width <= 0 || box.height <= 0 || (picture.width <= 0 && picture.height <= 0))
+        return {};
+    const float rx = static_cast<float>(picture.width) / static_cast<float>(box.width);
+    const float ry = static_cast<float>(picture.height) / static_cast<float>(box.height);
+    const float s = rx > ry ? 1.0f / rx : 1.0f / ry;
+    return {static_cast<int>(static_cast<float>(picture.width) * s),
+            static_cast<int>(static_cast<float>(picture.height) * s)};
+}
+
 void NoteCanvas::DrawPictureFullSize(const gdi::Dib& picture)
 {
     const int w = m_bitmap.Width();
     const int h = m_bitmap.Height();
     if (picture.Width() <= 0 || picture.Height() <= 0 || w <= 0 || h <= 0)
         return;
-    const float rx = float(picture.Width()) / float(w);
-    const float ry = float(picture.Height()) / float(h);
-    const float s = rx > ry ? 1 / rx : 1 / ry;
-    const int targetWidth = int(float(picture.Width()) * s);
-    const int targetHeight = int(float(picture.Height()) * s);
+    const gdi::Size fitted = ScaledToFit({picture.Width(), picture.Height()}, {w, h});
+    const int targetWidth = fitted.width;
+    const int targetHeight = fitted.height;
     const gdi::Rect source{0, 0, picture.Width(), picture.Height()};
     const gdi::Rect target = gdi::Rect::FromSize({(w - targetWidth) / 2, (h - targetHeight) / 2},
                                                  {targetWidth, targetHeight});

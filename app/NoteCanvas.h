@@ -65,6 +65,10 @@ enum class LoadFit {
     OneToOne,        // copied as it is to the top left
 };
 
+// A picture's size scaled, proportions kept, until it just fits the box (up or down); nothing for
+// an empty box or a picture of no size at all.
+gdi::Size ScaledToFit(gdi::Size picture, gdi::Size box);
+
 // The export copy for sending: rows top-down, each padded to four bytes, 16-bit pixels in the
 // standard order (red 0x7C00, green 0x03E0, blue 0x001F), at any display depth.
 inline constexpr int kExportBitsPerPixel = 16;

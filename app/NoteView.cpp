@@ -55,11 +55,7 @@ gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note)
         return {};
     if (picture.width <= note.width && picture.height <= note.height)
         return gdi::Rect::FromSize({(note.width - picture.width) / 2, 0}, picture);
-    const float rx = static_cast<float>(picture.width) / static_cast<float>(note.width);
-    const float ry = static_cast<float>(picture.height) / static_cast<float>(note.height);
-    const float s = rx > ry ? 1.0f / rx : 1.0f / ry;
-    return gdi::Rect::FromSize({0, 0}, {static_cast<int>(static_cast<float>(picture.width) * s),
-                                        static_cast<int>(static_cast<float>(picture.height) * s)});
+    return gdi::Rect::FromSize({0, 0}, ScaledToFit(picture, note));
 }
 
 CNoteView::CNoteView() = default;

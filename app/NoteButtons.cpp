@@ -128,6 +128,15 @@ void CThumbnailButton::StoreMissingThumbnailsOf(int first, int count) const
                            ButtonDisplay());
 }
 
+void CThumbnailButton::StoreMissingThumbnailsOf(int first, std::span<Note* const> read) const
+{
+    auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument());
+    if (!doc || read.empty())
+        return;
+    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
+    StoreMissingThumbnails(doc->GetNoteList(), current, first, read, ClientSize(), ButtonDisplay());
+}
+
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
 {
     const gdi::Size size = ClientSize();

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class Note;
@@ -93,6 +94,8 @@ public:
     // Stores the thumbnails that notes first .. first + count - 1 lack, at this button's size, in
     // one change: for a view about to show them on buttons like this one, before they paint.
     void StoreMissingThumbnailsOf(int first, int count) const;
+    // The same for notes the view has read already: read[i] is note first + i, or null.
+    void StoreMissingThumbnailsOf(int first, std::span<Note* const> read) const;
 
 private:
     ui::View& m_view;

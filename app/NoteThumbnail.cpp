@@ -107,20 +107,16 @@ ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo
     return face;
 }
 
-bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
-                            const DisplayInfo& display)
+bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, std::span<Note* const> read,
+                            gdi::Size button, const DisplayInfo& display)
 {
     // One bracket: the note file is opened once for all the notes.
     if (!notes.Start())
         return false;
-    std::vector<std::unique_ptr<Note>> loaded;
     std::vector<StoreRecord*> made;
-    for (int n = std::max(first, 0); n < first + count; ++n) {
-        Note* note = current && current->GetRecordIndex() == n ? current : nullptr;
-        if (!note) {
-            loaded.push_back(notes.LoadNote(static_cast<uint16_t>(n)));
-            note = loaded.back().get();
-        }
+    for (size_t i = 0; i < read.size(); ++i) {
+        const int n = first + static_cast<int>(i);
+        Note* note = current && current->GetRecordIndex() == n ? current : read[i];
         // The header is enough here: a thumbnail whose pixels cannot be read is made again by its
         // button's paint.
         uint32_t mode = 0;
@@ -134,11 +130,30 @@ bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count
     const bool stored =
         made.size() == 1 ? made.front()->SaveRecord() : StoreRecord::SaveRecords(made);
     if (!stored) {
-        // Only a cache: the buttons make their thumbnails again when they paint.
-        for (auto& note : loaded)
-            if (note)
+        // Only a cache: the buttons make their thumbnails again when they paint. The current note
+        // keeps its own, to be written with the note.
+        for (StoreRecord* note : made)
+            if (note != current)
                 note->DiscardChanges();
     }
+    notes.Stop();
+    return stored;
+}
+
+bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
+                            const DisplayInfo& display)
+{
+    if (!notes.Start())
+        return false;
+    std::vector<std::unique_ptr<Note>> loaded;
+    std::vector<Note*> read;
+    for (int n = std::max(first, 0); n < first + count; ++n) {
+        const bool isCurrent = current && current->GetRecordIndex() == n;
+        loaded.push_back(isCurrent ? nullptr : notes.LoadNote(static_cast<uint16_t>(n)));
+        read.push_back(loaded.back().get());
+    }
+    const bool stored =
+        StoreMissingThumbnails(notes, current, std::max(first, 0), read, button, display);
     notes.Stop();
     return stored;
 }

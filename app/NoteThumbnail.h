@@ -10,6 +10,7 @@
 #include "platform/gdi/Geometry.h"
 
 #include <optional>
+#include <span>
 
 class Note;
 class NoteList;
@@ -34,3 +35,6 @@ ThumbnailFace ThumbnailForButton(Note& note, gdi::Size button, const DisplayInfo
 // itself and is saved. False when they could not be stored (the buttons then make their own).
 bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
                             const DisplayInfo& display);
+// The same for notes the caller has read already: read[i] is note first + i, or null.
+bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, std::span<Note* const> read,
+                            gdi::Size button, const DisplayInfo& display);

@@ -164,13 +164,19 @@ void CThumbnailListView::UpdateListScrollBar()
 void CThumbnailListView::FillRows()
 {
     CJextoDoc* doc = GetJextoDocument();
-    // Counting walks the note file: once per refill. Each row reads its note once for all its
-    // captions, in record order, which the store reaches without going back to the start.
+    // Counting walks the note file: once per refill. Each row reads its note once for its missing
+    // thumbnail and all its captions, in record order, which the store reaches without going back
+    // to the start.
     const int count = NoteCount();
+    std::array<std::unique_ptr<Note>, kListRows> notes;
+    std::vector<Note*> read;
+    for (int i = 0; doc && RowNote(i, count) >= 0; ++i) {
+        notes[i] = doc->GetNoteList().LoadNote(static_cast<uint16_t>(RowNote(i, count)));
+        read.push_back(notes[i].get());
+    }
     // The thumbnails the rows lack are made before they paint and stored together, so the rest of
     // a large note file moves once rather than once per row.
-    m_thumbnail[0]->StoreMissingThumbnailsOf(m_nFirstRow,
-                                             std::min(m_nVisibleRows, count - m_nFirstRow));
+    m_thumbnail[0]->StoreMissingThumbnailsOf(m_nFirstRow, read);
     for (int i = 0; i < kListRows; ++i) {
         const int n = RowNote(i, count);
         if (n < 0 || !doc) {
@@ -179,16 +185,16 @@ void CThumbnailListView::FillRows()
             FillRowCaptions(i, nullptr);
             continue;
         }
-        std::unique_ptr<Note> note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(n));
+        Note* note = notes[i].get();
         m_thumbnail[i]->SetNoteIndex(n);
         m_thumbnail[i]->Refresh();
         m_text[i]->SetNoteIndex(n);
-        m_text[i]->UpdateCaption(note.get());
+        m_text[i]->UpdateCaption(note);
         m_title[i]->SetNoteIndex(n);
-        m_title[i]->UpdateCaption(note.get());
+        m_title[i]->UpdateCaption(note);
         m_delete[i]->SetNoteIndex(n);
         m_delete[i]->ShowAndRedraw();
-        FillRowCaptions(i, note.get());
+        FillRowCaptions(i, note);
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 
 namespace device {
 namespace {
 
 // A shortcut is one short line; anything longer is no shortcut of the device.
 constexpr std::size_t kLargestShortcut = 1024;
+constexpr char16_t kShortcutExtension[] = u".lnk";
 
 bool IsDigit(char c)
 {
@@ -27,6 +29,17 @@ std::string_view TrimSpaces(std::string_view text)
 }
 
 } // namespace
+
+bool IsShortcutName(std::u16string_view fileName)
+{
+    return fileName.size() > std::size(kShortcutExtension) - 1 &&
+           EndsWithIgnoringCase(fileName, kShortcutExtension);
+}
+
+std::u16string_view ShortcutTitle(std::u16string_view fileName)
+{
+    return fileName.substr(0, fileName.size() - (std::size(kShortcutExtension) - 1));
+}
 
 std::string ShortcutText(std::u16string_view program)
 {

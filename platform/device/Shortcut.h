@@ -18,6 +18,11 @@ struct ShortcutCommand {
     friend bool operator==(const ShortcutCommand&, const ShortcutCommand&) = default;
 };
 
+// A shortcut's file name: something before ".lnk", the ending in any case. The name shown for it is
+// the part before the ending.
+bool IsShortcutName(std::u16string_view fileName);
+std::u16string_view ShortcutTitle(std::u16string_view fileName);
+
 // The text of a shortcut to `program` without arguments.
 std::string ShortcutText(std::u16string_view program);
 

@@ -1,5 +1,6 @@
 #include "platform/device/TaskSwitchList.h"
 
+#include "platform/device/Shortcut.h"
 #include "platform/device/TextEncoding.h"
 
 #include <system_error>
@@ -15,15 +16,9 @@ constexpr uint32_t kValueNameLimit = 256;    // characters
 std::u16string ShortcutName(std::u16string_view path)
 {
     const std::size_t slash = path.find_last_of(u"\\/");
-    std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    if (name.size() > 4) {
-        std::u16string tail(name.substr(name.size() - 4));
-        for (char16_t& c : tail)
-            c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        if (tail == u".lnk")
-            name.remove_suffix(4);
-    }
-    return std::u16string(name);
+    const std::u16string_view name =
+        slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    return std::u16string(IsShortcutName(name) ? ShortcutTitle(name) : name);
 }
 
 } // namespace

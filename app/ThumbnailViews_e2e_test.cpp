@@ -185,9 +185,7 @@ protected:
     void SetUp() override
     {
         RegisterJextoResources();
-        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
-                                                 {"--root", device.Root().HostFolder().string(),
-                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = device.InstallPackage();
         ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
 
@@ -223,11 +221,7 @@ protected:
         m_bars = &screen;
         m_screen = screen.profile;
         ui::SetScreenProfile(m_screen);
-        auto jexto = std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(u"\\Program Files\\Jexto\\Jexto.exe"), std::vector<std::string>{},
-            testsupport::Environment{{"JEXTO_DEVICE_ROOT", device.Root().HostFolder().string()},
-                                     {"JEXTO_MESSAGE_LOG", device.MessageLog().string()},
-                                     {"JEXTO_SCREEN", screen.name}});
+        auto jexto = device.StartProgram(screen.name);
         EXPECT_TRUE(NoteViewShows(0, 30000)) << "the program starts on note 0";
         return jexto;
     }

@@ -1,9 +1,9 @@
 // The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
 // views by kind and notes by number, the pen and colour pop-ups, and every command of the program
 // through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp, the
-// voice note's in JextoFrameVoice.cpp. The capture of the screen into a new note is in
-// JextoFrameCapture.cpp. Commands whose work belongs to picture import are in the map already and
-// do nothing yet.
+// voice note's in JextoFrameVoice.cpp, the picture import's in JextoFramePictures.cpp and the note's
+// texts in JextoFrameText.cpp. The capture of the screen into a new note is in
+// JextoFrameCapture.cpp.
 #pragma once
 
 #include "app/AlarmEngine.h"
@@ -106,8 +106,6 @@ public:
     void OnNoteAddvoicenote();
     // The recorder Add Voice Note opened, while it shows.
     ui::VoiceRecorder* VoiceRecorder() const { return m_recorder.get(); }
-    // Commands whose work comes with picture import.
-    void OnNotYetThere() {}
 
     // ---- Alarms (JextoFrameAlarms.cpp) ----
     // The note whose alarm comes next; -1 when no alarm is pending.

@@ -303,10 +303,7 @@ std::u16string CJextoApp::ReadFilePathsValue(const char16_t* name)
     const auto key = m_registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey);
     if (!key)
         return {};
-    const device::RegistryQuery query = key->QueryValue(name, kPathValueByteLimit);
-    if (query.status != device::RegistryStatus::Ok || query.type != device::RegistryType::String)
-        return {};
-    return device::StringFromUtf16Bytes(query.data);
+    return key->QueryString(name, kPathValueByteLimit).value_or(u"");
 }
 
 bool CJextoApp::LoadHomePath()

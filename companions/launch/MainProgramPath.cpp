@@ -1,18 +1,12 @@
 #include "companions/launch/MainProgramPath.h"
 
-#include "platform/device/TextEncoding.h"
-
 namespace {
 
 std::optional<std::u16string> ReadPathValue(const device::RegistryKey& key,
                                             std::u16string_view name)
 {
-    const device::RegistryQuery query = key.QueryValue(name, kPathValueByteLimit);
-    if (query.status != device::RegistryStatus::Ok || query.type != device::RegistryType::String) {
-        return std::nullopt;
-    }
-    std::u16string value = device::StringFromUtf16Bytes(query.data);
-    if (value.empty()) {
+    std::optional<std::u16string> value = key.QueryString(name, kPathValueByteLimit);
+    if (value && value->empty()) {
         return std::nullopt;
     }
     return value;

@@ -63,11 +63,8 @@ int RunDeskInstall(const std::string& commandLine, const DeskInstallContext& con
     }
     // The desktop reads the name in its 8-bit form within the limit; the registry here keeps it
     // in UTF-16, which takes up to twice the bytes, so the limit holds for the 8-bit form.
-    const auto query = key->QueryValue(u"", kManagerNameLimit * sizeof(char16_t));
     std::string manager =
-        query.status == device::RegistryStatus::Ok && query.type == device::RegistryType::String
-            ? device::ToUtf8(device::StringFromUtf16Bytes(query.data))
-            : std::string();
+        device::ToUtf8(key->QueryString(u"", kManagerNameLimit * sizeof(char16_t)).value_or(u""));
     if (manager.size() + 1 > kManagerNameLimit)
         manager.clear();
     // Without a backslash the name gives no folder to move the files into.

@@ -46,10 +46,7 @@ std::u16string ReadInstallDir(device::Registry& registry)
     const auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey);
     if (!key)
         return {};
-    const auto query = key->QueryValue(u"InstallDir", kInstallDirByteLimit);
-    if (query.status != device::RegistryStatus::Ok || !IsString(query.type))
-        return {};
-    return device::StringFromUtf16Bytes(query.data);
+    return key->QueryString(u"InstallDir", kInstallDirByteLimit, true).value_or(u"");
 }
 
 void AnnounceShellSettings(const DeviceAccess& device)

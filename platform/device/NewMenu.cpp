@@ -12,11 +12,6 @@ namespace {
 constexpr uint32_t kLibraryPathLimit = 520;
 constexpr uint32_t kMenuTextLimit = 512;
 
-bool IsString(RegistryType type)
-{
-    return type == RegistryType::String || type == RegistryType::ExpandString;
-}
-
 std::optional<std::u16string> StringValue(Registry& registry, RegistryHive hive,
                                           std::u16string_view key, std::u16string_view name,
                                           uint32_t limit)
@@ -24,10 +19,7 @@ std::optional<std::u16string> StringValue(Registry& registry, RegistryHive hive,
     const auto open = registry.OpenKey(hive, key);
     if (!open)
         return std::nullopt;
-    const auto query = open->QueryValue(name, limit);
-    if (query.status != RegistryStatus::Ok || !IsString(query.type))
-        return std::nullopt;
-    return StringFromUtf16Bytes(query.data);
+    return open->QueryString(name, limit, true);
 }
 
 bool IsEnabled(Registry& registry, std::u16string_view key)

@@ -251,6 +251,17 @@ std::optional<uint32_t> RegistryKey::QueryDword(std::u16string_view name) const
     return DwordFromBytes(query.data);
 }
 
+std::optional<std::u16string> RegistryKey::QueryString(std::u16string_view name, uint32_t byteLimit,
+                                                       bool expandable) const
+{
+    const RegistryQuery query = QueryValue(name, byteLimit);
+    if (query.status != RegistryStatus::Ok ||
+        (query.type != RegistryType::String &&
+         !(expandable && query.type == RegistryType::ExpandString)))
+        return std::nullopt;
+    return StringFromUtf16Bytes(query.data);
+}
+
 RegistryStatus RegistryKey::SetValue(std::u16string_view name, RegistryType type,
                                      std::span<const uint8_t> data)
 {

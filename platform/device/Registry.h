@@ -59,6 +59,10 @@ public:
     RegistryQuery QueryValue(std::u16string_view name, uint32_t byteLimit) const;
     // The value as a number: none when it is missing, not a DWORD or not four bytes long.
     std::optional<uint32_t> QueryDword(std::u16string_view name) const;
+    // The value as text: none when it is missing, larger than byteLimit, or not a String (nor an
+    // ExpandString where `expandable` takes one too).
+    std::optional<std::u16string> QueryString(std::u16string_view name, uint32_t byteLimit,
+                                              bool expandable = false) const;
 
     RegistryStatus SetValue(std::u16string_view name, RegistryType type,
                             std::span<const uint8_t> data);

@@ -95,6 +95,30 @@ TEST_F(RegistryTest, ADwordIsReadOnlyFromFourBytesOfThatType)
         EXPECT_EQ(key->QueryDword(c.name), c.value) << ToUtf8(c.name);
 }
 
+TEST_F(RegistryTest, TextIsReadOnlyFromAStringWithinTheLimit)
+{
+    auto registry = OpenRegistry();
+    auto key = registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Maker\\App");
+    ASSERT_TRUE(key);
+    ASSERT_EQ(key->SetString(u"Name", u"Jexto.exe"), RegistryStatus::Ok); // 20 bytes
+    ASSERT_EQ(key->SetString(u"Path", u"%Home%", RegistryType::ExpandString), RegistryStatus::Ok);
+    ASSERT_EQ(key->SetDword(u"Count", 7), RegistryStatus::Ok);
+
+    struct Case {
+        const char16_t* name;
+        uint32_t limit;
+        bool expandable;
+        std::optional<std::u16string> text;
+    } const cases[] = {
+        {u"name", 20, false, u"Jexto.exe"}, {u"Name", 19, false, std::nullopt},
+        {u"Path", 14, false, std::nullopt}, {u"Path", 14, true, u"%Home%"},
+        {u"Count", 4, true, std::nullopt},  {u"Missing", 100, true, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(key->QueryString(c.name, c.limit, c.expandable), c.text)
+            << ToUtf8(c.name) << " within " << c.limit;
+}
+
 TEST_F(RegistryTest, KeysAreFoundIgnoringCaseAndOpenDoesNotCreate)
 {
     auto registry = OpenRegistry();

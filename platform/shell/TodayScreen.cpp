@@ -101,12 +101,12 @@ void TodayScreen::LoadItem(device::Registry& registry, const std::u16string& nam
     if (!key)
         return;
     const uint32_t enabled = key->QueryDword(kTodayItemEnabledValue).value_or(1);
-    const device::RegistryQuery dll = key->QueryValue(kTodayItemLibraryValue, 520);
-    if (dll.status != device::RegistryStatus::Ok || dll.type != device::RegistryType::String) {
+    const std::optional<std::u16string> dll = key->QueryString(kTodayItemLibraryValue, 520);
+    if (!dll) {
         Complain(name, "it names no library");
         return;
     }
-    const std::u16string devicePath = device::StringFromUtf16Bytes(dll.data);
+    const std::u16string& devicePath = *dll;
     const auto hostPath = m_root.ToHostPath(devicePath);
     if (!hostPath) {
         Complain(name, device::ToUtf8(devicePath) + " is not a path of the device");

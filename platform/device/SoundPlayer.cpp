@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceState.h"
 #include "platform/device/FileWrite.h"
+#include "platform/device/WaveFile.h"
 
 #include <SDL.h>
 
@@ -53,35 +54,6 @@ Output OpenOutput(SDL_AudioCallback callback, void* user)
     if (!id)
         SDL_AudioQuit();
     return {id, true};
-}
-
-// A 16-bit mono PCM wave file of the samples.
-std::vector<uint8_t> WaveFileBytes(const std::vector<int16_t>& samples, int rate)
-{
-    std::vector<uint8_t> bytes;
-    const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    bytes.reserve(44 + dataSize);
-    auto text = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
-    auto put = [&](uint32_t v, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    text("RIFF");
-    put(36 + dataSize, 4);
-    text("WAVE");
-    text("fmt ");
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // mono
-    put(static_cast<uint32_t>(rate), 4);
-    put(static_cast<uint32_t>(rate) * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    text("data");
-    put(dataSize, 4);
-    for (int16_t sample : samples)
-        put(static_cast<uint16_t>(sample), 2);
-    return bytes;
 }
 
 // Writes the bytes whole to a new side file beside target and moves it into target's place; on
@@ -367,7 +339,7 @@ SystemError SoundPlayer::StopRecording()
     m_impl->CloseMicrophone();
     std::vector<int16_t> samples = std::move(m_impl->recorded);
     m_impl->recorded = {};
-    return ReplaceFileWhole(m_impl->recordingTarget, WaveFileBytes(samples, kRecordingRate));
+    return ReplaceFileWhole(m_impl->recordingTarget, MonoWaveBytes(samples, kRecordingRate));
 }
 
 void SoundPlayer::CancelRecording()

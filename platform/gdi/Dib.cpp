@@ -173,7 +173,7 @@ std::vector<uint8_t> TopDownStandardOrder(const Dib& dib)
         for (int x = 0; x < dib.Width(); ++x) {
             uint8_t* p = out.data() + size_t(y) * stride + size_t(x) * 2;
             const uint32_t v = p[0] | (uint32_t{p[1]} << 8);
-            const uint32_t swapped = ((v & 0x1F) << 10) | (v & 0x03E0) | ((v >> 10) & 0x1F);
+            const uint32_t swapped = SwapRedAndBlue16(v);
             p[0] = static_cast<uint8_t>(swapped);
             p[1] = static_cast<uint8_t>(swapped >> 8);
         }

@@ -83,5 +83,11 @@ Colour ColourFromPixel(uint32_t value, int bitsPerPixel);
 // at 16 bits per pixel red moves to bits 10-14 and blue to bits 0-4 (the usual RGB 5-5-5 order);
 // 24- and 32-bit pixels keep their bytes.
 std::vector<uint8_t> TopDownStandardOrder(const Dib& dib);
+// A 16-bit pixel with its red and blue fields swapped: the Dib's own order to the standard one,
+// and back.
+constexpr uint32_t SwapRedAndBlue16(uint32_t v)
+{
+    return ((v & 0x1F) << 10) | (v & 0x03E0) | ((v >> 10) & 0x1F);
+}
 
 } // namespace gdi

@@ -98,8 +98,7 @@ std::optional<gdi::Dib> DibFromRgb555Rows(const Rgb555Rows& rows)
         const uint8_t* in = rows.bytes.data() + size_t(y) * size_t(rows.stride);
         for (int x = 0; x < rows.width; ++x) {
             const uint32_t word = in[2 * x] | (uint32_t{in[2 * x + 1]} << 8);
-            // The Dib's own 16-bit order has red and blue the other way round.
-            const uint32_t stored = ((word & 0x1F) << 10) | (word & 0x03E0) | ((word >> 10) & 0x1F);
+            const uint32_t stored = gdi::SwapRedAndBlue16(word);
             dib->SetPixelValue(x, y, gdi::PixelFromColour(gdi::ColourFromPixel(stored, 16), 24));
         }
     }

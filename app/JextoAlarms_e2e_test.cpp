@@ -6,7 +6,6 @@
 
 #include "platform/testsupport/PlayedSound.h"
 #include "platform/device/DeviceState.h"
-#include "platform/device/InstanceLock.h"
 #include "Shared/NoteList.h"
 #include "Shared/NoteSettings.h"
 #include "platform/device/Registry.h"
@@ -37,21 +36,14 @@ class AlarmEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto run = testsupport::RunProgram(JEXTO_DEVICE_TOOL,
-                                                 {"--root", device.Root().HostFolder().string(),
-                                                  "install", "--from", JEXTO_PROGRAM_FOLDER});
+        const auto run = device.InstallPackage();
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
     }
     void TearDown() override
     {
         // Jexto was started by the device: it ends as the system ends it.
-        std::optional<device::ProcessIdentity> holder;
-        if (device::InstanceLock::IsHeld(device.Root(), "Jexto", &holder) && holder) {
-            kill(holder->pid, SIGTERM);
-            testsupport::WaitUntil(
-                [&] { return !device::InstanceLock::IsHeld(device.Root(), "Jexto"); });
-        }
+        device.EndDeviceStartedJexto();
         if (services)
             services->Stop(SIGTERM);
     }

@@ -5,11 +5,15 @@
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
+#include "platform/device/InstanceLock.h"
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -27,6 +31,15 @@ testsupport::ProgramRun TestDevice::InstallPackage() const
 {
     return testsupport::RunProgram(JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(),
                                                        "install", "--from", JEXTO_PROGRAM_FOLDER});
+}
+
+void TestDevice::EndDeviceStartedJexto() const
+{
+    std::optional<device::ProcessIdentity> holder;
+    if (device::InstanceLock::IsHeld(m_root, "Jexto", &holder) && holder) {
+        kill(holder->pid, SIGTERM);
+        testsupport::WaitUntil([&] { return !device::InstanceLock::IsHeld(m_root, "Jexto"); });
+    }
 }
 
 testsupport::Environment TestDevice::ProgramEnvironment(const std::string& screen) const

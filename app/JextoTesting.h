@@ -53,6 +53,9 @@ public:
     std::unique_ptr<testsupport::BackgroundProgram>
     StartProgram(const std::string& screen, std::vector<std::string> word = {},
                  const testsupport::Environment& more = {}) const;
+    // A Jexto the device started (not the test) ended as the system ends it: SIGTERM to the
+    // holder of its instance lock, then waiting until the lock is free.
+    void EndDeviceStartedJexto() const;
     // The texts of the boxes shown since the last call.
     std::vector<std::string> TakeMessages();
 

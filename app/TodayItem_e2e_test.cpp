@@ -29,12 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        std::optional<device::ProcessIdentity> holder;
-        if (device::InstanceLock::IsHeld(device.Root(), "Jexto", &holder) && holder) {
-            kill(holder->pid, SIGTERM);
-            testsupport::WaitUntil(
-                [&] { return !device::InstanceLock::IsHeld(device.Root(), "Jexto"); });
-        }
+        device.EndDeviceStartedJexto();
         if (shell)
             shell->Stop(SIGTERM);
     }

@@ -223,15 +223,15 @@ SystemError SoundPlayer::Play(std::u16string_view devicePath, PlayMode mode,
     if (!std::filesystem::is_regular_file(*host, missing))
         return ErrorFromErrno(ENOENT);
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(host->c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(host->c_str(), &loaded, &data, &length))
         return MakeError(EILSEQ,
                          std::string("The sound file is not a wave file that can be played: ") +
                              SDL_GetError());
     SDL_AudioCVT convert{};
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, kFormat, kChannels,
+    if (SDL_BuildAudioCVT(&convert, loaded.format, loaded.channels, loaded.freq, kFormat, kChannels,
                           kRate) < 0) {
         SDL_FreeWAV(data);
         return MakeError(EILSEQ, std::string("The sound file's format cannot be played: ") +

@@ -3,13 +3,12 @@
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/PluginLibrary.h"
-#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/device/TextEncoding.h"
-#include "platform/device/WindowStation.h"
+#include "platform/testsupport/ListeningWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -210,11 +209,8 @@ TEST_F(SetupLibraryTest, RemovalWithoutInstallFolderRenamesNothing)
 // folder; the other two steps tell nobody.
 TEST_F(SetupLibraryTest, InstallExitAndUninstallInitTellTheWindowsTheShellsSettingsChanged)
 {
-    device::ChannelError channelError;
-    auto channel =
-        device::ProcessChannel::Open(m_root.SystemFile("channel-listener").string(), channelError);
-    ASSERT_TRUE(channel) << channelError.text;
-    ASSERT_TRUE(device::WindowStation::Open(m_root)->AddWindow(u"Listener", channel->Path()));
+    testsupport::ListeningWindow listener(m_root);
+    ASSERT_TRUE(listener.Listening());
     struct Case {
         const char* what;
         std::function<int()> step;
@@ -235,15 +231,12 @@ TEST_F(SetupLibraryTest, InstallExitAndUninstallInitTellTheWindowsTheShellsSetti
          true},
         {"Uninstall_Exit", [&] { return m_uninstallExit(nullptr); }, false},
     };
-    const std::optional<device::SettingAnnouncement> shellSettings =
-        device::SettingAnnouncement{device::SettingChange::ShellSettings, {}};
+    using Heard = std::vector<std::optional<device::SettingAnnouncement>>;
+    const Heard shellSettings = {
+        device::SettingAnnouncement{device::SettingChange::ShellSettings, {}}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.step(), 0) << c.what;
-        const auto heard = channel->Receive();
-        EXPECT_EQ(heard ? device::AnnouncementOf(*heard) : std::nullopt,
-                  c.told ? shellSettings : std::nullopt)
-            << c.what;
-        EXPECT_FALSE(channel->Receive()) << c.what;
+        EXPECT_EQ(listener.Announcements(), c.told ? shellSettings : Heard{}) << c.what;
     }
 }
 

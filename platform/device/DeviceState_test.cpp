@@ -3,7 +3,7 @@
 #include "platform/device/ProcessChannel.h"
 #include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
-#include "platform/device/WindowStation.h"
+#include "platform/testsupport/ListeningWindow.h"
 #include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -34,37 +34,16 @@ TEST(DeviceStateTest, StartsOnDownAndFullAndSharesChangesWithOtherProcesses)
     EXPECT_EQ(state->GetWaveVolume(), 0x77778888u);
 }
 
-// A top-level window of this process that takes messages on a channel of its own.
-struct ListeningWindow {
-    explicit ListeningWindow(const DeviceRoot& root)
-    {
-        ChannelError error;
-        channel = ProcessChannel::Open(root.SystemFile("channel-test").string(), error);
-        station = WindowStation::Open(root);
-        if (channel && station)
-            station->AddWindow(u"Listener", channel->Path());
-    }
-    std::vector<ChannelRequest> Heard()
-    {
-        std::vector<ChannelRequest> heard;
-        while (auto request = channel->Receive())
-            heard.push_back(*request);
-        return heard;
-    }
-    std::unique_ptr<ProcessChannel> channel;
-    std::unique_ptr<WindowStation> station;
-};
-
 TEST(DeviceStateTest, AChangeOfTheInputPanelOrTheScreenIsAnnouncedToTheWindowsOnce)
 {
     testsupport::TestFolder folder;
     const DeviceRoot root(folder.Path());
     auto state = DeviceState::Open(root);
     ASSERT_TRUE(state);
-    ListeningWindow window(root);
-    ASSERT_TRUE(window.channel);
+    testsupport::ListeningWindow window(root);
+    ASSERT_TRUE(window.Listening());
     // A second window of the same process hears it through the same channel, once.
-    window.station->AddWindow(u"Another", window.channel->Path());
+    window.ListAnother(u"Another");
 
     EXPECT_EQ(state->GetScreenProfile(), std::nullopt);
     ASSERT_TRUE(state->SetInputPanel(InputPanel::Up));
@@ -74,9 +53,7 @@ TEST(DeviceStateTest, AChangeOfTheInputPanelOrTheScreenIsAnnouncedToTheWindowsOn
     ASSERT_TRUE(state->SetScreenProfile({480, 800, 192}));
     EXPECT_FALSE(state->SetScreenProfile({10, 10, 96}));
 
-    std::vector<std::optional<SettingAnnouncement>> heard;
-    for (const ChannelRequest& request : window.Heard())
-        heard.push_back(AnnouncementOf(request));
+    const std::vector<std::optional<SettingAnnouncement>> heard = window.Announcements();
     const std::vector<std::optional<SettingAnnouncement>> expected = {
         SettingAnnouncement{SettingChange::InputPanel, {}},
         SettingAnnouncement{SettingChange::InputPanel, {}},

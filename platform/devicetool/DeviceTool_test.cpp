@@ -2,7 +2,6 @@
 #include "platform/device/DeviceState.h"
 #include "platform/devicetool/DeviceStatus.h"
 #include "platform/devicetool/Package.h"
-#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
@@ -10,6 +9,7 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 #include "platform/device/WindowStation.h"
+#include "platform/testsupport/ListeningWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -227,11 +227,8 @@ TEST_F(DeviceToolTest, StatusOnAFolderWithoutADeviceSaysSoAndMakesNothing)
 TEST_F(DeviceToolTest, TheInputPanelAndTheScreenChangeAndTheWindowsAreTold)
 {
     ASSERT_EQ(Tool({"install", "--from", FakeBuiltPrograms().string()}).exitCode, 0);
-    device::ChannelError channelError;
-    auto channel =
-        device::ProcessChannel::Open(m_root.SystemFile("channel-listener").string(), channelError);
-    ASSERT_TRUE(channel) << channelError.text;
-    ASSERT_TRUE(device::WindowStation::Open(m_root)->AddWindow(u"Listener", channel->Path()));
+    testsupport::ListeningWindow listener(m_root);
+    ASSERT_TRUE(listener.Listening());
 
     struct Case {
         std::vector<std::string> args;
@@ -262,9 +259,8 @@ TEST_F(DeviceToolTest, TheInputPanelAndTheScreenChangeAndTheWindowsAreTold)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
         EXPECT_NE((c.exitCode == 0 ? run.output : run.errors).find(c.said), std::string::npos)
             << run.output << run.errors;
-        const auto heard = channel->Receive();
-        EXPECT_EQ(heard ? device::AnnouncementOf(*heard) : std::nullopt, c.told);
-        EXPECT_FALSE(channel->Receive());
+        using Heard = std::vector<std::optional<device::SettingAnnouncement>>;
+        EXPECT_EQ(listener.Announcements(), c.told ? Heard{c.told} : Heard{});
     }
     auto state = device::DeviceState::Open(m_root);
     EXPECT_EQ(state->GetInputPanel(), device::InputPanel::Up);

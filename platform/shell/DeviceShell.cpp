@@ -4,8 +4,10 @@
 #include "platform/device/ProcessIdentity.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/WindowStation.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/shell/ShellWindow.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdlib>
@@ -24,12 +26,17 @@ public:
     }
     ~ShellApplication() override
     {
+        ui::UseMessagePresenter(nullptr);
         if (m_station && m_listed)
             m_station->RemoveWindow(*m_listed);
     }
 
     bool InitInstance() override
     {
+        // What the shell tells a person (a program that would not start, an entry whose library
+        // is gone) is a device message box on the screen, not a line on a terminal.
+        m_presenter = device::CreateProgramMessagePresenter();
+        ui::UseMessagePresenter(m_presenter.get());
         // A device set to a screen of its own is the screen the shell shows on.
         if (auto state = device::DeviceState::Open(m_root)) {
             if (const auto screen = state->GetScreenProfile())
@@ -75,6 +82,7 @@ private:
     std::function<bool()> m_stop;
     std::ostream& m_log;
     std::ostream& m_errors;
+    std::unique_ptr<device::MessagePresenter> m_presenter;
     std::unique_ptr<ShellWindow> m_window;
     std::unique_ptr<device::WindowStation> m_station;
     std::optional<device::WindowId> m_listed;

@@ -1,0 +1,96 @@
+// The device's shell as `jexto-device run` shows it, driven by a person's taps and keys through the
+// display server: what the shell has to tell reaches the screen as the device's message box.
+
+#include "platform/device/DeviceRoot.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/StartMenu.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/WindowStation.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
+#include "platform/shell/ShellWindow.h"
+#include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace shell {
+namespace {
+
+constexpr gdi::Colour kBoxCaptionColour{32, 40, 64};
+
+class DeviceShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetScreenProfile({480, 640, 192}); }
+    void TearDown() override
+    {
+        if (m_shell)
+            m_shell->Stop(SIGTERM);
+    }
+
+    std::filesystem::path Host(std::u16string_view devicePath) const
+    {
+        return *m_root.ToHostPath(devicePath);
+    }
+    // Starts the shell as a person does and waits until its window is listed and drawn.
+    void RunShell()
+    {
+        unsetenv("JEXTO_MESSAGE_LOG");
+        m_shell = std::make_unique<testsupport::BackgroundProgram>(
+            JEXTO_DEVICE_TOOL, std::vector<std::string>{"--root", m_folder.Path().string(), "run"});
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            auto station = device::WindowStation::Open(m_root);
+            if (!station)
+                return false;
+            for (const auto& window : station->ListWindows()) {
+                if (window.title == device::ToUtf16(kShellCaption))
+                    return true;
+            }
+            return false;
+        })) << "the shell lists its window";
+        ui::testing::Flush();
+    }
+
+    testsupport::TestFolder m_folder;
+    device::DeviceRoot m_root{m_folder.Path()};
+    std::unique_ptr<testsupport::BackgroundProgram> m_shell;
+};
+
+TEST_F(DeviceShellTest, AProgramThatCannotStartIsSaidInAMessageBoxOnTheScreen)
+{
+    testsupport::WriteFileText(
+        Host(std::u16string(device::kStartMenuProgramsFolder) + u"\\calculator.lnk"),
+        "19#\"\\Windows\\calc.exe\"");
+    RunShell();
+
+    // The Start menu opens from the caption; its one entry is chosen with the keys.
+    const ui::ScreenLayout screen = ui::LayOutScreen(ui::CurrentScreenProfile());
+    ui::testing::Tap({screen.title.left + 20, ui::testing::Centre(screen.title).y});
+    ui::testing::RunUntil([] { return false; }, 500);
+    ui::testing::PressKey(ui::Key::Down);
+    ui::testing::PressKey(ui::Key::Enter);
+
+    device::MessageRequest told{u"Start",
+                                u"calculator could not be started: No such file or directory. "
+                                u"Installing it again may mend it.",
+                                device::MessageButtons::Ok, device::MessageIcon::Warning, 0};
+    const device::MessageBoxLayout box = device::DialogLayout(told);
+    const gdi::Point captionEnd{box.box.right - 3, box.box.top + box.caption.bottom / 2};
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return ui::testing::ScreenPixel(captionEnd) == kBoxCaptionColour;
+    })) << "the box of that text shows in its place";
+    EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/shell-run-told.png"));
+
+    ASSERT_FALSE(box.buttons.empty());
+    ui::testing::Tap({box.box.left + ui::testing::Centre(box.buttons[0]).x,
+                      box.box.top + ui::testing::Centre(box.buttons[0]).y});
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return ui::testing::ScreenPixel(captionEnd) != kBoxCaptionColour;
+    })) << "OK closes the box";
+}
+
+} // namespace
+} // namespace shell

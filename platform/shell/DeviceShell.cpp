@@ -42,6 +42,11 @@ public:
             if (const auto screen = state->GetScreenProfile())
                 ui::SetScreenProfile(*screen);
         }
+        if (const auto display = ui::DisplaySize()) {
+            const std::string note = DisplayTooSmallNote(ui::CurrentScreenProfile(), *display);
+            if (!note.empty())
+                m_log << note << std::endl;
+        }
         m_window = std::make_unique<ShellWindow>(m_root);
         if (!m_window->Create()) {
             m_errors << "jexto-device: the shell window cannot be made" << std::endl;
@@ -89,6 +94,22 @@ private:
 };
 
 } // namespace
+
+std::string DisplayTooSmallNote(const device::ScreenProfile& screen, gdi::Size display)
+{
+    if (display.width >= screen.width && display.height >= screen.height)
+        return {};
+    const device::ScreenProfile small = *device::ParseScreenProfile("qvga");
+    const std::string fits =
+        display.width >= small.width && display.height >= small.height
+            ? "qvga"
+            : std::to_string(display.width) + "x" + std::to_string(display.height) + "@96";
+    return "jexto-device: the display (" + std::to_string(display.width) + "x" +
+           std::to_string(display.height) + ") is smaller than the device's screen (" +
+           std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+           "), so the soft keys lie off it; 'jexto-device screen " + fits +
+           "' fits the device to the display";
+}
 
 bool DisplayNamed()
 {

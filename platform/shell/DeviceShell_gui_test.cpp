@@ -1,7 +1,10 @@
 // The device's shell as `jexto-device run` shows it, driven by a person's taps and keys through the
 // display server: what the shell has to tell reaches the screen as the device's message box.
 
+#include "platform/shell/DeviceShell.h"
+
 #include "platform/device/DeviceRoot.h"
+#include "platform/device/DeviceState.h"
 #include "platform/device/MessageBox.h"
 #include "platform/device/StartMenu.h"
 #include "platform/device/TextEncoding.h"
@@ -38,9 +41,17 @@ protected:
     // Starts the shell as a person does and waits until its window is listed and drawn.
     void RunShell()
     {
+        StartShell();
+        WaitForShell();
+    }
+    void StartShell()
+    {
         unsetenv("JEXTO_MESSAGE_LOG");
         m_shell = std::make_unique<testsupport::BackgroundProgram>(
             JEXTO_DEVICE_TOOL, std::vector<std::string>{"--root", m_folder.Path().string(), "run"});
+    }
+    void WaitForShell()
+    {
         ASSERT_TRUE(testsupport::WaitUntil([&] {
             auto station = device::WindowStation::Open(m_root);
             if (!station)
@@ -90,6 +101,42 @@ TEST_F(DeviceShellTest, AProgramThatCannotStartIsSaidInAMessageBoxOnTheScreen)
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         return ui::testing::ScreenPixel(captionEnd) != kBoxCaptionColour;
     })) << "OK closes the box";
+}
+
+TEST(DisplayTooSmallNoteTest, NamesTheCommandThatFitsTheDeviceToTheDisplay)
+{
+    struct Case {
+        device::ScreenProfile screen;
+        gdi::Size display;
+        std::string fits; // empty: nothing to say
+    };
+    const Case cases[] = {
+        {{480, 640, 192}, {480, 640}, ""},
+        {{480, 640, 192}, {1920, 1080}, ""},   // the device is a window at the top left
+        {{480, 640, 192}, {240, 320}, "qvga"}, // soft keys off the display
+        {{480, 640, 192}, {1024, 600}, "qvga"},
+        {{240, 320, 96}, {200, 300}, "200x300@96"},
+    };
+    for (const Case& c : cases) {
+        const std::string note = DisplayTooSmallNote(c.screen, c.display);
+        if (c.fits.empty())
+            EXPECT_EQ(note, "") << c.display.width << "x" << c.display.height;
+        else
+            EXPECT_NE(note.find("'jexto-device screen " + c.fits + "'"), std::string::npos) << note;
+    }
+}
+
+TEST_F(DeviceShellTest, RunSaysWhenTheDisplayIsSmallerThanTheDevicesScreen)
+{
+    auto state = device::DeviceState::Open(m_root);
+    ASSERT_TRUE(state && state->SetScreenProfile({600, 800, 192}));
+    StartShell();
+    std::string said;
+    for (int line = 0; line < 4 && said.find("smaller") == std::string::npos; ++line)
+        said = m_shell->ReadLine(std::chrono::seconds(20));
+    EXPECT_EQ(said, "jexto-device: the display (480x640) is smaller than the device's screen "
+                    "(600x800), so the soft keys lie off it; 'jexto-device screen qvga' fits the "
+                    "device to the display");
 }
 
 } // namespace

@@ -355,6 +355,14 @@ void StopToolkit()
     g_toolkitStarted = false;
 }
 
+std::optional<gdi::Size> DisplaySize()
+{
+    if (!g_toolkitStarted)
+        return std::nullopt;
+    const wxSize size = wxGetDisplaySize();
+    return gdi::Size{size.GetWidth(), size.GetHeight()};
+}
+
 void ProcessPendingEvents()
 {
     if (!g_toolkitStarted)

@@ -126,6 +126,8 @@ std::optional<device::ChannelError> BringProcessToFront(const std::string& chann
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
 bool StartToolkit(int argc, char** argv);
 void StopToolkit();
+// The size of the display the toolkit started on; none before it has started.
+std::optional<gdi::Size> DisplaySize();
 // Handles every event waiting now and the idle pass after them, for a tool that drives windows
 // without running the event loop (a benchmark).
 void ProcessPendingEvents();

@@ -6,6 +6,8 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/shell/DeviceShell.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <future>
@@ -97,6 +99,35 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
     }
     log << "jexto-device: device services stopped" << std::endl;
     return 0;
+}
+
+bool StopDeviceServices(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors)
+{
+    std::optional<device::ProcessIdentity> holder;
+    if (!device::InstanceLock::IsHeld(root, kServicesName, &holder)) {
+        log << "jexto-device: the device services do not run for " << root.HostFolder().string()
+            << std::endl;
+        return true;
+    }
+    if (!holder || !device::IsAlive(*holder) || kill(holder->pid, SIGTERM) != 0) {
+        errors << "jexto-device: the device services run for " << root.HostFolder().string()
+               << ", but their process cannot be told to stop; end it with Ctrl-C where it runs"
+               << std::endl;
+        return false;
+    }
+    constexpr auto kStopBound = 10s;
+    const auto deadline = std::chrono::steady_clock::now() + kStopBound;
+    while (device::InstanceLock::IsHeld(root, kServicesName)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            errors << "jexto-device: the device services (process " << holder->pid
+                   << ") did not stop within 10 seconds; kill -KILL " << holder->pid << " ends them"
+                   << std::endl;
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    log << "jexto-device: device services stopped (process " << holder->pid << ")" << std::endl;
+    return true;
 }
 
 int RunDeviceWithShell(const device::DeviceRoot& root, const std::atomic<bool>& stop,

@@ -27,6 +27,10 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
                       std::ostream& log, std::ostream& errors,
                       const std::function<void()>& running = {});
 
+// Ends the services that run for this device (and its shell with them) as Ctrl-C would, and waits
+// for them to end. True when none run any more.
+bool StopDeviceServices(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors);
+
 // The services as above, with the device's shell on the display while they run: it ends when they
 // do, and they end when it is ended. A shell that cannot show leaves the services running alone.
 int RunDeviceWithShell(const device::DeviceRoot& root, const std::atomic<bool>& stop,

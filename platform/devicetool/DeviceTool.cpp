@@ -14,7 +14,7 @@ namespace devicetool {
 namespace {
 
 constexpr const char* kUsage = "usage: jexto-device [--root FOLDER] install [--from FOLDER] | "
-                               "uninstall | run [--services-only] | fire-due | "
+                               "uninstall | run [--services-only] | stop | fire-due | "
                                "status | input-panel up|down | screen PROFILE | help\n";
 
 constexpr const char* kHelp =
@@ -30,6 +30,8 @@ constexpr const char* kHelp =
     "                           the device's folder is removed; one instance per device. When\n"
     "                           $DISPLAY names a display, the device's shell shows on it too (the\n"
     "                           Today screen); --services-only runs the services alone\n"
+    "  stop                     end the device's services and its shell, as Ctrl-C where they\n"
+    "                           run does; programs on the device (Jexto) keep running\n"
     "  fire-due                 start every program whose timed start is due, once, and exit\n"
     "  status                   show the device root, whether its services run, the registry\n"
     "                           values the system uses, the timed starts, the display, input\n"
@@ -113,8 +115,8 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
         out << kHelp << "\n" << kUsage;
         return 0;
     }
-    static const char* const kCommands[] = {"install", "uninstall",   "run",   "fire-due",
-                                            "status",  "input-panel", "screen"};
+    static const char* const kCommands[] = {"install",  "uninstall", "run",         "stop",
+                                            "fire-due", "status",    "input-panel", "screen"};
     if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
         return UsageError(errors, "unknown command '" + command + "'");
     }
@@ -141,6 +143,9 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
         if (parsed->servicesOnly || !shell::DisplayNamed())
             return RunDeviceServices(*root, *context.stop, out, errors);
         return RunDeviceWithShell(*root, *context.stop, out, errors);
+    }
+    if (command == "stop") {
+        return StopDeviceServices(*root, out, errors) ? 0 : 1;
     }
     if (command == "input-panel") {
         return SetInputPanel(*root, *parsed->value, out, errors) ? 0 : 1;

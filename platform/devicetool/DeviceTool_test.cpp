@@ -377,6 +377,26 @@ TEST_F(DeviceToolTest, RunStartsProgramsWhenDueAndRefusesASecondInstance)
     EXPECT_EQ(services.Stop(SIGTERM), 0);
 }
 
+TEST_F(DeviceToolTest, StopEndsTheRunningServicesAndSaysWhenNoneRun)
+{
+    testsupport::BackgroundProgram services(
+        JEXTO_DEVICE_TOOL, {"--root", m_root.HostFolder().string(), "run", "--services-only"});
+    EXPECT_NE(services.ReadLine().find("device services running"), std::string::npos);
+
+    const auto stopped = Tool({"stop"});
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.errors;
+    EXPECT_NE(stopped.output.find("device services stopped (process " +
+                                  std::to_string(services.Pid()) + ")"),
+              std::string::npos)
+        << stopped.output;
+    EXPECT_EQ(services.WaitForEnd(std::chrono::seconds(0)), 0)
+        << "ended cleanly before stop returned";
+
+    const auto again = Tool({"stop"});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.output.find("do not run"), std::string::npos) << again.output;
+}
+
 TEST_F(DeviceToolTest, RunEndsWhenItsDeviceFolderIsRemoved)
 {
     testsupport::BackgroundProgram services(JEXTO_DEVICE_TOOL,

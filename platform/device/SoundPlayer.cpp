@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,9 +33,26 @@ struct Output {
     bool silent = false; // SDL's silent driver, started by hand
 };
 
+// The sound library's ALSA driver prints every failed probe of a missing card on stderr; the device
+// says once that it has no sound output instead. The handler is set in the one ALSA library the
+// process loads, when there is one.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...)
+{
+}
+void SilenceAlsaErrors()
+{
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
+}
+
 // The audio subsystem and one open output, the default driver's when it opens, else the silent one.
 Output OpenOutput(SDL_AudioCallback callback, void* user)
 {
+    SilenceAlsaErrors();
     SDL_AudioSpec wanted{};
     wanted.freq = kRate;
     wanted.format = kFormat;
@@ -47,7 +65,12 @@ Output OpenOutput(SDL_AudioCallback callback, void* user)
             return {id, false};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    // No sound card: play nothing and say nothing.
+    // No sound card: play nothing, and say so once.
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        std::fputs("device: there is no sound output on this machine; sounds play silently\n",
+                   stderr);
+    }
     if (SDL_AudioInit("dummy") != 0)
         return {};
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);

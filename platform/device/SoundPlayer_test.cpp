@@ -3,6 +3,7 @@
 #include "platform/device/DeviceState.h"
 #include "platform/testsupport/PlayedSound.h"
 #include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,30 @@ TEST(SoundPlayerFallbackTest, WithoutAnOutputToOpenTheSoundPlaysSilently)
     std::atomic<int> ends{0};
     EXPECT_FALSE(player.Play(u"\\Windows\\Chime.wav", PlayMode::Once, [&] { ++ends; }));
     EXPECT_TRUE(WaitFor([&] { return ends == 1; }));
+}
+
+TEST(SoundPlayerFallbackTest, AMachineWithoutASoundCardIsSaidOnceAndTheSoundLibraryStaysQuiet)
+{
+    testsupport::TestFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Windows");
+    testsupport::WriteFileText(folder.Path() / "Windows" / "Chime.wav", ToneWave(50));
+    const std::filesystem::path said = folder.Path() / "stderr.txt";
+    // A card that no machine has, through the driver that prints its probes.
+    const pid_t child = testsupport::RunInChild([&] {
+        if (!std::freopen(said.c_str(), "w", stderr))
+            return 2;
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("AUDIODEV", "hw:99", 1);
+        for (int i = 0; i < 2; ++i) {
+            SoundPlayer player{DeviceRoot(folder.Path())};
+            player.Play(u"\\Windows\\Chime.wav", PlayMode::Once);
+        }
+        std::fflush(stderr);
+        return 0;
+    });
+    ASSERT_EQ(testsupport::WaitForChild(child), 0);
+    EXPECT_EQ(testsupport::ReadFileText(said),
+              "device: there is no sound output on this machine; sounds play silently\n");
 }
 
 // ---- Recording ----

@@ -2,7 +2,10 @@
 // a package description, it reads the package file the description names ("CabFiles") beside it,
 // which holds the folder of the built programs, and installs them onto the device with
 // jexto-device. It appends the line it was given to JEXTO_APPMGR_LOG when that is set.
+// Started with --lay-out-desktop it lays out the desktop JEXTO_DESKTOP_ROOT names for a person to
+// try deskinstall there, with the package of the programs beside it.
 
+#include "install/desktop/DesktopLayout.h"
 #include "install/desktop/DesktopMachine.h"
 
 #include <spawn.h>
@@ -42,9 +45,33 @@ int RunAndWait(std::vector<std::string> args)
 
 } // namespace
 
+int LayOutStandInDesktop()
+{
+    const auto desktop = DesktopMachine::FromEnvironment();
+    if (!desktop) {
+        std::cerr << "CEAppMgr: name the desktop's folder with " << kDesktopRootVariable << "\n";
+        return 1;
+    }
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto problem = ec ? std::optional<std::string>(ec.message())
+                            : LayOutDesktop(*desktop, self, self.parent_path());
+    if (problem) {
+        std::cerr << "CEAppMgr: the desktop could not be laid out: " << *problem << "\n";
+        return 1;
+    }
+    std::cout << "A desktop with the application manager is laid out in "
+              << desktop->HostFolder().string() << ". Install onto the device through it with:\n"
+              << "  cd '" << desktop->ToHostPath(kPackageDesktopFolder)->string() << "' && '"
+              << (self.parent_path() / "deskinstall").string() << "' " << kPackageFileName << "\n";
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const std::string line = argc > 1 ? argv[1] : "";
+    if (line == "--lay-out-desktop")
+        return LayOutStandInDesktop();
     if (const char* log = std::getenv("JEXTO_APPMGR_LOG"))
         std::ofstream(log, std::ios::app) << line << '\n';
     const auto desktop = DesktopMachine::FromEnvironment();
@@ -69,6 +96,12 @@ int main(int argc, char** argv)
         std::cerr << "CEAppMgr: the description names no package, or the package names no folder\n";
         return 1;
     }
+    // The device tool is built beside the programs it installs.
     const char* tool = std::getenv("JEXTO_DEVICE_TOOL");
-    return RunAndWait({tool && *tool ? tool : "jexto-device", "install", "--from", folder});
+    const std::filesystem::path beside = std::filesystem::path(folder) / "jexto-device";
+    std::error_code ec;
+    const std::string program = tool && *tool                                  ? tool
+                                : std::filesystem::is_regular_file(beside, ec) ? beside.string()
+                                                                               : "jexto-device";
+    return RunAndWait({program, "install", "--from", folder});
 }

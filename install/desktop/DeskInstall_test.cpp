@@ -203,4 +203,28 @@ TEST_F(DeskInstallTest, HandsThePackageToTheManagerWhichInstallsItOnTheDevice)
     EXPECT_EQ(ReadFileText(m_managerLog), "\"C:\\Program Files\\CEAppMgr\\setup.ini\"\n");
 }
 
+TEST_F(DeskInstallTest, TheStandInLaysOutADesktopOnWhichTheLauncherInstallsTheDevice)
+{
+    const testsupport::Environment desktop{
+        {"JEXTO_DESKTOP_ROOT", m_folder.Path().string()},
+        {"JEXTO_DEVICE_ROOT", (m_folder.Path() / "device").string()},
+        {"JEXTO_MESSAGE_LOG", m_messages.string()}};
+    const auto laid = testsupport::RunProgram(JEXTO_APPMGR, {"--lay-out-desktop"}, desktop);
+    ASSERT_EQ(laid.exitCode, 0) << laid.errors;
+    const std::string packageFolder = (m_folder.Path() / "Downloads" / "Jexto").string();
+    EXPECT_NE(laid.output.find("cd '" + packageFolder + "' && '"), std::string::npos)
+        << laid.output;
+
+    // The second command as printed, without naming the device tool: it is beside the programs.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(packageFolder);
+    const auto run = testsupport::RunProgram(JEXTO_DESKINSTALL, {"Jexto.cab"}, desktop);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    const device::DeviceRoot device(m_folder.Path() / "device");
+    const auto program = *device.ToHostPath(u"\\Program Files\\Jexto\\Jexto.exe");
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return std::filesystem::exists(program); }));
+}
+
 } // namespace

@@ -62,7 +62,8 @@ int LayOutStandInDesktop()
     }
     std::cout << "A desktop with the application manager is laid out in "
               << desktop->HostFolder().string() << ". Install onto the device through it with:\n"
-              << "  cd '" << desktop->ToHostPath(kPackageDesktopFolder)->string() << "' && '"
+              << "  cd '" << desktop->ToHostPath(kPackageDesktopFolder)->string() << "' && "
+              << kDesktopRootVariable << "='" << desktop->HostFolder().string() << "' '"
               << (self.parent_path() / "deskinstall").string() << "' " << kPackageFileName << "\n";
     return 0;
 }

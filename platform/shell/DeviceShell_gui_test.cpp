@@ -13,6 +13,7 @@
 #include "platform/shell/ShellWindow.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -101,6 +102,55 @@ TEST_F(DeviceShellTest, AProgramThatCannotStartIsSaidInAMessageBoxOnTheScreen)
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         return ui::testing::ScreenPixel(captionEnd) != kBoxCaptionColour;
     })) << "OK closes the box";
+}
+
+TEST_F(DeviceShellTest, ALaunchersMessageBoxCoveredByTheShellComesBackFromTheTaskSwitchList)
+{
+    RunShell();
+    const std::u16string text = u"Couldn't find registry entries";
+    testsupport::BackgroundProgram launcher(JEXTO_DEVICE_STUB, {},
+                                            {{"JEXTO_DEVICE_ROOT", m_folder.Path().string()},
+                                             {"JEXTO_STUB_MESSAGE", device::ToUtf8(text)}});
+    device::MessageRequest told{u"", text};
+    const device::MessageBoxLayout box = device::DialogLayout(told);
+    const gdi::Point captionEnd{box.box.right - 3, box.box.top + box.caption.bottom / 2};
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return ui::testing::ScreenPixel(captionEnd) == kBoxCaptionColour;
+    })) << "the launcher's box shows";
+
+    // Listed as a window of the launcher that takes no requests: never its frame, never told twice.
+    std::optional<device::TopLevelWindow> listed;
+    for (const auto& window : device::WindowStation::Open(m_root)->ListWindows()) {
+        if (window.owner.pid == launcher.Pid())
+            listed = window;
+    }
+    ASSERT_TRUE(listed) << "the box is listed while it shows";
+    EXPECT_EQ(listed->title, device::ShownCaption(told));
+    EXPECT_EQ(listed->channel, "");
+
+    // Another window covers it, as the shell does when a person taps it.
+    ASSERT_TRUE(ui::RaiseWindowsOfProcess(m_shell->Pid()));
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return ui::testing::ScreenPixel(captionEnd) != kBoxCaptionColour; }));
+    EXPECT_TRUE(
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/shell-box-covered.png"));
+
+    const ui::ScreenLayout screen = ui::LayOutScreen(ui::CurrentScreenProfile());
+    ui::testing::Tap({screen.softKeys.right - static_cast<int>(screen.softKeys.Width()) / 4,
+                      ui::testing::Centre(screen.softKeys).y});
+    ui::testing::RunUntil([] { return false; }, 500);
+    EXPECT_TRUE(
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/shell-task-list-box.png"));
+    ui::testing::PressKey(ui::Key::Down);
+    ui::testing::PressKey(ui::Key::Enter);
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        return ui::testing::ScreenPixel(captionEnd) == kBoxCaptionColour;
+    })) << "the task-switch list brings the box back";
+    EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/shell-box-back.png"));
+
+    ui::testing::Tap({box.box.left + ui::testing::Centre(box.buttons[0]).x,
+                      box.box.top + ui::testing::Centre(box.buttons[0]).y});
+    EXPECT_EQ(launcher.WaitForEnd(), 0) << "OK answers the box and the launcher goes on";
 }
 
 TEST(DisplayTooSmallNoteTest, NamesTheCommandThatFitsTheDeviceToTheDisplay)

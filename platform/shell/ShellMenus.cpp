@@ -179,8 +179,11 @@ void ShellMenus::ChooseTask(const device::TaskSwitchEntry& task)
         Tell("Programs", ToUtf8(task.label) + " is not running any more.");
         return;
     }
+    // A window without a channel (a launcher's message box) is raised from here.
     if (!task.window->channel.empty())
         ui::BringProcessToFront(task.window->channel);
+    else
+        ui::RaiseWindowsOfProcess(task.window->owner.pid);
 }
 
 } // namespace shell

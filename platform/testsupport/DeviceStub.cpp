@@ -2,8 +2,11 @@
 // JEXTO_STUB_RECORD: the number of arguments it got, ':', and its argument when it has one. Then,
 // when JEXTO_STUB_EVENT names an event, it waits JEXTO_STUB_DELAY_MS milliseconds and sets that
 // event on its device as a starting program does (create, set, close); without it, it sets nothing.
+// When JEXTO_STUB_MESSAGE holds a text, it first shows it in a message box, as a launcher that
+// failed does, and goes on once the box is answered.
 
 #include "platform/device/NamedEvent.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/TextEncoding.h"
 
 #include <chrono>
@@ -17,6 +20,10 @@ int main(int argc, char** argv)
     if (const char* record = std::getenv("JEXTO_STUB_RECORD")) {
         std::ofstream(record, std::ios::app)
             << (argc - 1) << ':' << (argc > 1 ? argv[1] : "") << '\n';
+    }
+    if (const char* message = std::getenv("JEXTO_STUB_MESSAGE")) {
+        device::MessageRequest request{u"", device::ToUtf16(message)};
+        device::CreateProgramMessagePresenter()->Show(request);
     }
     const char* eventName = std::getenv("JEXTO_STUB_EVENT");
     if (!eventName) {

@@ -6,6 +6,8 @@
 // registered messages to the main frame, and the wait-cursor count.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,6 +124,10 @@ std::optional<device::ChannelError> PostToProcess(const std::string& channelPath
 // Asks the process whose channel is at channelPath to raise its windows on the screen and take the
 // keyboard focus, as a program brought to the front does; the request needs no registered message.
 std::optional<device::ChannelError> BringProcessToFront(const std::string& channelPath);
+
+// Raises on the screen the top-level windows of a process that takes no requests (a launcher's
+// message box), found by the process the display server names for each; false when none shows.
+bool RaiseWindowsOfProcess(pid_t pid);
 
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
 bool StartToolkit(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include "platform/device/gui/MessageBoxLayout.h"
 #include "platform/device/ScreenProfile.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/WindowStation.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -243,8 +244,36 @@ private:
     int m_pressed = -1;
 };
 
+// An open box is a top-level window of its program, listed on its device while it shows, so the
+// task-switch list can bring back a box that another program covered. It takes no posted requests
+// (no channel): it is never taken for its program's frame, and announcements reach the program
+// once, through its frame.
+class StationListing {
+public:
+    explicit StationListing(std::u16string_view caption)
+    {
+        const auto root = DeviceRoot::FromEnvironment();
+        if (root && root->HoldsDevice())
+            m_station = WindowStation::Open(*root);
+        if (m_station)
+            m_window = m_station->AddWindow(caption);
+    }
+    ~StationListing()
+    {
+        if (m_station && m_window)
+            m_station->RemoveWindow(*m_window);
+    }
+    StationListing(const StationListing&) = delete;
+    StationListing& operator=(const StationListing&) = delete;
+
+private:
+    std::unique_ptr<WindowStation> m_station;
+    std::optional<WindowId> m_window;
+};
+
 MessageAnswer ShowDialog(const MessageRequest& request)
 {
+    const StationListing listed(ShownCaption(request));
     MessageBoxDialog dialog(request, DialogLayout(request));
     dialog.ShowModal();
     return dialog.Answer();

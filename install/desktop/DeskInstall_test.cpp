@@ -212,7 +212,8 @@ TEST_F(DeskInstallTest, TheStandInLaysOutADesktopOnWhichTheLauncherInstallsTheDe
     const auto laid = testsupport::RunProgram(JEXTO_APPMGR, {"--lay-out-desktop"}, desktop);
     ASSERT_EQ(laid.exitCode, 0) << laid.errors;
     const std::string packageFolder = (m_folder.Path() / "Downloads" / "Jexto").string();
-    EXPECT_NE(laid.output.find("cd '" + packageFolder + "' && '"), std::string::npos)
+    EXPECT_NE(laid.output.find("cd '" + packageFolder + "' && JEXTO_DESKTOP_ROOT='"),
+              std::string::npos)
         << laid.output;
 
     // The second command as printed, without naming the device tool: it is beside the programs.

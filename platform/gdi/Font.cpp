@@ -18,9 +18,10 @@ namespace {
 constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
 
 // The handheld's faces, and any face it does not have, are drawn with DejaVu Sans.
-std::string FileNameFor(bool bold)
+std::string FileNameFor(bool bold, bool condensed)
 {
-    return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const std::string family = condensed ? "DejaVuSansCondensed" : "DejaVuSans";
+    return family + (bold ? "-Bold.ttf" : ".ttf");
 }
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
@@ -122,7 +123,7 @@ Font::OpenResult Font::Open(const FontRequest& request)
         return {nullptr, "font pixel height out of range: " + std::to_string(request.pixelHeight)};
     }
     auto impl = std::make_unique<Impl>();
-    impl->path = FontDirectory() / FileNameFor(request.bold);
+    impl->path = FontDirectory() / FileNameFor(request.bold, request.condensed);
     impl->pixelHeight = request.pixelHeight;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(impl->path, ec)) {

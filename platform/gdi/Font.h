@@ -1,5 +1,6 @@
 // Text measured and drawn with FreeType from the DejaVu fonts: a font by face name and pixel
-// height ("Tahoma", "System" and every other face are DejaVu Sans; bold is DejaVu Sans Bold), text
+// height ("Tahoma", "System" and every other face are DejaVu Sans; bold is DejaVu Sans Bold;
+// condensed is DejaVu Sans Condensed), text
 // in UTF-16 as the device keeps it, lines laid out and wrapped the way an edit control wraps
 // them. Layout is in whole pixels and glyphs are rendered the same way every time, so the same
 // text gives the same pixels on every run.
@@ -24,6 +25,9 @@ struct FontRequest {
     std::string faceName;
     int pixelHeight = 0; // the em size in pixels, 1 to MaxPixelHeight
     bool bold = false;
+    // DejaVu Sans Condensed: the narrower face of the family, for text the device's own face
+    // would fit where DejaVu Sans is too wide.
+    bool condensed = false;
 };
 
 struct TextExtent {

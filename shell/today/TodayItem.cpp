@@ -41,8 +41,7 @@ void Paint(ui::WindowHandle handle, ui::Painter& painter)
     rect.left += kTextLeft;
     const gdi::Colour colour = shell::UnpackColour(
         ui::SendTo(ui::ParentOf(handle), shell::kTodayGetColour, shell::kTodayColourText, 0));
-    const auto font =
-        gdi::Font::Open({kFontFace, FontPixelHeight(ui::LogPixelsY()), line.bold}).font;
+    const auto font = OpenLineFont(line, static_cast<int>(rect.Width()), ui::LogPixelsY());
     if (font)
         painter.DrawText(*font, line.text, rect, colour);
 }

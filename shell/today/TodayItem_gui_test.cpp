@@ -124,14 +124,17 @@ protected:
     {
         const auto screen = ui::CaptureScreen(24);
         const auto icon = LoadTodayBitmap(kIconBitmapId);
+        const gdi::Rect item = ItemWindow().ScreenRect();
         const auto font =
-            gdi::Font::Open({kFontFace, FontPixelHeight(ui::LogPixelsY()), line.bold}).font;
+            OpenLineFont(line, static_cast<int>(item.Width()) - kTextLeft, ui::LogPixelsY());
         if (!screen || !icon || !font)
             return -1;
-        const gdi::Rect item = ItemWindow().ScreenRect();
         const int top = ItemWindow().RectInParent().top;
         const int screenHeight = m_shell->Today().ClientSize().height;
-        auto strokes = gdi::Dib::Create(static_cast<int>(item.Width()), kItemHeight, 24);
+        // The line as it would be drawn with room to spare: every stroke past the item's edge is
+        // one the screen cannot show.
+        const int wide = static_cast<int>(item.Width()) + 200;
+        auto strokes = gdi::Dib::Create(wide, kItemHeight, 24);
         gdi::Painter draw(*strokes);
         draw.FillRect(draw.Bounds(), gdi::White);
         font->Draw(draw, kTextLeft, 0, line.text, {gdi::Black, std::nullopt});
@@ -153,6 +156,8 @@ protected:
                         differ += (coverage > 160) != (shown.green < watermark.green / 2);
                 }
             }
+            for (int x = static_cast<int>(item.Width()); x < wide; ++x)
+                differ += strokes->GetColour(x, y).green < 128;
         }
         return differ;
     }
@@ -244,6 +249,12 @@ TEST_F(TodayItemTest, TheLineShowsTheNextAlarmBesideTheIcon)
          device::DwordBytes(static_cast<uint32_t>(At(2007, 4, 1, 8, 5))), "today-alarm.png"},
         {"another day", device::RegistryType::Dword,
          device::DwordBytes(static_cast<uint32_t>(At(2007, 4, 3, 17, 30))), nullptr},
+        // The widest dates the clock gives: too wide for the item in the device's own face.
+        {"a wide date", device::RegistryType::Dword,
+         device::DwordBytes(static_cast<uint32_t>(At(2027, 12, 30, 17, 30))),
+         "today-wide-date.png"},
+        {"another wide date", device::RegistryType::Dword,
+         device::DwordBytes(static_cast<uint32_t>(At(2027, 10, 10, 17, 30))), nullptr},
         {"a value of another type", device::RegistryType::Binary,
          device::DwordBytes(static_cast<uint32_t>(At(2007, 4, 1, 8, 5))), nullptr},
     };

@@ -52,4 +52,23 @@ uint32_t ReadTodayValue(device::Registry& registry, std::u16string_view name)
     return key->QueryDword(name).value_or(0);
 }
 
+std::unique_ptr<gdi::Font> OpenLineFont(const TodayLine& line, int width, int dpi)
+{
+    gdi::FontRequest request{kFontFace, FontPixelHeight(dpi), line.bold};
+    auto font = gdi::Font::Open(request).font;
+    const auto fits = [&](const gdi::Font& f) { return f.Measure(line.text).width <= width; };
+    if (!font || fits(*font))
+        return font;
+    request.condensed = true;
+    if (auto condensed = gdi::Font::Open(request).font)
+        return condensed;
+    request.condensed = false;
+    while (request.pixelHeight > 1 && !fits(*font)) {
+        --request.pixelHeight;
+        if (auto smaller = gdi::Font::Open(request).font)
+            font = std::move(smaller);
+    }
+    return font;
+}
+
 } // namespace today

@@ -5,9 +5,11 @@
 
 #include "platform/device/DateTimeText.h"
 #include "platform/device/Registry.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/ScreenScale.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,11 @@ struct TodayLine {
 // the device's clock shows them: the correction between the clock and the time zone's conversion
 // is applied to the alarm and to now alike.
 TodayLine MakeTodayLine(uint32_t nextAlarmTime, const device::Clock& clock);
+
+// The font the line is drawn in, so that it is never cut at `width` pixels: the item's face at its
+// size; when the line does not fit, the face's condensed form; only when that face is missing, the
+// item's face made smaller until the line fits. Null when no font can be had.
+std::unique_ptr<gdi::Font> OpenLineFont(const TodayLine& line, int width, int dpi);
 
 // The main program's command line for a tap: the note number followed by "Index", or "-1" alone
 // when there is no alarm.

@@ -2,12 +2,15 @@
 
 #include "platform/gdi/Painter.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 
@@ -45,6 +48,65 @@ bool IsLineBreak(char16_t unit)
     return unit == u'\r' || unit == u'\n';
 }
 
+// Where fallback fonts are looked for: the font folder alone when JEXTO_FONT_DIR names one, so
+// that text gives the same pixels wherever it is drawn; else the machine's fonts.
+FcConfig* FallbackConfig()
+{
+    static std::optional<std::string> madeFor;
+    static FcConfig* config = nullptr;
+    const char* set = std::getenv("JEXTO_FONT_DIR");
+    const std::string folder = set ? set : "";
+    if (madeFor == folder)
+        return config;
+    if (config)
+        FcConfigDestroy(config);
+    madeFor = folder;
+    if (folder.empty()) {
+        config = FcInitLoadConfigAndFonts();
+    } else {
+        config = FcConfigCreate();
+        if (config && !FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(set))) {
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+    }
+    return config;
+}
+
+// The file (and face index in it) of the font fontconfig matches for a character; none when no
+// font has it.
+std::optional<std::pair<std::string, int>> FallbackFileFor(char32_t codePoint, bool bold)
+{
+    FcConfig* config = FallbackConfig();
+    if (!config)
+        return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::optional<std::pair<std::string, int>> found;
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, codePoint) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found.emplace(reinterpret_cast<const char*>(file), index);
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 struct Glyph {
     int advance = 0;
     int left = 0; // bitmap's left edge from the pen position
@@ -59,14 +121,21 @@ struct Glyph {
 struct Font::Impl {
     std::filesystem::path path;
     int pixelHeight = 0;
+    bool bold = false;
     int ascent = 0;
     int descent = 0;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     mutable std::unordered_map<char32_t, Glyph> glyphs;
+    // Faces opened for characters the face lacks, by file; null where a file would not open.
+    mutable std::unordered_map<std::string, FT_Face> fallbacks;
 
     ~Impl()
     {
+        for (auto& [file, fallback] : fallbacks) {
+            if (fallback)
+                FT_Done_Face(fallback);
+        }
         if (face) {
             FT_Done_Face(face);
         }
@@ -82,8 +151,9 @@ struct Font::Impl {
             return found->second;
         }
         Glyph glyph;
-        if (codePoint >= 0x20 && FT_Load_Char(face, codePoint, FT_LOAD_RENDER) == 0) {
-            const FT_GlyphSlot slot = face->glyph;
+        FT_Face from = codePoint >= 0x20 ? FaceFor(codePoint) : nullptr;
+        if (from && FT_Load_Char(from, codePoint, FT_LOAD_RENDER) == 0) {
+            const FT_GlyphSlot slot = from->glyph;
             const FT_Bitmap& bitmap = slot->bitmap;
             glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
             glyph.left = slot->bitmap_left;
@@ -100,6 +170,28 @@ struct Font::Impl {
             }
         }
         return glyphs.emplace(codePoint, std::move(glyph)).first->second;
+    }
+
+    // The face that draws a character: the font's own, else the matched fallback at the same
+    // pixel height, else the font's own again (its missing-glyph box).
+    FT_Face FaceFor(char32_t codePoint) const
+    {
+        if (FT_Get_Char_Index(face, codePoint) != 0)
+            return face;
+        const auto file = FallbackFileFor(codePoint, bold);
+        if (!file || file->first == path.string())
+            return face;
+        auto [at, added] = fallbacks.try_emplace(file->first, nullptr);
+        if (added) {
+            FT_Face opened = nullptr;
+            if (FT_New_Face(library, file->first.c_str(), file->second, &opened) == 0) {
+                if (FT_Set_Pixel_Sizes(opened, 0, FT_UInt(pixelHeight)) == 0)
+                    at->second = opened;
+                else
+                    FT_Done_Face(opened);
+            }
+        }
+        return at->second && FT_Get_Char_Index(at->second, codePoint) != 0 ? at->second : face;
     }
 
     int Advance(std::u16string_view text, size_t i, size_t* length) const
@@ -125,6 +217,7 @@ Font::OpenResult Font::Open(const FontRequest& request)
     auto impl = std::make_unique<Impl>();
     impl->path = FontDirectory() / FileNameFor(request.bold, request.condensed);
     impl->pixelHeight = request.pixelHeight;
+    impl->bold = request.bold;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(impl->path, ec)) {
         return {nullptr, "font file not found: " + impl->path.string()};

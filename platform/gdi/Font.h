@@ -1,6 +1,7 @@
 // Text measured and drawn with FreeType from the DejaVu fonts: a font by face name and pixel
 // height ("Tahoma", "System" and every other face are DejaVu Sans; bold is DejaVu Sans Bold;
-// condensed is DejaVu Sans Condensed), text
+// condensed is DejaVu Sans Condensed; a character the face lacks comes from the font fontconfig
+// matches for it, among the fonts of the font folder when JEXTO_FONT_DIR names one), text
 // in UTF-16 as the device keeps it, lines laid out and wrapped the way an edit control wraps
 // them. Layout is in whole pixels and glyphs are rendered the same way every time, so the same
 // text gives the same pixels on every run.

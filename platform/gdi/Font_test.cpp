@@ -83,6 +83,48 @@ TEST(Font, RefusesWhatItCannotOpenWithTheReason)
     EXPECT_NE(result.error.find(empty.string()), std::string::npos) << result.error;
 }
 
+TEST(Font, CharactersTheFaceLacksComeFromTheMatchedFontAndAreMeasuredAsDrawn)
+{
+    // A font folder of the test's own: DejaVu Sans, which has no CJK characters, and a font that has.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "cjk-fonts";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path fallback =
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+    ASSERT_TRUE(std::filesystem::exists(fallback)) << "fonts-droid-fallback is not installed";
+    std::filesystem::copy_file(Font::FontDirectory() / "DejaVuSans.ttf", folder / "DejaVuSans.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(fallback, folder / fallback.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+    setenv("JEXTO_FONT_DIR", folder.c_str(), 1);
+    std::unique_ptr<Font> font = OpenFont("Tahoma", 24);
+    ASSERT_TRUE(font);
+    std::vector<Rect> boxes;
+    std::vector<std::vector<uint32_t>> pictures;
+    for (std::u16string_view character : {u"\u65E5", u"\u672C", u"\u8A9E"}) { // 日 本 語
+        Dib paper = MakePaper(40, 40);
+        Painter painter(paper);
+        font->Draw(painter, 4, 4, character, {Ink, std::nullopt});
+        boxes.push_back(ChangedBox(paper));
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < paper.Height(); ++y)
+            for (int x = 0; x < paper.Width(); ++x)
+                pixels.push_back(paper.PixelValue(x, y));
+        pictures.push_back(std::move(pixels));
+        EXPECT_GT(font->Measure(character).width, 16) << "a full-width glyph";
+    }
+    unsetenv("JEXTO_FONT_DIR");
+    for (const Rect& box : boxes)
+        EXPECT_GT(box.Height(), 14);
+    // The face's missing-glyph box would be the same picture three times.
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    const int one = font->Measure(u"\u65E5").width;
+    EXPECT_EQ(font->Measure(u"a\u65E5\u672C\u8A9E").width, font->Measure(u"a").width + 3 * one);
+    EXPECT_EQ(font->WrapLines(u"\u65E5\u672C\u8A9E", 2 * one).size(), 2u)
+        << "lines break where the drawn glyphs end";
+}
+
 TEST(Font, MeasuresUtf16TextGlyphByGlyph)
 {
     std::unique_ptr<Font> font = OpenFont("Tahoma", 20);

@@ -18,6 +18,16 @@ std::vector<uint8_t> Bmp24(const gdi::Dib& picture);
 std::vector<uint8_t> Bmp8(int width, int height, const std::vector<gdi::Colour>& palette,
                           const std::vector<uint8_t>& indexes, bool topDown);
 
+// A run-length coded BMP (depth 8: BI_RLE8, depth 4: BI_RLE4) holding the coded bytes as given.
+std::vector<uint8_t> BmpRleCoded(int width, int height, int depth,
+                                 const std::vector<gdi::Colour>& palette,
+                                 const std::vector<uint8_t>& coded);
+// The same with the indexes (width x height, top row first) coded as a common tool codes them:
+// repeats as runs, the rest as runs of indexes as they stand.
+std::vector<uint8_t> BmpRle(int width, int height, int depth,
+                            const std::vector<gdi::Colour>& palette,
+                            const std::vector<uint8_t>& indexes);
+
 struct GifFrame {
     int screenWidth = 0;
     int screenHeight = 0;

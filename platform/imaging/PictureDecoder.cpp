@@ -1,6 +1,7 @@
 #include "platform/imaging/PictureDecoder.h"
 
 #include "platform/gdi/Painter.h"
+#include "platform/imaging/ExifOrientation.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -86,9 +87,70 @@ void JpegOutputMessage(j_common_ptr)
 
 struct JpegResult {
     Dib picture;
-    Size fit;
+    Orientation orientation = Orientation::Stored;
+    Size fit; // of the picture as it is seen, turned
     std::vector<uint8_t> cmykRow;
 };
+
+// The orientation of the first Exif block among the APP1 segments libjpeg kept.
+Orientation JpegOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data) {
+            const Orientation o = ExifOrientation({m->data, m->data_length});
+            if (o != Orientation::Stored) {
+                return o;
+            }
+        }
+    }
+    return Orientation::Stored;
+}
+
+// The picture turned and mirrored as its orientation says it is to be seen.
+std::optional<Dib> Oriented(const Dib& stored, Orientation orientation)
+{
+    const int w = stored.Width();
+    const int h = stored.Height();
+    const bool swaps = SwapsSides(orientation);
+    std::optional<Dib> created = Dib::Create(swaps ? h : w, swaps ? w : h, stored.BitsPerPixel());
+    if (!created) {
+        return std::nullopt;
+    }
+    Dib& out = *created;
+    for (int y = 0; y < out.Height(); ++y) {
+        for (int x = 0; x < out.Width(); ++x) {
+            int sx = x;
+            int sy = y;
+            switch (orientation) {
+            case Orientation::Stored:
+                break;
+            case Orientation::Mirrored:
+                sx = w - 1 - x;
+                break;
+            case Orientation::Turned180:
+                sx = w - 1 - x, sy = h - 1 - y;
+                break;
+            case Orientation::Flipped:
+                sy = h - 1 - y;
+                break;
+            case Orientation::Transposed:
+                sx = y, sy = x;
+                break;
+            case Orientation::TurnedClockwise:
+                sx = y, sy = h - 1 - x;
+                break;
+            case Orientation::Transversed:
+                sx = w - 1 - y, sy = h - 1 - x;
+                break;
+            case Orientation::TurnedAnticlockwise:
+                sx = w - 1 - y, sy = x;
+                break;
+            }
+            out.SetPixelValue(x, y, stored.PixelValue(sx, sy));
+        }
+    }
+    return created;
+}
 
 bool CreateJpegPicture(int width, int height, bool cmyk, JpegResult* result)
 {
@@ -121,12 +183,19 @@ DecodeStatus DecodeJpegInto(std::span<const uint8_t> bytes, Size box, JpegResult
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = long{512} << 20;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    // A phone keeps a portrait photo as it was taken, sideways, and says so in its Exif block.
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     if (!WithinLimits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return DecodeStatus::TooLarge;
     }
-    const Size fit = FitInBox({int(info.image_width), int(info.image_height)}, box);
+    result->orientation = JpegOrientation(info);
+    const bool swaps = SwapsSides(result->orientation);
+    const Size fit = FitInBox(swaps ? Size{int(info.image_height), int(info.image_width)}
+                                    : Size{int(info.image_width), int(info.image_height)},
+                              box);
+    const Size storedFit = swaps ? Size{fit.height, fit.width} : fit;
 
     // The smallest DCT scale that still gives at least the fitted size; the rest is averaged.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -135,7 +204,8 @@ DecodeStatus DecodeJpegInto(std::span<const uint8_t> bytes, Size box, JpegResult
     for (unsigned num = 1; num <= 8; ++num) {
         info.scale_num = num;
         jpeg_calc_output_dimensions(&info);
-        if (int(info.output_width) >= fit.width && int(info.output_height) >= fit.height) {
+        if (int(info.output_width) >= storedFit.width &&
+            int(info.output_height) >= storedFit.height) {
             break;
         }
     }
@@ -173,7 +243,11 @@ DecodedPicture DecodeJpeg(std::span<const uint8_t> bytes, Size box, int bitsPerP
     if (status != DecodeStatus::Decoded) {
         return Fail(status);
     }
-    return Finish(result.picture, result.fit, bitsPerPixel);
+    if (result.orientation == Orientation::Stored) {
+        return Finish(result.picture, result.fit, bitsPerPixel);
+    }
+    const std::optional<Dib> oriented = Oriented(result.picture, result.orientation);
+    return oriented ? Finish(*oriented, result.fit, bitsPerPixel) : Fail(DecodeStatus::TooLarge);
 }
 
 // ---- GIF through giflib: the first frame on the logical screen, transparency as white ----

@@ -199,6 +199,47 @@ TEST(PictureDecoder, RunLengthCodedBmpsDecodeEveryEscapeMoveAndOddRun)
     }
 }
 
+// A camera's orientation is applied before the fit: a 200 x 100 photo kept sideways is seen
+// 100 x 200 and fits a 60 x 60 box as 30 x 60. The quadrants as seen, for each orientation.
+TEST(PictureDecoder, AJpegIsTurnedAsItsExifOrientationSaysBeforeItIsFitted)
+{
+    constexpr Colour R{255, 0, 0}, G{0, 255, 0}, B{0, 0, 255}, W = gdi::White;
+    struct Case {
+        uint16_t orientation;
+        Colour topLeft, topRight, bottomLeft, bottomRight;
+    } const cases[] = {
+        {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+        {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B},
+    };
+    const auto jpeg = JpegOf(QuadrantPattern(200, 100));
+    for (const Case& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.orientation) + (bigEndian ? " big-endian" : ""));
+            const auto bytes = WithApp1(jpeg, ExifBlock(c.orientation, bigEndian));
+            const bool swapped = c.orientation >= 5;
+            for (const Size box : {Size{400, 400}, Size{60, 60}}) {
+                const auto decoded = DecodePicture(bytes, box, 24);
+                ASSERT_TRUE(decoded.Ok());
+                const Size natural = swapped ? Size{100, 200} : Size{200, 100};
+                EXPECT_EQ(decoded.picture.Width(), FitInBox(natural, box).width);
+                EXPECT_EQ(decoded.picture.Height(), FitInBox(natural, box).height);
+                const auto& p = decoded.picture;
+                const int w = p.Width(), h = p.Height();
+                EXPECT_LE(Distance(p.GetColour(w / 4, h / 4), c.topLeft), 40);
+                EXPECT_LE(Distance(p.GetColour(3 * w / 4, h / 4), c.topRight), 40);
+                EXPECT_LE(Distance(p.GetColour(w / 4, 3 * h / 4), c.bottomLeft), 40);
+                EXPECT_LE(Distance(p.GetColour(3 * w / 4, 3 * h / 4), c.bottomRight), 40);
+            }
+        }
+    }
+    // A damaged Exif block leaves the photo as stored.
+    auto damaged = ExifBlock(6);
+    damaged[18] = 4; // a long, not a short
+    const auto decoded = DecodePicture(WithApp1(jpeg, damaged), {400, 400}, 24);
+    ASSERT_TRUE(decoded.Ok());
+    EXPECT_EQ(decoded.picture.Width(), 200);
+}
+
 TEST(PictureDecoder, GifTransparencyIsWhiteAndTheFrameSitsOnItsScreen)
 {
     // A 2 x 2 frame at (1, 1) of a 4 x 4 screen: index 1 transparent.

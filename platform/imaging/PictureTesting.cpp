@@ -160,6 +160,38 @@ std::vector<uint8_t> BmpRle(int width, int height, int depth,
     return BmpRleCoded(width, height, depth, palette, coded);
 }
 
+std::vector<uint8_t> ExifBlock(uint16_t orientation, bool bigEndian)
+{
+    std::vector<uint8_t> b{'E', 'x', 'i', 'f', 0, 0};
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            b.push_back(uint8_t(value >> (8 * (bigEndian ? size - 1 - i : i))));
+        }
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2);
+    put(8, 4); // the first directory right after this header
+    put(1, 2); // one entry: the orientation, one short
+    put(0x0112, 2);
+    put(3, 2);
+    put(1, 4);
+    put(orientation, 2);
+    put(0, 2);
+    put(0, 4); // no next directory
+    return b;
+}
+
+std::vector<uint8_t> WithApp1(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& app1)
+{
+    const size_t length = app1.size() + 2;
+    std::vector<uint8_t> b(jpeg.begin(), jpeg.begin() + 2);
+    b.insert(b.end(), {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)});
+    b.insert(b.end(), app1.begin(), app1.end());
+    b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+    return b;
+}
+
 namespace {
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int length)

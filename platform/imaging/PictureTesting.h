@@ -42,6 +42,12 @@ struct GifFrame {
 };
 std::vector<uint8_t> Gif(const GifFrame& frame);
 
+// The contents of a JPEG's APP1 segment (from "Exif" on) whose first directory holds one entry,
+// the orientation tag with the value given, in either byte order.
+std::vector<uint8_t> ExifBlock(uint16_t orientation, bool bigEndian = false);
+// The JPEG with an APP1 segment of these contents right after its start marker.
+std::vector<uint8_t> WithApp1(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& app1);
+
 // Little-endian fields written into a file's bytes, for damaging headers.
 void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size);
 

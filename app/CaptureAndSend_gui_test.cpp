@@ -131,6 +131,11 @@ TEST_F(CaptureAndSendTest, AJpegThatCannotBeMadeSaysEachStepAndComposesNothing)
         frame.OnCommand(ID_NOTE_SEND);
         EXPECT_EQ(device.TakeMessages(), c.told);
         EXPECT_FALSE(mail.Arguments()) << "no message is composed";
+        // Nor is the empty file that held the picture's name left behind.
+        const auto temp = device.Host(u"\\Windows\\Temp");
+        if (std::filesystem::is_directory(temp)) {
+            EXPECT_TRUE(std::filesystem::is_empty(temp));
+        }
         EndInProcess(app);
         std::filesystem::remove_all(device.Host(u"\\Windows\\Temp"));
     }

@@ -47,7 +47,11 @@ void CBaseFrameWnd::OnNoteSend()
     const std::u16string path = root ? MakeTempJpegPath(*root) : std::u16string();
     // Typed text still being edited is part of the picture.
     FinishTextEntry();
-    if (!SaveNoteViewToTempFile(path)) {
+    const bool saved = SaveNoteViewToTempFile(path);
+    // The JPEG now holds its own name, or there is none to hold.
+    if (root)
+        RemoveTempJpegNameHolder(*root, path);
+    if (!saved) {
         ui::ShowMessage("OnNoteSend() - failed to save temp jpeg file");
         return;
     }

@@ -15,9 +15,9 @@ enum class Orientation : uint8_t {
     Mirrored = 2, // left and right swapped
     Turned180 = 3,
     Flipped = 4,         // top and bottom swapped
-    Transposed = 5,      // mirrored, then turned a quarter clockwise
+    Transposed = 5,      // mirrored, then turned a quarter anticlockwise
     TurnedClockwise = 6, // a quarter clockwise: a phone's usual portrait photo
-    Transversed = 7,     // mirrored, then turned a quarter anticlockwise
+    Transversed = 7,     // mirrored, then turned a quarter clockwise
     TurnedAnticlockwise = 8,
 };
 

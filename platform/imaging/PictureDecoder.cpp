@@ -92,7 +92,8 @@ struct JpegResult {
     std::vector<uint8_t> cmykRow;
 };
 
-// The orientation of the first Exif block among the APP1 segments libjpeg kept.
+// The first orientation other than as stored that an APP1 segment libjpeg kept gives (an XMP
+// segment, also APP1, gives none).
 Orientation JpegOrientation(const jpeg_decompress_struct& info)
 {
     for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {

@@ -10,11 +10,15 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/gdi/Dib.h"
 
+#include <sys/types.h>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CJextoDoc;
 class CNoteView;
@@ -64,7 +68,8 @@ public:
     void OnNoteNewsmall();
     void OnNoteNewlarge();
     // Writes the note's drawing as a JPEG in "\Windows\Temp" and opens a new message with it
-    // attached, the title as subject and the body text as body. The files stay after sending.
+    // attached, the title as subject and the body text as body. The JPEG stays after sending. The
+    // mail program's answer is collected by a timer, so the program goes on meanwhile.
     void OnNoteSend();
     // The JPEG of the active view's drawing at the device path; false after saying which step
     // failed.
@@ -83,6 +88,8 @@ public:
                                    const gdi::Rect& rect, bool selected);
 
     void OnDestroy() override;
+    // Collects the answers of the mail programs Send Note started.
+    void OnTimer(int id) override;
 
 protected:
     // The message a base body shows for an operation the program's frame must give.
@@ -94,6 +101,15 @@ protected:
     std::array<std::unique_ptr<gdi::Dib>, kNotePictureCount> m_scaledPictures;
     ViewKind m_viewKind = VIEW_NOTE;
     bool m_handlingPanelChange = false;
+
+private:
+    // A mail program whose answer is still looked for, and the picture it was given.
+    struct ComposeCall {
+        pid_t pid = 0;
+        std::chrono::steady_clock::time_point until;
+        std::u16string picture;
+    };
+    std::vector<ComposeCall> m_composeCalls;
 };
 
 // ---- Helpers of the frame, used throughout the program ----

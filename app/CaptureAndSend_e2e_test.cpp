@@ -303,6 +303,7 @@ TEST_F(PicturesEndToEndTest, SendWritesTheNoteAsAJpegAndOpensTheComposeFormWithI
     ASSERT_TRUE(NoteShown());
     ASSERT_TRUE(ChooseSendNote([&] { return mail.Arguments().has_value(); }))
         << "the compose form was asked for";
+    ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-send-e2e.png");
     const std::vector<std::string> arguments = *mail.Arguments();
     ASSERT_EQ(arguments.size(), 7u);
     EXPECT_EQ((std::vector<std::string>(arguments.begin(), arguments.end() - 1)),
@@ -313,9 +314,11 @@ TEST_F(PicturesEndToEndTest, SendWritesTheNoteAsAJpegAndOpensTheComposeFormWithI
     ASSERT_TRUE(devicePath) << jpeg;
     EXPECT_EQ(devicePath->rfind(u"\\Windows\\Temp\\jexto", 0), 0u);
     EXPECT_EQ(jpeg.extension(), ".JPG");
-    // Both files stay: the name the system made, and the picture beside it.
-    std::filesystem::path made = jpeg;
-    EXPECT_TRUE(std::filesystem::exists(made.replace_extension(".tmp")));
+    // The picture stays, alone: the empty file that held its name while it was made goes.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(jpeg.parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{jpeg.filename().string()});
 
     // The note's drawing as the view holds it is stored when the program ends.
     EXPECT_EQ(jexto->Stop(SIGTERM), 0);

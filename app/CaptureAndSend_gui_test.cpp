@@ -15,6 +15,7 @@
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/gdi/Painter.h"
 #include "platform/testsupport/MailStandIn.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -130,6 +131,11 @@ TEST_F(CaptureAndSendTest, AJpegThatCannotBeMadeSaysEachStepAndComposesNothing)
         frame.OnCommand(ID_NOTE_SEND);
         EXPECT_EQ(device.TakeMessages(), c.told);
         EXPECT_FALSE(mail.Arguments()) << "no message is composed";
+        // Nor is the empty file that held the picture's name left behind.
+        const auto temp = device.Host(u"\\Windows\\Temp");
+        if (std::filesystem::is_directory(temp)) {
+            EXPECT_TRUE(std::filesystem::is_empty(temp));
+        }
         EndInProcess(app);
         std::filesystem::remove_all(device.Host(u"\\Windows\\Temp"));
     }
@@ -149,12 +155,15 @@ TEST_F(CaptureAndSendTest, TextStillBeingTypedIsInThePictureSent)
 
     EXPECT_FALSE(view.IsTextEditOpen());
     EXPECT_EQ(Doc().GetCurrentNote()->TextLabels().size(), 1u);
+    // The mail program runs on its own; the program does not wait for it.
+    ASSERT_TRUE(ui::testing::RunUntil([&] { return mail.Arguments().has_value(); }));
     const auto arguments = mail.Arguments();
-    ASSERT_TRUE(arguments);
     // A note without title or body text still sends: neither is handed over, the picture is.
     EXPECT_EQ(std::vector<std::string>(arguments->begin(), arguments->end() - 1),
               (std::vector<std::string>{"--utf8", "--attach"}));
-    const gdi::Dib& drawing = view.Canvas()->NoteBitmap();
+    // The event loop may have shown the note afresh in a view of its own.
+    auto& shown = dynamic_cast<CNoteView&>(*frame.GetActiveView());
+    const gdi::Dib& drawing = shown.Canvas()->NoteBitmap();
     const auto decoded =
         imaging::DecodePictureFile(arguments->back(), {drawing.Width(), drawing.Height()}, 24);
     ASSERT_TRUE(decoded.Ok());
@@ -165,6 +174,58 @@ TEST_F(CaptureAndSendTest, TextStillBeingTypedIsInThePictureSent)
             dark += c.red + c.green + c.blue < 300;
         }
     EXPECT_GT(dark, 50) << "the typed letters are in the picture";
+}
+
+// Send Note chosen from the soft-key menu gives the program back while the mail program runs: the
+// user draws on, and the mail program's refusal, which comes only once that stroke is drawn, is
+// still collected and said.
+TEST_F(CaptureAndSendTest, TheProgramGoesOnWhileTheMailProgramAnswers)
+{
+    device.WriteNotes({{kWhite}});
+    CJextoFrameWnd& frame = Start();
+    // Taken afresh each time: the event loop may show the note in a new view.
+    const auto view = [&] { return dynamic_cast<CNoteView*>(frame.GetActiveView()); };
+    const auto inked = [&] {
+        const gdi::Dib& drawing = view()->Canvas()->NoteBitmap();
+        for (int y = 0; y < drawing.Height(); ++y)
+            for (int x = 0; x < drawing.Width(); ++x)
+                if (drawing.GetColour(x, y) != gdi::White)
+                    return true;
+        return false;
+    };
+    ASSERT_FALSE(inked());
+    testsupport::MailStandIn mail(3, true);
+
+    ui::testing::Script steps;
+    steps.When([] { return !ui::OpenPopupItemRects().empty(); },
+               [] { ui::testing::Tap(ui::testing::Centre(ui::OpenPopupItemRects()[0])); });
+    steps.When([&] { return mail.Arguments().has_value(); },
+               [&] {
+                   ui::testing::PenStroke({view()->ClientToScreen({40, 200}),
+                                           view()->ClientToScreen({200, 220}),
+                                           view()->ClientToScreen({300, 300})});
+               });
+    steps.When(inked, [&] {
+        ui::testing::Flush();
+        ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-send-drawing-on.png");
+        mail.Release();
+    });
+    steps.Start();
+    // "Send Note", the first item of the right soft key's menu.
+    const gdi::Rect keys = ui::LayOutScreen(ui::CurrentScreenProfile()).softKeys;
+    ui::testing::Tap({keys.right - (keys.right - keys.left) / 4, (keys.top + keys.bottom) / 2});
+    std::vector<std::string> told;
+    EXPECT_TRUE(ui::testing::RunUntil([&] {
+        told = device.TakeMessages();
+        return !told.empty();
+    }));
+    EXPECT_TRUE(steps.Done());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The note was saved as a picture, but no e-mail program could be "
+                            "opened to send it (xdg-email ended with code 3).",
+                            0),
+              0u)
+        << told[0];
 }
 
 TEST_F(CaptureAndSendTest, ACaptureThatGivesNoPictureIsSaidAndMakesNoNote)

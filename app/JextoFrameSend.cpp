@@ -11,7 +11,24 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/MessageBox.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
+
+// Looks for the mail programs' answers while any is still to come.
+constexpr int kComposeAnswerTimer = 0x7A20;
+constexpr int kComposeAnswerLookMs = 100;
+
+void SayComposeFailed(const device::SystemError& error, const std::u16string& picture)
+{
+    ui::ShowMessage("The note was saved as a picture, but no e-mail program could be opened "
+                    "to send it (" +
+                    error.text +
+                    "). Set up an e-mail program on this device and send the note again. "
+                    "The picture is kept as " +
+                    device::ToUtf8(picture) + ".");
+}
 
 std::optional<std::string> NoteText(Note* note, NoteElementTag tag)
 {
@@ -30,7 +47,11 @@ void CBaseFrameWnd::OnNoteSend()
     const std::u16string path = root ? MakeTempJpegPath(*root) : std::u16string();
     // Typed text still being edited is part of the picture.
     FinishTextEntry();
-    if (!SaveNoteViewToTempFile(path)) {
+    const bool saved = SaveNoteViewToTempFile(path);
+    // The JPEG now holds its own name, or there is none to hold.
+    if (root)
+        RemoveTempJpegNameHolder(*root, path);
+    if (!saved) {
         ui::ShowMessage("OnNoteSend() - failed to save temp jpeg file");
         return;
     }
@@ -40,14 +61,35 @@ void CBaseFrameWnd::OnNoteSend()
     draft.subject = NoteText(note, NoteElementTag::NoteTitle);
     draft.body = NoteText(note, NoteElementTag::BodyText);
     draft.attachment = *root->ToHostPath(path);
-    if (const device::SystemError error = device::ComposeMail(draft)) {
-        ui::ShowMessage("The note was saved as a picture, but no e-mail program could be opened "
-                        "to send it (" +
-                        error.text +
-                        "). Set up an e-mail program on this device and send the note again. "
-                        "The picture is kept as " +
-                        device::ToUtf8(path) + ".");
+    const device::ProgramStart start = device::StartComposeMail(draft);
+    if (!start) {
+        SayComposeFailed(start.error, path);
+        return;
     }
+    m_composeCalls.push_back(
+        {start.pid, std::chrono::steady_clock::now() + device::kComposeAnswerWait, path});
+    if (!IsTimerRunning(kComposeAnswerTimer))
+        StartTimer(kComposeAnswerTimer, kComposeAnswerLookMs);
+}
+
+void CBaseFrameWnd::OnTimer(int id)
+{
+    if (id != kComposeAnswerTimer)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<device::SystemError, std::u16string>> failed;
+    std::erase_if(m_composeCalls, [&](const ComposeCall& call) {
+        std::optional<device::SystemError> answer = device::ComposeAnswer(call.pid);
+        if (answer && *answer)
+            failed.emplace_back(std::move(*answer), call.picture);
+        // A mail program still running after the wait has taken the draft over.
+        return answer || now >= call.until;
+    });
+    if (m_composeCalls.empty())
+        StopTimer(kComposeAnswerTimer);
+    // Said after the calls are put away: a message box runs the event loop, and this timer in it.
+    for (const auto& [error, picture] : failed)
+        SayComposeFailed(error, picture);
 }
 
 bool CBaseFrameWnd::SaveNoteViewToTempFile(const std::u16string& path)

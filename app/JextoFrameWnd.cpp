@@ -425,7 +425,8 @@ void CJextoFrameWnd::StepToNote(
 
 void CJextoFrameWnd::OnTimer(int id)
 {
-    OnAlarmTimer(id);
+    if (!OnAlarmTimer(id))
+        CBaseFrameWnd::OnTimer(id);
 }
 
 void CJextoFrameWnd::OnSettingChange(device::SettingChange change)

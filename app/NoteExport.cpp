@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -38,6 +39,19 @@ std::u16string MakeTempJpegPath(const device::DeviceRoot& root)
                                 device::ToUtf16(std::filesystem::path(name).filename().string());
     devicePath.replace(devicePath.size() - 3, 3, u"JPG");
     return devicePath;
+}
+
+void RemoveTempJpegNameHolder(const device::DeviceRoot& root, const std::u16string& jpegPath)
+{
+    if (jpegPath.size() < 3)
+        return;
+    std::u16string holder = jpegPath;
+    holder.replace(holder.size() - 3, 3, u"tmp");
+    const std::optional<std::filesystem::path> file = root.ToHostPath(holder);
+    struct stat info {};
+    if (file && ::lstat(file->c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
+        info.st_uid == ::geteuid())
+        ::unlink(file->c_str());
 }
 
 std::optional<gdi::Dib> BitmapFromExportCopy(const NoteBitmapData& data)

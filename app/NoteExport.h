@@ -17,6 +17,9 @@
 // result is its name with the last three characters "JPG". Empty when the folder or the file
 // cannot be made.
 std::u16string MakeTempJpegPath(const device::DeviceRoot& root);
+// Removes the empty file that held the name of the JPEG at jpegPath (a MakeTempJpegPath result)
+// while it was being made; the JPEG itself stays. Anything but an empty file of ours is left.
+void RemoveTempJpegNameHolder(const device::DeviceRoot& root, const std::u16string& jpegPath);
 
 // The export copy as a picture the encoder takes; none when it is not labelled 16 bits per pixel
 // or its rows do not hold what its sizes claim.

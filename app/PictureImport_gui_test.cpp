@@ -18,6 +18,7 @@
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/gdi/Dib.h"
+#include "platform/imaging/JpegEncoder.h"
 #include "platform/imaging/PictureTesting.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/ui/Dialog.h"
@@ -249,6 +250,85 @@ TEST_F(PictureImportTest, APictureThatCannotBeReadIsSaidAndTheNoteKeepsEverythin
     EXPECT_EQ(note->GetColour(), kYellow);
     Stop();
     EXPECT_EQ(ReadFileBytes(device.NoteFile().string()), before) << "not a byte changed";
+}
+
+// A phone's portrait photo, kept sideways with its Exif orientation, imports upright, and a BMP
+// that a common tool wrote run-length coded imports at all; in the previews as in the note.
+TEST_F(PictureImportTest, APortraitPhotoImportsUprightAndARunLengthCodedBmpImports)
+{
+    using imaging::testing::QuadrantPattern;
+    constexpr gdi::Colour R{255, 0, 0}, G{0, 255, 0}, B{0, 0, 255}, W = gdi::White;
+    ui::SetScreenProfile({240, 320, 96});
+    std::vector<uint8_t> indexes(60 * 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            indexes[static_cast<size_t>(y * 60 + x)] =
+                static_cast<uint8_t>((y >= 20 ? 2 : 0) + (x >= 30 ? 1 : 0));
+    struct Case {
+        const char* what;
+        int preview; // names descend: portrait.jpg, then coded.bmp
+        gdi::Size seen;
+        gdi::Colour topLeft, topRight, bottomLeft, bottomRight;
+    } const cases[] = {
+        {"portrait", 0, {40, 60}, B, R, W, G},
+        {"coded", 1, {60, 40}, R, G, B, W},
+    };
+    const auto near = [](gdi::Colour a, gdi::Colour b) {
+        return std::abs(a.red - b.red) <= 40 && std::abs(a.green - b.green) <= 40 &&
+               std::abs(a.blue - b.blue) <= 40;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPhotoSelectorDialog().SetLastFolder({});
+        fs::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 50, 50}});
+        SetNewNoteColour(kPaleBlue);
+        // Taken turned a quarter: stored 60 x 40, to be shown turned clockwise.
+        const auto photo = imaging::EncodeJpeg(QuadrantPattern(60, 40), 95);
+        ASSERT_TRUE(photo);
+        testsupport::WriteFileBytes(
+            device.Host(u"\\portrait.jpg"),
+            imaging::testing::WithApp1(*photo, imaging::testing::ExifBlock(6)));
+        testsupport::WriteFileBytes(device.Host(u"\\coded.bmp"),
+                                    imaging::testing::BmpRle(60, 40, 8, {R, G, B, W}, indexes));
+        CJextoFrameWnd& frame = Start();
+        const int noteWidth = app->GetNoteBaseSize().GetNoteWidth(NOTE_SMALL);
+        ImportThroughTheButton(*frame.NoteToolBar(), [&](CPhotoSelectorDialog& picker) {
+            ASSERT_EQ(picker.CurrentFolder()->GetImageCount(), 2);
+            // The preview shows the picture as it is seen: the top left corner's colour.
+            const gdi::Dib* preview = picker.GetPreviewButton(c.preview)->GetNode()->GetThumbnail();
+            ASSERT_NE(preview, nullptr);
+            EXPECT_TRUE(near(preview->GetColour(preview->Width() / 2 - c.seen.width / 4,
+                                                preview->Height() / 2 - c.seen.height / 4),
+                             c.topLeft));
+            ui::testing::Flush();
+            ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR "/jexto-picker-oriented-") +
+                                        c.what + ".png");
+            TapPreview(picker, c.preview);
+        });
+        ui::testing::Flush();
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR "/jexto-imported-") + c.what +
+                                    ".png");
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        Stop();
+
+        // At natural size as it is seen, centred at the top of the note.
+        NoteList list(device.NoteFile().string());
+        auto stored = list.LoadNote(0);
+        ASSERT_TRUE(stored);
+        const auto drawing = ReadStoredDrawing(*stored);
+        ASSERT_TRUE(drawing.has_value());
+        const int left = (noteWidth - c.seen.width) / 2;
+        const int w = c.seen.width;
+        const int h = c.seen.height;
+        EXPECT_TRUE(near(drawing->GetColour(left + w / 4, h / 4), c.topLeft));
+        EXPECT_TRUE(near(drawing->GetColour(left + 3 * w / 4, h / 4), c.topRight));
+        EXPECT_TRUE(near(drawing->GetColour(left + w / 4, 3 * h / 4), c.bottomLeft));
+        EXPECT_TRUE(near(drawing->GetColour(left + 3 * w / 4, 3 * h / 4), c.bottomRight));
+        // The note's colour right below the picture and beside it.
+        EXPECT_EQ(drawing->GetColour(left + w / 2, h), NoteColour(kPaleBlue, DisplayInfo{}));
+        EXPECT_EQ(drawing->GetColour(left - 1, h / 2), NoteColour(kPaleBlue, DisplayInfo{}));
+    }
 }
 
 TEST_F(PictureImportTest, ALockedNoteIsRefusedBeforeThePickerOpens)

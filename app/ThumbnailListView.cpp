@@ -168,10 +168,18 @@ void CThumbnailListView::FillRows()
     // thumbnail and all its captions, in record order, which the store reaches without going back
     // to the start.
     const int count = NoteCount();
+    // The current note's row is the document's note itself: a copy of it read here would write its
+    // record back without the thumbnail stored through the document when it is destroyed.
+    Note* current = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
     std::array<std::unique_ptr<Note>, kListRows> notes;
     std::vector<Note*> read;
     for (int i = 0; doc && RowNote(i, count) >= 0; ++i) {
-        notes[i] = doc->GetNoteList().LoadNote(static_cast<uint16_t>(RowNote(i, count)));
+        const int n = RowNote(i, count);
+        if (current && current->GetRecordIndex() == n) {
+            read.push_back(current);
+            continue;
+        }
+        notes[i] = doc->GetNoteList().LoadNote(static_cast<uint16_t>(n));
         read.push_back(notes[i].get());
     }
     // The thumbnails the rows lack are made before they paint and stored together, so the rest of
@@ -185,7 +193,7 @@ void CThumbnailListView::FillRows()
             FillRowCaptions(i, nullptr);
             continue;
         }
-        Note* note = notes[i].get();
+        Note* note = read[static_cast<size_t>(i)];
         m_thumbnail[i]->SetNoteIndex(n);
         m_thumbnail[i]->Refresh();
         m_text[i]->SetNoteIndex(n);

@@ -356,6 +356,35 @@ TEST_F(ThumbnailViewsEndToEndTest, BothViewsShowTheNotesDrawingsScrollAndOpenATa
     }
 }
 
+// The thumbnails the list makes for the rows it shows are in the note file once it has painted
+// them, the current note's among them: nothing written after the store takes one away again.
+TEST_F(ThumbnailViewsEndToEndTest, TheListsThumbnailsStayInTheFileTheCurrentNotesToo)
+{
+    const Screen& screen = kScreens[0];
+    WriteNotes();
+    auto jexto = StartJexto(screen);
+    TapSwap(ToolBarKind::Note);
+    WaitForThumbnails({0, 1, 2});
+    ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-list-thumbnails-stored.png");
+    // The program opens the file only for its own operations, so a read may meet it held.
+    std::vector<bool> stored;
+    ui::testing::RunUntil([&] {
+        NoteList notes(device.NoteFile().string());
+        stored.clear();
+        for (uint16_t n = 0; n < 3; ++n) {
+            auto note = notes.LoadNote(n);
+            if (!note)
+                return false;
+            stored.push_back(note->HasThumbnail());
+            note->DiscardChanges(); // only read: nothing goes back into the program's file
+        }
+        return stored == std::vector<bool>{true, true, true};
+    });
+    EXPECT_EQ(stored, (std::vector<bool>{true, true, true})) << "notes 0 (current), 1 and 2";
+    EndJexto(*jexto);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
 // Deleting from the list the current note, a note before it and the last note: every other record
 // stays byte for byte as it was but for the thumbnails the views cached, and the document's current
 // note is still a note of its own, shown first by the matrix.

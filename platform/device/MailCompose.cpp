@@ -1,13 +1,11 @@
 #include "platform/device/MailCompose.h"
 
-#include "platform/device/Process.h"
-
 #include <cerrno>
 #include <vector>
 
 namespace device {
 
-SystemError ComposeMail(const MailDraft& draft, std::chrono::milliseconds answerWait)
+ProgramStart StartComposeMail(const MailDraft& draft)
 {
     // The texts are UTF-8 whatever the locale says.
     std::vector<std::string> arguments{"--utf8"};
@@ -21,13 +19,17 @@ SystemError ComposeMail(const MailDraft& draft, std::chrono::milliseconds answer
     }
     arguments.push_back("--attach");
     arguments.push_back(draft.attachment.string());
-    const ProgramStart start = StartHostProgram("xdg-email", arguments);
-    if (!start)
-        return start.error;
-    const std::optional<int> exitCode = WaitForProgramEnd(start.pid, answerWait);
-    if (exitCode && *exitCode != 0)
+    return StartHostProgram("xdg-email", arguments);
+}
+
+std::optional<SystemError> ComposeAnswer(pid_t pid)
+{
+    const std::optional<int> exitCode = WaitForProgramEnd(pid, std::chrono::milliseconds(0));
+    if (!exitCode)
+        return std::nullopt;
+    if (*exitCode != 0)
         return MakeError(EIO, "xdg-email ended with code " + std::to_string(*exitCode));
-    return {};
+    return SystemError{};
 }
 
 } // namespace device

@@ -1,6 +1,7 @@
 #include "platform/device/MailCompose.h"
 
 #include "platform/testsupport/MailStandIn.h"
+#include "platform/testsupport/TestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,18 @@ namespace device {
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// The answer of a compose call whose mail program ends by itself.
+SystemError ComposeMail(const MailDraft& draft)
+{
+    const ProgramStart start = StartComposeMail(draft);
+    if (!start)
+        return start.error;
+    std::optional<SystemError> answer;
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return (answer = ComposeAnswer(start.pid)).has_value(); }, std::chrono::seconds(20)));
+    return answer.value_or(MakeError(ETIMEDOUT, "no answer"));
+}
 
 TEST(ComposeMailTest, HandsOverSubjectBodyAndAttachmentAsTheyAre)
 {
@@ -48,6 +61,22 @@ TEST(ComposeMailTest, AMissingOrRefusingMailProgramIsAnError)
     const SystemError missing = ComposeMail(draft);
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(missing.code, ENOENT);
+}
+
+// The start gives the user's program back at once: the answer is looked at, never waited for.
+TEST(ComposeMailTest, TheStartWaitsForNoAnswer)
+{
+    testsupport::MailStandIn held(3, true);
+    const ProgramStart start = StartComposeMail({"t", "b", "/tmp/jexto.JPG"});
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return held.Arguments().has_value(); },
+                                       std::chrono::seconds(20)));
+    EXPECT_FALSE(ComposeAnswer(start.pid).has_value()) << "it still runs";
+    held.Release();
+    std::optional<SystemError> answer;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return (answer = ComposeAnswer(start.pid)).has_value(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(*answer) << "its refusal once it ended";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/imaging/PictureDecoder.h"
 
 #include "platform/gdi/Painter.h"
+#include "platform/imaging/ExifOrientation.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -86,9 +87,71 @@ void JpegOutputMessage(j_common_ptr)
 
 struct JpegResult {
     Dib picture;
-    Size fit;
+    Orientation orientation = Orientation::Stored;
+    Size fit; // of the picture as it is seen, turned
     std::vector<uint8_t> cmykRow;
 };
+
+// The first orientation other than as stored that an APP1 segment libjpeg kept gives (an XMP
+// segment, also APP1, gives none).
+Orientation JpegOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data) {
+            const Orientation o = ExifOrientation({m->data, m->data_length});
+            if (o != Orientation::Stored) {
+                return o;
+            }
+        }
+    }
+    return Orientation::Stored;
+}
+
+// The picture turned and mirrored as its orientation says it is to be seen.
+std::optional<Dib> Oriented(const Dib& stored, Orientation orientation)
+{
+    const int w = stored.Width();
+    const int h = stored.Height();
+    const bool swaps = SwapsSides(orientation);
+    std::optional<Dib> created = Dib::Create(swaps ? h : w, swaps ? w : h, stored.BitsPerPixel());
+    if (!created) {
+        return std::nullopt;
+    }
+    Dib& out = *created;
+    for (int y = 0; y < out.Height(); ++y) {
+        for (int x = 0; x < out.Width(); ++x) {
+            int sx = x;
+            int sy = y;
+            switch (orientation) {
+            case Orientation::Stored:
+                break;
+            case Orientation::Mirrored:
+                sx = w - 1 - x;
+                break;
+            case Orientation::Turned180:
+                sx = w - 1 - x, sy = h - 1 - y;
+                break;
+            case Orientation::Flipped:
+                sy = h - 1 - y;
+                break;
+            case Orientation::Transposed:
+                sx = y, sy = x;
+                break;
+            case Orientation::TurnedClockwise:
+                sx = y, sy = h - 1 - x;
+                break;
+            case Orientation::Transversed:
+                sx = w - 1 - y, sy = h - 1 - x;
+                break;
+            case Orientation::TurnedAnticlockwise:
+                sx = w - 1 - y, sy = x;
+                break;
+            }
+            out.SetPixelValue(x, y, stored.PixelValue(sx, sy));
+        }
+    }
+    return created;
+}
 
 bool CreateJpegPicture(int width, int height, bool cmyk, JpegResult* result)
 {
@@ -121,12 +184,19 @@ DecodeStatus DecodeJpegInto(std::span<const uint8_t> bytes, Size box, JpegResult
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = long{512} << 20;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    // A phone keeps a portrait photo as it was taken, sideways, and says so in its Exif block.
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     if (!WithinLimits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return DecodeStatus::TooLarge;
     }
-    const Size fit = FitInBox({int(info.image_width), int(info.image_height)}, box);
+    result->orientation = JpegOrientation(info);
+    const bool swaps = SwapsSides(result->orientation);
+    const Size fit = FitInBox(swaps ? Size{int(info.image_height), int(info.image_width)}
+                                    : Size{int(info.image_width), int(info.image_height)},
+                              box);
+    const Size storedFit = swaps ? Size{fit.height, fit.width} : fit;
 
     // The smallest DCT scale that still gives at least the fitted size; the rest is averaged.
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -135,7 +205,8 @@ DecodeStatus DecodeJpegInto(std::span<const uint8_t> bytes, Size box, JpegResult
     for (unsigned num = 1; num <= 8; ++num) {
         info.scale_num = num;
         jpeg_calc_output_dimensions(&info);
-        if (int(info.output_width) >= fit.width && int(info.output_height) >= fit.height) {
+        if (int(info.output_width) >= storedFit.width &&
+            int(info.output_height) >= storedFit.height) {
             break;
         }
     }
@@ -173,7 +244,11 @@ DecodedPicture DecodeJpeg(std::span<const uint8_t> bytes, Size box, int bitsPerP
     if (status != DecodeStatus::Decoded) {
         return Fail(status);
     }
-    return Finish(result.picture, result.fit, bitsPerPixel);
+    if (result.orientation == Orientation::Stored) {
+        return Finish(result.picture, result.fit, bitsPerPixel);
+    }
+    const std::optional<Dib> oriented = Oriented(result.picture, result.orientation);
+    return oriented ? Finish(*oriented, result.fit, bitsPerPixel) : Fail(DecodeStatus::TooLarge);
 }
 
 // ---- GIF through giflib: the first frame on the logical screen, transparency as white ----
@@ -342,6 +417,86 @@ struct Channel {
     }
 };
 
+constexpr uint32_t BmpRgb = 0;
+constexpr uint32_t BmpRle8 = 1;
+constexpr uint32_t BmpRle4 = 2;
+constexpr uint32_t BmpBitFields = 3;
+
+// Run-length coded indexes (8 or 4 bits each), rows bottom-up: a pair of a count and an index (two
+// alternating indexes at 4 bits) repeats it; a count of 0 escapes to the end of a row (0), the end
+// of the picture (1), a move right and up (2, then the two steps) or a run of n indexes as they
+// stand (n >= 3, padded to a 16-bit boundary). Pixels the data never reaches keep index 0; what
+// falls beyond a row's end or above the top is dropped. Data that ends before the picture does is
+// damage.
+bool DecodeBmpRle(std::span<const uint8_t> data, int depth, const std::vector<gdi::Colour>& palette,
+                  Dib& picture)
+{
+    const int64_t width = picture.Width();
+    const int64_t height = picture.Height();
+    auto colourOf = [&](unsigned index) {
+        return gdi::PixelFromColour(index < palette.size() ? palette[index] : gdi::Black,
+                                    DecodeDepth);
+    };
+    const uint32_t background = colourOf(0);
+    for (int y = 0; y < picture.Height(); ++y) {
+        picture.FillRowSpan(y, 0, picture.Width(), background);
+    }
+    int64_t x = 0;
+    int64_t row = 0; // from the bottom
+    auto put = [&](unsigned index) {
+        if (x < width && row < height) {
+            picture.SetPixelValue(int(x), int(height - 1 - row), colourOf(index));
+        }
+        ++x;
+    };
+    size_t at = 0;
+    while (row < height) {
+        if (data.size() - at < 2) {
+            return false;
+        }
+        const unsigned count = data[at];
+        const unsigned value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i) {
+                put(depth == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F));
+            }
+            continue;
+        }
+        switch (value) {
+        case 0: // end of the row
+            x = 0;
+            ++row;
+            break;
+        case 1: // end of the picture
+            return true;
+        case 2: // a move right and up
+            if (data.size() - at < 2) {
+                return false;
+            }
+            x += data[at];
+            row += data[at + 1];
+            at += 2;
+            break;
+        default: { // indexes as they stand
+            const size_t bytes = depth == 8 ? value : (value + 1) / 2;
+            const size_t padded = bytes + bytes % 2;
+            if (data.size() - at < padded) {
+                return false;
+            }
+            for (unsigned i = 0; i < value; ++i) {
+                put(depth == 8 ? data[at + i]
+                               : (i % 2 == 0 ? data[at + i / 2] >> 4 : data[at + i / 2] & 0x0F));
+            }
+            at += padded;
+            break;
+        }
+        }
+    }
+    // The rows ran out above the top: nothing more can be drawn.
+    return true;
+}
+
 DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
 {
     constexpr size_t FileHeader = 14;
@@ -377,14 +532,19 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
         return Fail(width <= 0 || height <= 0 ? DecodeStatus::Damaged : DecodeStatus::TooLarge);
     }
 
-    constexpr uint32_t Rgb = 0;
-    constexpr uint32_t BitFields = 3;
+    const bool runLengths =
+        (depth == 8 && compression == BmpRle8) || (depth == 4 && compression == BmpRle4);
     uint32_t masks[3] = {0, 0, 0};
-    if (depth == 16 && compression == Rgb) {
+    if (runLengths) {
+        // Coded rows are bottom-up by definition: a top-down height is damage.
+        if (topDown) {
+            return Fail(DecodeStatus::Damaged);
+        }
+    } else if (depth == 16 && compression == BmpRgb) {
         masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-    } else if (depth == 32 && compression == Rgb) {
+    } else if (depth == 32 && compression == BmpRgb) {
         masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-    } else if ((depth == 16 || depth == 32) && compression == BitFields) {
+    } else if ((depth == 16 || depth == 32) && compression == BmpBitFields) {
         // Masks follow a 40-byte header and lie inside every longer one.
         const size_t at = FileHeader + 40;
         if (b.size() < at + 12) {
@@ -393,7 +553,8 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
         for (int i = 0; i < 3; ++i) {
             masks[i] = Le(b, at + size_t(i) * 4, 4);
         }
-    } else if (!((depth == 1 || depth == 4 || depth == 8 || depth == 24) && compression == Rgb)) {
+    } else if (!((depth == 1 || depth == 4 || depth == 8 || depth == 24) &&
+                 compression == BmpRgb)) {
         return Fail(DecodeStatus::Damaged);
     }
 
@@ -412,12 +573,18 @@ DecodedPicture DecodeBmp(std::span<const uint8_t> b, Size box, int bitsPerPixel)
 
     const uint64_t stride = (uint64_t(width) * depth + 31) / 32 * 4;
     if (bitsOffset < FileHeader + headerSize || bitsOffset > b.size() ||
-        stride * uint64_t(height) > b.size() - bitsOffset) {
+        (!runLengths && stride * uint64_t(height) > b.size() - bitsOffset)) {
         return Fail(DecodeStatus::Damaged);
     }
     auto picture = Dib::Create(int(width), int(height), DecodeDepth);
     if (!picture) {
         return Fail(DecodeStatus::TooLarge);
+    }
+    if (runLengths) {
+        if (!DecodeBmpRle(b.subspan(bitsOffset), int(depth), palette, *picture)) {
+            return Fail(DecodeStatus::Damaged);
+        }
+        return Finish(*picture, FitInBox({int(width), int(height)}, box), bitsPerPixel);
     }
     const Channel channels[3] = {Channel::From(masks[0]), Channel::From(masks[1]),
                                  Channel::From(masks[2])};

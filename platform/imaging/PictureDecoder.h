@@ -1,7 +1,8 @@
 // Decodes JPEG, GIF and BMP pictures into a Dib at the display's depth, no larger than a box and
 // with its proportions kept. A file is recognised by its first bytes, never by its name; sizes are
 // checked before anything is allocated, and a damaged, truncated or hostile file gives a reason,
-// never a crash or an end of the process.
+// never a crash or an end of the process. A JPEG is turned as its Exif orientation says before it
+// is fitted, so a phone's portrait photo comes out upright; BMPs may be run-length coded.
 #pragma once
 
 #include "platform/gdi/Dib.h"

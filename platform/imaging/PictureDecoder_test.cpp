@@ -100,6 +100,8 @@ TEST(PictureDecoder, EachFormatDecodesAtTheAskedDepthWithinTheBox)
         {"bmp24", Bmp24(pattern), 8},
         {"bmp8 bottom-up", Bmp8(200, 100, palette, indexes, false), 8},
         {"bmp8 top-down", Bmp8(200, 100, palette, indexes, true), 8},
+        {"bmp rle8", BmpRle(200, 100, 8, palette, indexes), 8},
+        {"bmp rle4", BmpRle(200, 100, 4, palette, indexes), 8},
         {"gif", Gif({200, 100, 0, 0, 200, 100, palette, indexes}), 8},
         {"gif interlaced", Gif({200, 100, 0, 0, 200, 100, palette, indexes, -1, true}), 8},
     };
@@ -132,6 +134,112 @@ TEST(PictureDecoder, LargeJpegIsScaledWhileDecodedToTheBox)
     ExpectQuadrants(decoded.picture, 40);
 }
 
+// Hand-coded run-length data, every pixel checked: escapes, moves, odd runs at 4 bits with their
+// padding, runs past a row's end and moves past the top. Pixels the data never reaches keep index 0.
+TEST(PictureDecoder, RunLengthCodedBmpsDecodeEveryEscapeMoveAndOddRun)
+{
+    const std::vector<Colour> palette{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, gdi::White};
+    struct Case {
+        const char* name;
+        int depth, width, height;
+        std::vector<uint8_t> coded;
+        std::vector<uint8_t> indexes; // top row first
+    } const cases[] = {
+        {"rle8: runs, a run as it stands with its pad byte, a move right",
+         8,
+         4,
+         3,
+         {4, 2, 0, 0, /**/ 0, 3, 1, 2, 3, 0, 1, 1, 0, 0, /**/ 0, 2, 2, 0, 2, 3, 0, 1},
+         {0, 0, 3, 3, /**/ 1, 2, 3, 1, /**/ 2, 2, 2, 2}},
+        {"rle4: an odd run alternating two indexes, three indexes as they stand",
+         4,
+         5,
+         2,
+         {5, 0x12, 0, 0, /**/ 0, 3, 0x30, 0x10, 2, 0x22, 0, 1},
+         {3, 0, 1, 2, 2, /**/ 1, 2, 1, 2, 1}},
+        {"rle4: five indexes as they stand take three bytes and a pad byte",
+         4,
+         5,
+         1,
+         {0, 5, 0x12, 0x31, 0x20, 0, 0, 1},
+         {1, 2, 3, 1, 2}},
+        {"rle8: runs past the row's end are cut there",
+         8,
+         3,
+         2,
+         {5, 1, 0, 0, /**/ 0, 4, 1, 2, 3, 1, 0, 1},
+         {1, 2, 3, /**/ 1, 1, 1}},
+        {"rle8: a move up and right, the rows ending without an end mark",
+         8,
+         3,
+         3,
+         {0, 2, 1, 2, 1, 3, 0, 0},
+         {0, 3, 0, /**/ 0, 0, 0, /**/ 0, 0, 0}},
+        {"rle8: a move past the top ends the picture",
+         8,
+         2,
+         2,
+         {1, 1, 0, 2, 0, 5, 7, 7},
+         {0, 0, /**/ 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded =
+            DecodePicture(BmpRleCoded(c.width, c.height, c.depth, palette, c.coded), {64, 64}, 24);
+        ASSERT_TRUE(decoded.Ok());
+        ASSERT_EQ(decoded.picture.Width(), c.width);
+        ASSERT_EQ(decoded.picture.Height(), c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(decoded.picture.GetColour(x, y),
+                          palette[c.indexes[size_t(y * c.width + x)]])
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A camera's orientation is applied before the fit: a 200 x 100 photo kept sideways is seen
+// 100 x 200 and fits a 60 x 60 box as 30 x 60. The quadrants as seen, for each orientation.
+TEST(PictureDecoder, AJpegIsTurnedAsItsExifOrientationSaysBeforeItIsFitted)
+{
+    constexpr Colour R{255, 0, 0}, G{0, 255, 0}, B{0, 0, 255}, W = gdi::White;
+    struct Case {
+        uint16_t orientation;
+        Colour topLeft, topRight, bottomLeft, bottomRight;
+    } const cases[] = {
+        {1, R, G, B, W}, {2, G, R, W, B}, {3, W, B, G, R}, {4, B, W, R, G},
+        {5, R, B, G, W}, {6, B, R, W, G}, {7, W, G, B, R}, {8, G, W, R, B},
+    };
+    const auto jpeg = JpegOf(QuadrantPattern(200, 100));
+    for (const Case& c : cases) {
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.orientation) + (bigEndian ? " big-endian" : ""));
+            const auto bytes = WithApp1(jpeg, ExifBlock(c.orientation, bigEndian));
+            const bool swapped = c.orientation >= 5;
+            for (const Size box : {Size{400, 400}, Size{60, 60}}) {
+                const auto decoded = DecodePicture(bytes, box, 24);
+                ASSERT_TRUE(decoded.Ok());
+                const Size natural = swapped ? Size{100, 200} : Size{200, 100};
+                EXPECT_EQ(decoded.picture.Width(), FitInBox(natural, box).width);
+                EXPECT_EQ(decoded.picture.Height(), FitInBox(natural, box).height);
+                const auto& p = decoded.picture;
+                const int w = p.Width(), h = p.Height();
+                EXPECT_LE(Distance(p.GetColour(w / 4, h / 4), c.topLeft), 40);
+                EXPECT_LE(Distance(p.GetColour(3 * w / 4, h / 4), c.topRight), 40);
+                EXPECT_LE(Distance(p.GetColour(w / 4, 3 * h / 4), c.bottomLeft), 40);
+                EXPECT_LE(Distance(p.GetColour(3 * w / 4, 3 * h / 4), c.bottomRight), 40);
+            }
+        }
+    }
+    // A damaged Exif block leaves the photo as stored.
+    auto damaged = ExifBlock(6);
+    damaged[18] = 4; // a long, not a short
+    const auto decoded = DecodePicture(WithApp1(jpeg, damaged), {400, 400}, 24);
+    ASSERT_TRUE(decoded.Ok());
+    EXPECT_EQ(decoded.picture.Width(), 200);
+}
+
 TEST(PictureDecoder, GifTransparencyIsWhiteAndTheFrameSitsOnItsScreen)
 {
     // A 2 x 2 frame at (1, 1) of a 4 x 4 screen: index 1 transparent.
@@ -152,6 +260,13 @@ TEST(PictureDecoder, HostileFilesFailCleanly)
     const auto jpeg = JpegOf(pattern);
     const auto bmp = Bmp24(pattern);
     const auto gif = Gif({4, 4, 0, 0, 4, 4, {gdi::Black, gdi::White}, std::vector<uint8_t>(16, 1)});
+    const std::vector<Colour> two{gdi::Black, gdi::White};
+    auto rle8 = [&](int width, int height, std::vector<uint8_t> coded) {
+        return BmpRleCoded(width, height, 8, two, coded);
+    };
+    auto rle4 = [&](int width, int height, std::vector<uint8_t> coded) {
+        return BmpRleCoded(width, height, 4, two, coded);
+    };
 
     auto with = [](std::vector<uint8_t> b, size_t at, uint32_t value, int size) {
         PutLe(b, at, value, size);
@@ -201,6 +316,22 @@ TEST(PictureDecoder, HostileFilesFailCleanly)
         {"bmp huge header size", with(bmp, 14, 0x7FFFFFFF, 4), DecodeStatus::Damaged},
         {"bmp run-length coded", with(bmp, 30, 1, 4), DecodeStatus::Damaged},
         {"bmp depth 7", with(bmp, 28, 7, 2), DecodeStatus::Damaged},
+        {"bmp rle8 of no data", rle8(4, 2, {}), DecodeStatus::Damaged},
+        {"bmp rle8 ending inside a pair", rle8(4, 2, {4, 1, 0}), DecodeStatus::Damaged},
+        {"bmp rle8 ending before its last row", rle8(4, 2, {4, 1, 0, 0}), DecodeStatus::Damaged},
+        {"bmp rle8 run as it stands past the data", rle8(8, 1, {0, 5, 1, 0, 1, 0}),
+         DecodeStatus::Damaged},
+        {"bmp rle8 run as it stands without its pad byte", rle8(8, 1, {0, 3, 1, 0, 1}),
+         DecodeStatus::Damaged},
+        {"bmp rle4 run as it stands past the data", rle4(8, 1, {0, 5, 0x10, 0x10}),
+         DecodeStatus::Damaged},
+        {"bmp rle8 move past the data", rle8(4, 2, {0, 2, 1}), DecodeStatus::Damaged},
+        {"bmp rle8 at 4 bits", with(rle8(4, 1, {4, 1, 0, 1}), 28, 4, 2), DecodeStatus::Damaged},
+        {"bmp rle4 at 8 bits", with(rle4(4, 1, {4, 1, 0, 1}), 28, 8, 2), DecodeStatus::Damaged},
+        {"bmp rle8 at 24 bits", with(rle8(4, 1, {4, 1, 0, 1}), 28, 24, 2), DecodeStatus::Damaged},
+        {"bmp rle8 top-down", with(rle8(4, 1, {4, 1, 0, 1}), 22, uint32_t(-1), 4),
+         DecodeStatus::Damaged},
+        {"bmp rle8 30000 x 30000 claimed", rle8(30000, 30000, {0, 1}), DecodeStatus::TooLarge},
         {"gif truncated", cut(gif, gif.size() - 4), DecodeStatus::Damaged},
         {"gif header only", cut(gif, 6), DecodeStatus::Damaged},
         {"gif screen 65535 x 65535", with(gif, 6, 0xFFFFFFFFu, 4), DecodeStatus::TooLarge},
@@ -220,7 +351,12 @@ TEST(PictureDecoder, EveryTruncationAndByteFlipFailsOrDecodesWithinTheBox)
     for (size_t i = 0; i < indexes.size(); ++i) {
         indexes[i] = uint8_t(i % 4);
     }
+    std::vector<uint8_t> runs(24 * 16);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i] = uint8_t(i / 5 % 4);
+    }
     for (const auto& file : {JpegOf(pattern), Bmp24(pattern), Bmp8(24, 16, palette, indexes, false),
+                             BmpRle(24, 16, 8, palette, indexes), BmpRle(24, 16, 4, palette, runs),
                              Gif({24, 16, 0, 0, 24, 16, palette, indexes})}) {
         for (size_t length = 0; length < file.size(); ++length) {
             const std::vector<uint8_t> part(file.begin(), file.begin() + std::ptrdiff_t(length));

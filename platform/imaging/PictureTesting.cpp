@@ -83,6 +83,115 @@ std::vector<uint8_t> Bmp8(int width, int height, const std::vector<gdi::Colour>&
     return b;
 }
 
+std::vector<uint8_t> BmpRleCoded(int width, int height, int depth,
+                                 const std::vector<gdi::Colour>& palette,
+                                 const std::vector<uint8_t>& coded)
+{
+    std::vector<uint8_t> b = BmpHeaders(width, height, depth, palette.size(), 0, 0);
+    PutLe(b, 30, depth == 8 ? 1 : 2, 4);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        b[54 + i * 4] = palette[i].blue;
+        b[54 + i * 4 + 1] = palette[i].green;
+        b[54 + i * 4 + 2] = palette[i].red;
+    }
+    b.insert(b.end(), coded.begin(), coded.end());
+    PutLe(b, 2, uint32_t(b.size()), 4);
+    PutLe(b, 34, uint32_t(coded.size()), 4);
+    return b;
+}
+
+std::vector<uint8_t> BmpRle(int width, int height, int depth,
+                            const std::vector<gdi::Colour>& palette,
+                            const std::vector<uint8_t>& indexes)
+{
+    std::vector<uint8_t> coded;
+    auto pack = [&](const uint8_t* from, size_t n) {
+        // Indexes as they stand, two to a byte at 4 bits, padded to 16 bits.
+        const size_t start = coded.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (depth == 8) {
+                coded.push_back(from[i]);
+            } else if (i % 2 == 0) {
+                coded.push_back(uint8_t(from[i] << 4));
+            } else {
+                coded.back() |= from[i];
+            }
+        }
+        if ((coded.size() - start) % 2) {
+            coded.push_back(0);
+        }
+    };
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* line = indexes.data() + size_t(y) * size_t(width);
+        size_t x = 0;
+        while (x < size_t(width)) {
+            size_t run = 1;
+            while (x + run < size_t(width) && run < 255 && line[x + run] == line[x]) {
+                ++run;
+            }
+            if (run >= 3 || size_t(width) - x < 3) {
+                coded.push_back(uint8_t(run));
+                coded.push_back(depth == 8 ? line[x] : uint8_t(line[x] << 4 | line[x]));
+                x += run;
+                continue;
+            }
+            // As they stand up to the next repeat of three.
+            size_t n = 0;
+            while (x + n < size_t(width) && n < 255 &&
+                   !(x + n + 2 < size_t(width) && line[x + n] == line[x + n + 1] &&
+                     line[x + n] == line[x + n + 2])) {
+                ++n;
+            }
+            if (n < 3) {
+                // Too short to stand as it is: a run of one.
+                n = 1;
+                coded.push_back(1);
+                coded.push_back(depth == 8 ? line[x] : uint8_t(line[x] << 4 | line[x]));
+            } else {
+                coded.push_back(0);
+                coded.push_back(uint8_t(n));
+                pack(line + x, n);
+            }
+            x += n;
+        }
+        coded.push_back(0);
+        coded.push_back(y == 0 ? 1 : 0);
+    }
+    return BmpRleCoded(width, height, depth, palette, coded);
+}
+
+std::vector<uint8_t> ExifBlock(uint16_t orientation, bool bigEndian)
+{
+    std::vector<uint8_t> b{'E', 'x', 'i', 'f', 0, 0};
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            b.push_back(uint8_t(value >> (8 * (bigEndian ? size - 1 - i : i))));
+        }
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2);
+    put(8, 4); // the first directory right after this header
+    put(1, 2); // one entry: the orientation, one short
+    put(0x0112, 2);
+    put(3, 2);
+    put(1, 4);
+    put(orientation, 2);
+    put(0, 2);
+    put(0, 4); // no next directory
+    return b;
+}
+
+std::vector<uint8_t> WithApp1(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& app1)
+{
+    const size_t length = app1.size() + 2;
+    std::vector<uint8_t> b(jpeg.begin(), jpeg.begin() + 2);
+    b.insert(b.end(), {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)});
+    b.insert(b.end(), app1.begin(), app1.end());
+    b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+    return b;
+}
+
 namespace {
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int length)

@@ -6,22 +6,34 @@
 
 namespace testsupport {
 
-MailStandIn::MailStandIn(int exitCode)
+MailStandIn::MailStandIn(int exitCode, bool held)
 {
     const auto record = m_folder.Path() / "arguments";
+    const std::string folder = m_folder.Path().string();
     // Each argument ends in a NUL byte, so line breaks and spaces in them come back as they were.
+    // A held one waits for the release file, or for its folder to go with the stand-in.
     WriteFileText(m_folder.Path() / "xdg-email",
                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
                       record.string() + ".new' && mv '" + record.string() + ".new' '" +
-                      record.string() + "'\nexit " + std::to_string(exitCode) + "\n");
+                      record.string() + "'\n" +
+                      (held ? "while [ -d '" + folder + "' ] && [ ! -e '" + folder +
+                                  "/release' ]; do sleep 0.05; done\n"
+                            : "") +
+                      "exit " + std::to_string(exitCode) + "\n");
     std::filesystem::permissions(m_folder.Path() / "xdg-email", std::filesystem::perms::owner_all);
     if (const char* path = std::getenv("PATH"))
         m_oldPath = path;
     setenv("PATH", Path().c_str(), 1);
 }
 
+void MailStandIn::Release() const
+{
+    WriteFileText(m_folder.Path() / "release", "");
+}
+
 MailStandIn::~MailStandIn()
 {
+    Release();
     if (m_oldPath)
         setenv("PATH", m_oldPath->c_str(), 1);
     else

@@ -385,11 +385,11 @@ void CJextoBaseView::RedrawNow()
 
 void CJextoBaseView::CopyToWindow(const gdi::Dib&, const WindowCopy& copy)
 {
-    // The window paints from the note bitmap itself; only the box is asked for.
-    Invalidate(gdi::Rect::FromSize(
+    // The window paints from the note bitmap itself; only the box is painted, at once, so the ink
+    // is on the screen before the pen's next move.
+    PaintNow(gdi::Rect::FromSize(
         {copy.windowPos.x, copy.windowPos.y},
         {static_cast<int>(copy.noteBox.Width()), static_cast<int>(copy.noteBox.Height())}));
-    UpdateNow();
 }
 
 void CJextoBaseView::ShowMessage(const std::string& text)

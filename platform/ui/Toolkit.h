@@ -67,6 +67,12 @@ public:
     // The pen went down on this window and has not come up: the display server sends every move to
     // it until then, wherever the pen goes.
     bool PenIsDown() const { return m_penDown; }
+    // Where the window's client area lay on the screen when the pen went down: it does not move
+    // while the pen is down, so a stroke asks the display server once.
+    gdi::Point PenOrigin() const { return m_penOrigin; }
+    // A pen move the display server reported, in screen pixels: handed to the owner at once when
+    // no other event waits behind it, else kept with the moves that follow it for one batch.
+    void TakeMotion(gdi::Point screen, bool moreWaiting);
     bool m_penCaptured = false;
 
 private:
@@ -83,6 +89,10 @@ private:
     void OnLostFocus(wxFocusEvent&);
     void OnDestroyEvent(wxWindowDestroyEvent&);
     void OnTimerEvent(wxTimerEvent&);
+    void PenWentDown();
+    void PenWentUp();
+    // Hands the pending move over once the events waiting now are handled.
+    void DeliverMoveSoon();
 
     Window* m_owner;
     wxWindow* m_native;
@@ -90,8 +100,14 @@ private:
     // The pass of the event loop that hands the pending move over (0: none waiting).
     unsigned m_moveSource = 0;
     bool m_penDown = false;
+    gdi::Point m_penOrigin;
     gdi::Point m_lastMoveClient;
 };
+
+// The canvas the pen is down on (null: none). While one is, each pen motion is taken off the
+// display connection as it is read and handed to it, without waiting for the toolkit's next frame,
+// which holds motions back to merge them.
+void SetPenWindow(WindowBridge* bridge);
 
 // Handlers bound to toolkit windows through an object that unbinds them all when it goes, so no
 // handler outlives the object it calls into.

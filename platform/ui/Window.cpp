@@ -253,12 +253,14 @@ WindowBridge::WindowBridge(Window& owner, wxWindow& native, bool canvas)
 
 WindowBridge::~WindowBridge()
 {
+    PenWentUp();
     if (m_moveSource != 0)
         g_source_remove(m_moveSource);
 }
 
 void WindowBridge::Detach()
 {
+    PenWentUp();
     m_owner = nullptr;
     // Stopped, not deleted: a timer may be detached from inside its own notification.
     for (auto& [id, timer] : m_timers)
@@ -283,7 +285,7 @@ void WindowBridge::OnLeftDown(wxMouseEvent& event)
     if (!m_owner)
         return;
     KeepEveryMotion(*m_native);
-    m_penDown = true;
+    PenWentDown();
     Stylus().Clear();
     m_owner->OnPenDown(FromWx(event.GetPosition()));
 }
@@ -295,15 +297,42 @@ void WindowBridge::OnLeftDouble(wxMouseEvent& event)
         return;
     // The second press of a double click comes only as this event: the pen is down as for any press.
     KeepEveryMotion(*m_native);
-    m_penDown = true;
+    PenWentDown();
     Stylus().Clear();
     m_owner->OnPenDoubleTap(FromWx(event.GetPosition()));
+}
+
+void WindowBridge::PenWentDown()
+{
+    m_penDown = true;
+    m_penOrigin = FromWx(m_native->ClientToScreen(wxPoint(0, 0)));
+    SetPenWindow(this);
+}
+
+void WindowBridge::PenWentUp()
+{
+    if (!m_penDown)
+        return;
+    m_penDown = false;
+    SetPenWindow(nullptr);
+}
+
+void WindowBridge::TakeMotion(gdi::Point screen, bool moreWaiting)
+{
+    if (!m_owner)
+        return;
+    Stylus().Record({screen.x * 4, screen.y * 4});
+    m_lastMoveClient = {screen.x - m_penOrigin.x, screen.y - m_penOrigin.y};
+    if (!moreWaiting || Stylus().BatchFull())
+        DeliverPendingMove();
+    else
+        DeliverMoveSoon();
 }
 
 void WindowBridge::OnLeftUp(wxMouseEvent& event)
 {
     event.Skip();
-    m_penDown = false;
+    PenWentUp();
     if (!m_owner)
         return;
     DeliverPendingMove();
@@ -324,20 +353,27 @@ void WindowBridge::OnMotion(wxMouseEvent& event)
     m_lastMoveClient = FromWx(event.GetPosition());
     if (Stylus().BatchFull()) {
         DeliverPendingMove();
-    } else if (m_moveSource == 0) {
-        // Once the events waiting now are handled, and before the toolkit redraws: the toolkit holds a
-        // motion back until its next frame and redraws that frame straight after it (on a scrolled view
-        // the whole window, for the scroll bars), so the ink would otherwise wait behind that redraw.
-        m_moveSource = g_idle_add_full(
-            G_PRIORITY_HIGH_IDLE,
-            [](gpointer bridge) -> gboolean {
-                auto* self = static_cast<WindowBridge*>(bridge);
-                self->m_moveSource = 0;
-                self->DeliverPendingMove();
-                return G_SOURCE_REMOVE;
-            },
-            this, nullptr);
+    } else {
+        DeliverMoveSoon();
     }
+}
+
+void WindowBridge::DeliverMoveSoon()
+{
+    if (m_moveSource != 0)
+        return;
+    // Once the events waiting now are handled, and before the toolkit redraws: the toolkit holds a
+    // motion back until its next frame and redraws that frame straight after it (on a scrolled view
+    // the whole window, for the scroll bars), so the ink would otherwise wait behind that redraw.
+    m_moveSource = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer bridge) -> gboolean {
+            auto* self = static_cast<WindowBridge*>(bridge);
+            self->m_moveSource = 0;
+            self->DeliverPendingMove();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
 }
 
 void WindowBridge::DeliverPendingMove()
@@ -354,7 +390,7 @@ void WindowBridge::DeliverPendingMove()
 
 void WindowBridge::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
-    m_penDown = false;
+    PenWentUp();
     m_penCaptured = false;
     if (!m_owner)
         return;
@@ -507,6 +543,8 @@ void Window::Move(const gdi::Rect& inParent)
 
 gdi::Point Window::ClientToScreen(gdi::Point p) const
 {
+    if (m_bridge && m_bridge->PenIsDown())
+        return {p.x + m_bridge->PenOrigin().x, p.y + m_bridge->PenOrigin().y};
     return m_native ? detail::FromWx(m_native->ClientToScreen(detail::ToWx(p))) : p;
 }
 
@@ -564,6 +602,22 @@ void Window::UpdateNow()
 {
     if (m_native)
         m_native->Update();
+}
+
+void Window::PaintNow(const gdi::Rect& part)
+{
+    if (!m_native || !m_native->IsShownOnScreen())
+        return;
+    const gdi::Rect clip = part.Intersect(ClientRect());
+    if (clip.IsEmpty())
+        return;
+    {
+        wxClientDC dc(m_native);
+        dc.SetClippingRegion(detail::ToWx(clip));
+        Painter painter(dc, clip);
+        OnPaint(painter);
+    }
+    gdk_display_flush(gdk_display_get_default());
 }
 
 void Window::CapturePen()

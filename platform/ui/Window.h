@@ -109,6 +109,9 @@ public:
     void Invalidate(const gdi::Rect& part);
     // Paints what is invalid now instead of at the next pass of the event loop.
     void UpdateNow();
+    // Paints that part at once, outside the toolkit's paint cycle, as a paint of it would: for ink
+    // that must be on the screen before the next pen move. Exposes and scrolls still repaint.
+    void PaintNow(const gdi::Rect& part);
     void CapturePen();
     void ReleasePen();
     bool HasPenCapture() const;

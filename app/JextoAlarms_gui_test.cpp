@@ -21,6 +21,7 @@
 #include "Shared/NoteSettings.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
+#include "platform/device/SoundPlayer.h"
 #include "Shared/StoreTesting.h"
 #include "platform/device/TimedStart.h"
 #include "platform/devicetool/WaveTone.h"
@@ -340,26 +341,66 @@ TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
     EXPECT_EQ(DeviceVolume(), kUserVolume);
 }
 
-TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogWaitsUntilItCloses)
+TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogSoundsAndShowsOnceItCloses)
 {
-    WriteNotes({{static_cast<uint32_t>(kTen + 30)}});
-    CJextoFrameWnd& frame = Start();
-    ui::testing::Script script;
-    bool sawAlarmInDialog = false;
-    script.When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()) != nullptr; },
-                [&] {
-                    clock.now = kTen + 30;
-                    frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
-                    RunUntil([] { return false; }, 1500);
-                    sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
-                    ui::Dialog::Running()->OnCommand(ID_SOFTKEY_CANCEL);
-                });
-    script.Start();
-    frame.OnCommand(ID_OPTIONS_PREFERENCES);
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(sawAlarmInDialog);
-    EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }))
-        << "shown once the dialog closed";
+    struct Case {
+        const char* what;
+        int command;    // opens the dialog
+        bool movedInIt; // the alarm dialog sets the sounding alarm to 11:00
+    };
+    for (const Case& c : {Case{"preferences cancelled", ID_OPTIONS_PREFERENCES, false},
+                          Case{"the alarm moved on in its dialog", ID_MENU_SETALARM, true}}) {
+        SCOPED_TRACE(c.what);
+        clock.now = kTen;
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen + 30)}});
+        CJextoFrameWnd& frame = Start();
+        ui::testing::Script script;
+        bool sawAlarmInDialog = false;
+        uint32_t volumeInDialog = 0;
+        bool heardInDialog = false;
+        script.When(
+            [] { return ui::Dialog::Running() != nullptr; },
+            [&] {
+                clock.now = kTen + 30;
+                frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+                heardInDialog = RunUntil(
+                    [&] { return app->GetSoundPlayer()->IsPlaying() && PlayedPeak() > 1000; },
+                    3000);
+                sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
+                volumeInDialog = DeviceVolume();
+                ui::Dialog& dialog = *ui::Dialog::Running();
+                if (c.movedInIt) {
+                    auto* time = dialog.GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+                    ASSERT_TRUE(time);
+                    time->SetTime({1970, 1, 1, 11, 0, 0});
+                    dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+                } else {
+                    dialog.OnCommand(ID_SOFTKEY_CANCEL);
+                }
+            });
+        script.Start();
+        frame.OnCommand(c.command);
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(sawAlarmInDialog) << "the dialog keeps the frame";
+        EXPECT_TRUE(heardInDialog) << "but the alarm is heard";
+        EXPECT_EQ(volumeInDialog, 0x88888888u) << "at the alarm's volume";
+        if (c.movedInIt) {
+            EXPECT_TRUE(RunUntil([&] { return !app->GetSoundPlayer()->IsPlaying(); }))
+                << "nothing is due once it closed: the sound stops";
+            RunUntil([] { return false; }, 300);
+            EXPECT_EQ(OnFile(0).alarmTime, kTen + 3600);
+            EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        } else {
+            EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }))
+                << "shown once the dialog closed";
+            EXPECT_EQ(DeviceVolume(), 0x88888888u);
+            frame.OnCommand(ID_ALARM_OK);
+        }
+        EXPECT_EQ(DeviceVolume(), kUserVolume) << "the user's volume is back";
+        EndInProcess(app);
+        ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
+    }
 }
 
 TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)

@@ -146,10 +146,16 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
     CJextoApp* app = JextoApp();
     if (!doc || !app)
         return;
-    if (InModalLoop()) {
+    // A dialog, menu or box that is open keeps the frame, but not the alarm's sound: the check
+    // runs again once it closes.
+    const bool modal = InModalLoop();
+    if (modal)
         app->RequestElapsedAlarmCheck();
+    // Behind it the file is read once for each time a wake-up asks, not at every idle moment.
+    if (modal && (m_soundBehindModal || (!force && m_lookedBehindModal)))
         return;
-    }
+    if (!modal)
+        m_lookedBehindModal = false;
     const device::Clock& clock = device::CurrentClock();
     const int64_t now = clock.Now();
     Note* current = doc->GetCurrentNote();
@@ -170,8 +176,14 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
             alarmShows ? std::optional<uint16_t>(current->GetRecordIndex()) : std::nullopt);
         if (!found)
             next = FindNextAlarm(source, now);
+        m_lookedBehindModal = modal;
     }
     if (!found) {
+        // What sounded behind a dialog is no longer due once it closed.
+        if (!modal && m_soundBehindModal) {
+            m_soundBehindModal = false;
+            StopAlarmSound();
+        }
         // Woken within the due second: the alarm is due once the second has passed.
         if (next && next->dueTime <= now + 1)
             StartTimer(kElapsedRecheckTimer, kShowElapsedPauseMs);
@@ -179,6 +191,14 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
     }
     if (!ReplacesShownAlarm(found->dueTime, alarmShows, force, m_firedDueTime))
         return;
+    if (modal) {
+        // The wave sounds, at the alarm's volume; the note's own recording is the current note's
+        // alone, so it waits for the alarm view.
+        m_soundBehindModal = true;
+        ApplySoundStep(m_alarmSound.Start(doc->GetNoteList().LoadSettings(), false));
+        return;
+    }
+    m_soundBehindModal = false;
     SwitchToNote(found->index, VIEW_ALARM);
     Note* shown = doc->GetCurrentNote();
     if (m_viewKind != VIEW_ALARM || !shown || shown->GetRecordIndex() != found->index)
@@ -325,6 +345,7 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
 
 void CJextoFrameWnd::StopAlarmSound()
 {
+    m_soundBehindModal = false;
     m_alarmSound.Stop();
     StopTimer(kAlarmPlayTimer);
     StopTimer(kAlarmRepeatTimer);

@@ -189,6 +189,9 @@ private:
     std::optional<uint16_t> m_againNote;
     // The due time the alarm on show fired for; the note itself has moved on already.
     uint32_t m_firedDueTime = 0;
+    // An elapsed alarm sounds while a modal loop keeps the alarm view from showing it.
+    bool m_soundBehindModal = false;
+    bool m_lookedBehindModal = false;
     // The user's wave volume while the alarm's own applies; put back only once it was saved.
     std::optional<uint32_t> m_savedWaveVolume;
     std::unique_ptr<AlarmDevice> m_alarmDevice;

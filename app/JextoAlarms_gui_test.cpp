@@ -23,6 +23,7 @@
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
 #include "Shared/StoreTesting.h"
+#include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 #include "platform/devicetool/WaveTone.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -193,6 +194,32 @@ TEST_F(AlarmsTest, AnElapsedAlarmShowsWithItsSoundAndOkMovesItOnOnce)
     EXPECT_EQ(OnFile(1).repeat, kRepeatDaily);
     EXPECT_EQ(frame.Caption(), "Jexto 09:50 08/03/2026");
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(AlarmsTest, AnAlarmSoundThatCannotBePlayedGivesTheDevicesDefaultSound)
+{
+    const devicetool::ToneSegment tone[] = {{440, 600}};
+    WriteFileBytes(device.Host(u"\\Windows\\Default.wav").string(), devicetool::ToneWave(tone));
+    WriteFileBytes(device.Host(u"\\Windows\\Broken.wav").string(), {'R', 'I', 'F', 'F', 1, 2});
+    for (const char16_t* sound : {u"Missing", u"Broken"}) {
+        SCOPED_TRACE(device::ToUtf8(sound));
+        played = device.Folder() / (device::ToUtf8(sound) + ".raw");
+        setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen - 60)}});
+        {
+            NoteList list(device.NoteFile().string());
+            list.LoadSettings().SetAlarmSoundName(sound);
+            ASSERT_TRUE(list.SaveSettings());
+        }
+        CJextoFrameWnd& frame = Start();
+        ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+        EXPECT_TRUE(RunUntil([&] { return PlayedPeak() > 1000; })) << "the default sound is heard";
+        EXPECT_TRUE(app->GetSoundPlayer()->IsPlaying());
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{}) << "and nothing is said";
+        frame.OnCommand(ID_ALARM_OK);
+        EndInProcess(app);
+    }
 }
 
 TEST_F(AlarmsTest, TwoMissedAlarmsShowTheLaterFirstAndATapSilences)

@@ -326,16 +326,17 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
     case SoundStep::Sound::PlayVoice:
         SetAlarmVolume();
         if (player && app)
-            player->Play(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
+            player->PlayOrDefault(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
         StartTimer(kVoiceEndTimer, kVoiceEndLookMs);
         break;
     case SoundStep::Sound::PlayWave:
         SetAlarmVolume();
-        // A sound that cannot be played leaves the periods running all the same.
+        // A sound file that cannot be played gives the device's default sound, as the device's
+        // player does; the periods run all the same.
         if (player && doc)
-            player->Play(u"\\Windows\\" + doc->GetNoteList().LoadSettings().AlarmSoundName() +
-                             u".wav",
-                         device::PlayMode::Loop);
+            player->PlayOrDefault(u"\\Windows\\" +
+                                      doc->GetNoteList().LoadSettings().AlarmSoundName() + u".wav",
+                                  device::PlayMode::Loop);
         break;
     }
     if (step.timer != AlarmTimer::None)

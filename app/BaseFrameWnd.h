@@ -42,6 +42,9 @@ public:
     virtual void SetColourButtonBitmap();
     virtual void SwitchToNote(int index, ViewKind requiredView);
     virtual void ShowCurrentNote(ViewKind requiredView);
+    // The current note's alarm was changed and its store tried: the schedule, the Today values,
+    // the caption and the alarm button follow what the note file holds.
+    virtual void AlarmChanged(bool stored);
 
     // Puts the new view in the place of the active one and runs its initial update. When the new
     // view's window cannot be made, the old view stays, the failure is shown, and the result is null.

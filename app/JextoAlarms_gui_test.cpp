@@ -316,6 +316,48 @@ TEST_F(AlarmsTest, PresetsAndNoAlarmSetTheCaptionTheWakeUpAndTheTodayValues)
     EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_NO_ALARM));
 }
 
+TEST_F(AlarmsTest, AfterClearOrACheckThatFindsNothingTheAlarmShownFollowsTheFile)
+{
+    struct Case {
+        const char* what;
+        bool clear; // else another program takes the alarm away before its wake-up
+    };
+    for (const Case& c : {Case{"Clear", true}, Case{"a wake-up that finds it gone", false}}) {
+        SCOPED_TRACE(c.what);
+        clock.now = kTen;
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen + 600)}}, 0);
+        CJextoFrameWnd& frame = Start();
+        ASSERT_EQ(frame.Caption(), "Jexto  Today 10:10");
+        ASSERT_EQ(WakeUp(), kTen + 600);
+        if (c.clear) {
+            frame.OnCommand(ID_NOTE_CLEAR);
+        } else {
+            {
+                NoteList other(device.NoteFile().string());
+                auto note = other.LoadNote(0);
+                ASSERT_TRUE(note);
+                WriteAlarmFields(*note, {});
+                ASSERT_TRUE(note->SaveRecord());
+            }
+            clock.now = kTen + 600;
+            frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+            RunUntil([&] { return frame.Caption() == "Jexto"; }, 3000);
+        }
+        EXPECT_EQ(OnFile(0).alarmTime, 0u);
+        EXPECT_EQ(frame.Caption(), "Jexto");
+        EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image,
+                  frame.ImageIndex(PIC_NO_ALARM));
+        EXPECT_EQ(WakeUp(), std::nullopt);
+        EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
+        EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        EndInProcess(app);
+        EXPECT_EQ(OnFile(0).alarmTime, 0u) << "the gone alarm is not written back";
+    }
+}
+
 TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
 {
     WriteNotes({{}});

@@ -76,8 +76,8 @@ public:
     // The notes read when bytes behind them were damage, kept in the file as they are.
     std::optional<uint16_t> NotesBeforeDamage() const { return m_notesBeforeDamage; }
     // Empties the current note but for its colour, deletes the voice scratch file, lets the views
-    // store the blank state and writes the note.
-    void ClearCurrentNote();
+    // store the blank state and writes the note; false when the write failed.
+    bool ClearCurrentNote();
 
     bool HasNoNotes() const { return m_noNotes; }
     bool IsNoteChanged() const { return m_noteChanged; }

@@ -121,10 +121,54 @@ void CJextoFrameWnd::ScheduleNextAlarm()
         }
         next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
     }
-    if (!m_alarmDevice)
-        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
-    if (m_alarmDevice->Publish(app->GetNotifierPath(), next).tellFailure)
+    PublishNextAlarm(next);
+}
+
+void CJextoFrameWnd::PublishNextAlarm(const std::optional<NextAlarm>& next)
+{
+    AlarmDevice* alarms = Alarms();
+    if (alarms && alarms->Publish(JextoApp()->GetNotifierPath(), next).tellFailure)
         ui::ShowMessage(kAlarmNotRegistered);
+}
+
+AlarmDevice* CJextoFrameWnd::Alarms()
+{
+    CJextoApp* app = JextoApp();
+    if (!m_alarmDevice && app && app->Root())
+        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
+    return m_alarmDevice.get();
+}
+
+void CJextoFrameWnd::AlarmChanged(bool)
+{
+    ScheduleSetAlarm();
+    CJextoDoc* doc = GetJextoDocument();
+    SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
+    UpdateAlarmButtonImage();
+}
+
+void CJextoFrameWnd::FollowFiledAlarms(const std::optional<NextAlarm>& next)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+    // The alarm on show has moved on here first; the file follows it, not the other way.
+    if (note && m_viewKind != VIEW_ALARM) {
+        // Another program changed the note on file: its copy here must not show, or later store,
+        // an alarm that is gone.
+        const std::optional<AlarmFields> filed =
+            ReadFiledAlarmFields(doc->GetNoteList(), note->GetRecordIndex());
+        if (filed && filed != ReadAlarmFields(*note)) {
+            const bool changed = note->IsChanged();
+            WriteAlarmFields(*note, *filed);
+            if (!changed)
+                note->DiscardChanges();
+        }
+    }
+    // Most checks find the file as it was published: nothing to register again.
+    if (AlarmDevice* alarms = Alarms(); alarms && !alarms->TellsAlready(next))
+        PublishNextAlarm(next);
+    SetAlarmCaption(note);
+    UpdateAlarmButtonImage();
 }
 
 void CJextoFrameWnd::ScheduleSetAlarm()
@@ -177,6 +221,8 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
         if (!found)
             next = FindNextAlarm(source, now);
         m_lookedBehindModal = modal;
+        if (!found && !modal)
+            FollowFiledAlarms(next);
     }
     if (!found) {
         // What sounded behind a dialog is no longer due once it closed.

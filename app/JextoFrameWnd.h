@@ -45,6 +45,7 @@ public:
     void SetColourButtonBitmap() override;
     void SwitchToNote(int index, ViewKind requiredView) override;
     void ShowCurrentNote(ViewKind requiredView) override;
+    void AlarmChanged(bool stored) override;
 
     // ---- Views ----
     CNoteView* CreateNoteView();
@@ -154,6 +155,13 @@ private:
     // Stores the alarm view's moved-on note, then schedules; while another program holds the note
     // file, both wait for it on a timer.
     void StoreMovedOnAlarm(Note* note);
+    // Registers the notifier for the next alarm found, or cancels it, and writes the Today values.
+    void PublishNextAlarm(const std::optional<NextAlarm>& next);
+    // The device's registration and Today values; none without a device.
+    AlarmDevice* Alarms();
+    // A check found nothing due: the current note's alarm is taken as the note file holds it, and
+    // the schedule, caption and alarm button follow.
+    void FollowFiledAlarms(const std::optional<NextAlarm>& next);
     void ApplySoundStep(const SoundStep& step);
     void RestoreWaveVolume();
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the

@@ -127,7 +127,7 @@ void CBaseFrameWnd::ShowCurrentNote(ViewKind)
     MissingDeclaration("ShowCurrentNote");
 }
 
-void CBaseFrameWnd::AlarmChanged(bool)
+void CBaseFrameWnd::AlarmChanged(bool, uint32_t)
 {
     MissingDeclaration("AlarmChanged");
 }
@@ -247,10 +247,11 @@ void CBaseFrameWnd::OnNoteClear()
                   "This note is locked and cannot be cleared, tap the lock icon to unlock",
                   "Are you sure you want to clear this note?"))
         return;
+    const uint32_t dueBefore = note->GetDueTime();
     const bool stored = doc->ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);
     // The alarm went with the rest of the note.
-    AlarmChanged(stored);
+    AlarmChanged(stored, dueBefore);
 }
 
 void CBaseFrameWnd::OnInkColour(int command)

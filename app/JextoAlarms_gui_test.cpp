@@ -8,6 +8,7 @@
 #include "app/JextoApp.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
+#include "app/NoteFileMessages.h"
 #include "app/JextoTesting.h"
 #include "app/PreferencesDialog.h"
 #include "app/resources/AlarmDialogIds.h"
@@ -355,6 +356,69 @@ TEST_F(AlarmsTest, AfterClearOrACheckThatFindsNothingTheAlarmShownFollowsTheFile
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
         EndInProcess(app);
         EXPECT_EQ(OnFile(0).alarmTime, 0u) << "the gone alarm is not written back";
+    }
+}
+
+// The note file cannot be written (another program holds it, as a full disk would refuse it): the
+// alarm shows as the file holds it, and the store that later writes it schedules it.
+TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWritesIt)
+{
+    struct Case {
+        const char* what;
+        uint32_t before;     // the note's alarm on file
+        const char* item;    // chosen from the alarm pop-up
+        uint32_t after;      // the alarm once stored
+        bool storedAtTheEnd; // else by the retry while the program runs
+    } const cases[] = {
+        {"1 Min, stored once the file is free", 0, "1 Min", static_cast<uint32_t>(kTen + 60),
+         false},
+        {"No Alarm, stored at the end", static_cast<uint32_t>(kTen + 600), "No Alarm", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{c.before}});
+        CJextoFrameWnd& frame = Start();
+        const std::string captionBefore = AlarmCaption(
+            "Jexto", c.before ? std::optional<uint32_t>(c.before) : std::nullopt, clock);
+        const int pictureBefore = frame.ImageIndex(c.before ? PIC_ALARM_SET : PIC_NO_ALARM);
+        ASSERT_EQ(frame.Caption(), captionBefore);
+
+        auto other = std::make_unique<NoteList>(device.NoteFile().string());
+        ASSERT_TRUE(other->Start());
+        ui::testing::Script script;
+        ChooseFromPopUp(script, c.item);
+        script.Start();
+        ui::ToolBar& bar = *frame.NoteToolBar();
+        ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(kAlarmButton))));
+        ASSERT_TRUE(RunUntil([&] { return script.Done(); }));
+        ui::testing::Flush();
+        EXPECT_EQ(device.TakeMessages(),
+                  std::vector<std::string>{CannotStoreNoteText(
+                      u"\\Program Files\\Jexto\\Notes.jxn",
+                      {StoreProblem::Kind::CannotOpen,
+                       std::make_error_code(std::errc::device_or_resource_busy)})});
+        EXPECT_EQ(frame.Caption(), captionBefore) << "shown as not made";
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-alarm-not-stored-" +
+                                    (c.before ? "none" : "1min") + ".png");
+        EXPECT_EQ(bar.GetButton(kAlarmButton)->image, pictureBefore);
+        EXPECT_EQ(WakeUp(), c.before ? std::optional<int64_t>(c.before) : std::nullopt);
+
+        other.reset();
+        if (c.storedAtTheEnd) {
+            EndInProcess(app);
+        } else {
+            EXPECT_TRUE(RunUntil([&] { return OnFile(0).alarmTime == c.after; }))
+                << "the promise to store it is kept";
+            ASSERT_TRUE(RunUntil([&] { return WakeUp() == c.after; }));
+            EXPECT_EQ(frame.Caption(), "Jexto  Today 10:01");
+            EXPECT_EQ(bar.GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
+            EndInProcess(app);
+        }
+        EXPECT_EQ(OnFile(0).alarmTime, c.after);
+        EXPECT_EQ(WakeUp(), c.after ? std::optional<int64_t>(c.after) : std::nullopt);
+        EXPECT_EQ(TodayValue(u"NextAlarmTime"), c.after);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     }
 }
 

@@ -95,6 +95,8 @@ bool CJextoDoc::SaveCurrentNote()
     }
     m_noteChanged = false;
     m_storeFailureSaid = false;
+    if (m_noteStored)
+        m_noteStored(m_currentNote->GetRecordIndex());
     return true;
 }
 

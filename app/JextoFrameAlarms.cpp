@@ -35,6 +35,9 @@ constexpr int kElapsedRecheckTimer = 0x7A11;
 constexpr int kVoiceEndTimer = 0x7A12;
 // Stores the moved-on alarm and schedules once the note file, held by another program, is free.
 constexpr int kHeldFileRetryTimer = 0x7A13;
+// Stores an alarm change the note file did not take, until it does.
+constexpr int kAlarmStoreRetryTimer = 0x7A14;
+constexpr int kAlarmStoreRetryMs = 1000;
 constexpr int kShowElapsedPauseMs = 1000;
 constexpr int kVoiceEndLookMs = 250;
 constexpr int kHeldFileRetryMs = 250;
@@ -139,9 +142,41 @@ AlarmDevice* CJextoFrameWnd::Alarms()
     return m_alarmDevice.get();
 }
 
-void CJextoFrameWnd::AlarmChanged(bool)
+void CJextoFrameWnd::AlarmChanged(bool stored, uint32_t dueBefore)
 {
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+    if (note && !stored) {
+        // Shown as not made until a store writes it; the file may still be read (a full disk).
+        const uint16_t index = note->GetRecordIndex();
+        if (!m_unstoredAlarm || m_unstoredAlarm->note != index) {
+            const std::optional<AlarmFields> filed =
+                ReadFiledAlarmFields(doc->GetNoteList(), index);
+            m_unstoredAlarm = UnstoredAlarm{index, filed ? filed->DueTime() : dueBefore};
+        }
+        StartTimer(kAlarmStoreRetryTimer, kAlarmStoreRetryMs);
+    }
     ScheduleSetAlarm();
+    SetAlarmCaption(note);
+    UpdateAlarmButtonImage();
+}
+
+uint32_t CJextoFrameWnd::ShownDueTime(Note* note) const
+{
+    if (!note)
+        return 0;
+    if (m_unstoredAlarm && m_unstoredAlarm->note == note->GetRecordIndex())
+        return m_unstoredAlarm->filedDue;
+    return note->GetDueTime();
+}
+
+void CJextoFrameWnd::NoteStored(uint16_t n)
+{
+    if (!m_unstoredAlarm || m_unstoredAlarm->note != n)
+        return;
+    m_unstoredAlarm.reset();
+    StopTimer(kAlarmStoreRetryTimer);
+    ScheduleNextAlarm();
     CJextoDoc* doc = GetJextoDocument();
     SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
     UpdateAlarmButtonImage();
@@ -151,8 +186,9 @@ void CJextoFrameWnd::FollowFiledAlarms(const std::optional<NextAlarm>& next)
 {
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
-    // The alarm on show has moved on here first; the file follows it, not the other way.
-    if (note && m_viewKind != VIEW_ALARM) {
+    // The alarm on show has moved on here first, and a change waiting to be stored is the
+    // user's: the file follows them, not the other way.
+    if (note && m_viewKind != VIEW_ALARM && !m_unstoredAlarm) {
         // Another program changed the note on file: its copy here must not show, or later store,
         // an alarm that is gone.
         const std::optional<AlarmFields> filed =
@@ -306,6 +342,16 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
         StoreMovedOnAlarm(doc && m_viewKind == VIEW_ALARM ? doc->GetCurrentNote() : nullptr);
         return true;
     }
+    case kAlarmStoreRetryTimer: {
+        CJextoDoc* doc = GetJextoDocument();
+        Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+        // A store of the note since (a switch, a new note) has scheduled it already.
+        if (!m_unstoredAlarm || !note || note->GetRecordIndex() != m_unstoredAlarm->note)
+            StopTimer(id);
+        else
+            doc->SaveCurrentNote();
+        return true;
+    }
     case kVoiceEndTimer:
         if (device::SoundPlayer* player = Player(); !player || !player->IsPlaying()) {
             StopTimer(id);
@@ -428,14 +474,20 @@ void CJextoFrameWnd::OnDestroy()
     // A recorder still open keeps nothing it has not been told to keep.
     m_recorder.reset();
     StopAlarmSound();
+    CJextoDoc* doc = GetJextoDocument();
+    // The store at the end schedules an alarm change that waited for the file.
+    if (doc && m_unstoredAlarm)
+        doc->SaveCurrentNote();
     CBaseFrameWnd::OnDestroy();
+    if (doc)
+        doc->TellNoteStored(nullptr);
 }
 
 // ---- The caption ----
 
 void CJextoFrameWnd::SetAlarmCaption(Note* note)
 {
-    const uint32_t due = note ? note->GetDueTime() : 0;
+    const uint32_t due = ShownDueTime(note);
     CJextoApp* app = JextoApp();
     SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto",
                             due ? std::optional<uint32_t>(due) : std::nullopt,
@@ -481,6 +533,7 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
     if (!note)
         return;
     const int64_t now = device::CurrentClock().Now();
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     const AlarmChange change = ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now,
                                             offset, IsAgainModeFor(*note));
@@ -488,9 +541,7 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
         ui::ShowMessage(*change.refusal);
     else
         WriteAlarmFields(*note, change.fields);
-    doc->SaveCurrentNote();
-    ScheduleSetAlarm();
-    SetAlarmCaption(note);
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 void CJextoFrameWnd::OnAlarmNone()
@@ -500,13 +551,11 @@ void CJextoFrameWnd::OnAlarmNone()
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (!note)
         return;
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     WriteAlarmFields(
         *note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
-    doc->SaveCurrentNote();
-    ScheduleNextAlarm();
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 void CJextoFrameWnd::OnSetAlarm()
@@ -528,6 +577,7 @@ void CJextoFrameWnd::OnSetAlarm()
     if (!note || note->GetRecordIndex() != index ||
         (result != ui::kDialogOk && result != ui::kDialogCancel))
         return;
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     if (result == ui::kDialogOk) {
         AlarmFields picked = ReadAlarmFields(*note).value_or(AlarmFields{});
@@ -535,16 +585,11 @@ void CJextoFrameWnd::OnSetAlarm()
         picked.snoozeTime = 0;
         picked.repeat = dialog.GetRepeat();
         WriteAlarmFields(*note, picked);
-        doc->SaveCurrentNote();
-        ScheduleSetAlarm();
     } else {
         WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}),
                                             IsAgainModeFor(*note)));
-        doc->SaveCurrentNote();
-        ScheduleNextAlarm();
     }
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 // ---- The alarm view's answers ----

@@ -45,7 +45,7 @@ public:
     void SetColourButtonBitmap() override;
     void SwitchToNote(int index, ViewKind requiredView) override;
     void ShowCurrentNote(ViewKind requiredView) override;
-    void AlarmChanged(bool stored) override;
+    void AlarmChanged(bool stored, uint32_t dueBefore) override;
 
     // ---- Views ----
     CNoteView* CreateNoteView();
@@ -159,6 +159,11 @@ private:
     void PublishNextAlarm(const std::optional<NextAlarm>& next);
     // The device's registration and Today values; none without a device.
     AlarmDevice* Alarms();
+    // The due time the caption and the alarm button show for the note: what the note file holds
+    // while a change of its alarm waits to be stored.
+    uint32_t ShownDueTime(Note* note) const;
+    // The document wrote note n: an alarm change that waited for it is scheduled now.
+    void NoteStored(uint16_t n);
     // A check found nothing due: the current note's alarm is taken as the note file holds it, and
     // the schedule, caption and alarm button follow.
     void FollowFiledAlarms(const std::optional<NextAlarm>& next);
@@ -197,6 +202,12 @@ private:
     std::optional<uint16_t> m_againNote;
     // The due time the alarm on show fired for; the note itself has moved on already.
     uint32_t m_firedDueTime = 0;
+    // A change of a note's alarm that could not be stored yet, and the due time the file holds.
+    struct UnstoredAlarm {
+        uint16_t note = 0;
+        uint32_t filedDue = 0;
+    };
+    std::optional<UnstoredAlarm> m_unstoredAlarm;
     // An elapsed alarm sounds while a modal loop keeps the alarm view from showing it.
     bool m_soundBehindModal = false;
     bool m_lookedBehindModal = false;

@@ -283,6 +283,40 @@ TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs
     }
 }
 
+// The box a person sees while the start waits for a note file another program holds: it goes by
+// itself once the file is free, and the note shows.
+TEST_F(JextoProgramTest, AStartThatFindsTheNoteFileHeldShowsItWaitsAndGoesOnOnceItIsFree)
+{
+    device.WriteNotes(ColouredNotes(1));
+    auto holder = std::make_unique<NoteList>(device.NoteFile().string());
+    ASSERT_TRUE(holder->Start());
+    testsupport::Environment environment = Environment();
+    environment.erase("JEXTO_MESSAGE_LOG");
+    testsupport::BackgroundProgram jexto(device.Host(kJexto), {}, environment);
+    const gdi::Colour empty = ui::testing::ScreenPixel({240, 320});
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            return ui::testing::ScreenPixel({240, 320}) != empty;
+        },
+        20s))
+        << "the box shows";
+    testsupport::WaitUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                            "/jexto-start-waits-for-the-note-file.png"));
+    EXPECT_EQ(jexto.WaitForEnd(1s), std::nullopt) << "it waits, box or not";
+
+    holder.reset();
+    auto station = device::WindowStation::Open(device.Root());
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        for (const auto& window : station->ListWindows())
+            if (window.owner.pid == jexto.Pid() && !window.channel.empty())
+                return true;
+        return false;
+    })) << "the frame comes once the file is free, with no answer to the box";
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-start-after-the-wait.png"));
+    EXPECT_EQ(jexto.Stop(SIGTERM), 0);
+}
+
 TEST_F(JextoProgramTest, DamageInTheMiddleOfTheNoteFileIsSaidOnceAtTheStart)
 {
     device.WriteNotes({{4}, {1}, {2}, {3}, {5}}); // note 0 is purple

@@ -59,9 +59,18 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
     bool waitSaid = false;
     while (HeldByAnother(m_document->UnreadableAtStart())) {
         if (!waitSaid) {
-            ui::ShowMessage(
-                NoteFileHeldAtStartText(m_app.GetNoteFileDevicePath(), m_app.IsAlarmDue()));
+            // Said once; the box goes by itself when the file is free, so that the wait does not
+            // hang on a box nobody answers.
+            ui::ShowMessageUntil(
+                NoteFileHeldAtStartText(m_app.GetNoteFileDevicePath(), m_app.IsAlarmDue()),
+                [this] {
+                    m_document.reset();
+                    m_document = std::make_unique<CJextoDoc>(m_app);
+                    return !HeldByAnother(m_document->UnreadableAtStart()) || ui::ProgramIsEnding();
+                },
+                static_cast<unsigned>(kHeldNoteFileLook.count()));
             waitSaid = true;
+            continue;
         }
         if (ui::ProgramIsEnding()) {
             m_document.reset();

@@ -363,21 +363,24 @@ TEST_F(AlarmsTest, AfterClearOrACheckThatFindsNothingTheAlarmShownFollowsTheFile
 // alarm shows as the file holds it, and the store that later writes it schedules it.
 TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWritesIt)
 {
+    enum class StoredBy { Retry, Next, End };
     struct Case {
         const char* what;
-        uint32_t before;     // the note's alarm on file
-        const char* item;    // chosen from the alarm pop-up
-        uint32_t after;      // the alarm once stored
-        bool storedAtTheEnd; // else by the retry while the program runs
+        uint32_t before;  // the note's alarm on file
+        const char* item; // chosen from the alarm pop-up
+        uint32_t after;   // the alarm once stored
+        StoredBy by;
     } const cases[] = {
         {"1 Min, stored once the file is free", 0, "1 Min", static_cast<uint32_t>(kTen + 60),
-         false},
-        {"No Alarm, stored at the end", static_cast<uint32_t>(kTen + 600), "No Alarm", 0, true},
+         StoredBy::Retry},
+        {"5 Mins, stored by Next", 0, "5 Mins", static_cast<uint32_t>(kTen + 300), StoredBy::Next},
+        {"No Alarm, stored at the end", static_cast<uint32_t>(kTen + 600), "No Alarm", 0,
+         StoredBy::End},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(device.NoteFile());
-        WriteNotes({{c.before}});
+        WriteNotes({{c.before}, {}});
         CJextoFrameWnd& frame = Start();
         const std::string captionBefore = AlarmCaption(
             "Jexto", c.before ? std::optional<uint32_t>(c.before) : std::nullopt, clock);
@@ -400,21 +403,29 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
                        std::make_error_code(std::errc::device_or_resource_busy)})});
         EXPECT_EQ(frame.Caption(), captionBefore) << "shown as not made";
         ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-alarm-not-stored-" +
-                                    (c.before ? "none" : "1min") + ".png");
+                                    std::to_string(static_cast<int>(c.by)) + ".png");
         EXPECT_EQ(bar.GetButton(kAlarmButton)->image, pictureBefore);
         EXPECT_EQ(WakeUp(), c.before ? std::optional<int64_t>(c.before) : std::nullopt);
 
         other.reset();
-        if (c.storedAtTheEnd) {
-            EndInProcess(app);
-        } else {
+        switch (c.by) {
+        case StoredBy::Retry:
             EXPECT_TRUE(RunUntil([&] { return OnFile(0).alarmTime == c.after; }))
                 << "the promise to store it is kept";
             ASSERT_TRUE(RunUntil([&] { return WakeUp() == c.after; }));
             EXPECT_EQ(frame.Caption(), "Jexto  Today 10:01");
             EXPECT_EQ(bar.GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
-            EndInProcess(app);
+            break;
+        case StoredBy::Next:
+            // Before the retry comes round.
+            frame.OnCommand(ID_NEXT_NOTE);
+            EXPECT_EQ(app->GetDocument()->GetCurrentNote()->GetRecordIndex(), 1);
+            EXPECT_EQ(WakeUp(), c.after);
+            break;
+        case StoredBy::End:
+            break;
         }
+        EndInProcess(app);
         EXPECT_EQ(OnFile(0).alarmTime, c.after);
         EXPECT_EQ(WakeUp(), c.after ? std::optional<int64_t>(c.after) : std::nullopt);
         EXPECT_EQ(TodayValue(u"NextAlarmTime"), c.after);

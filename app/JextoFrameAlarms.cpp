@@ -165,7 +165,8 @@ uint32_t CJextoFrameWnd::ShownDueTime(Note* note) const
 {
     if (!note)
         return 0;
-    if (m_unstoredAlarm && m_unstoredAlarm->note == note->GetRecordIndex())
+    // A change let go unstored (a deleted note) shows nothing of it either.
+    if (m_unstoredAlarm && m_unstoredAlarm->note == note->GetRecordIndex() && note->IsChanged())
         return m_unstoredAlarm->filedDue;
     return note->GetDueTime();
 }
@@ -345,11 +346,15 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
     case kAlarmStoreRetryTimer: {
         CJextoDoc* doc = GetJextoDocument();
         Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
-        // A store of the note since (a switch, a new note) has scheduled it already.
-        if (!m_unstoredAlarm || !note || note->GetRecordIndex() != m_unstoredAlarm->note)
+        // A store of the note since (a switch, a new note) has scheduled it already; a note let go
+        // unstored (deleted) has nothing left to store.
+        if (!m_unstoredAlarm || !note || note->GetRecordIndex() != m_unstoredAlarm->note ||
+            !note->IsChanged()) {
+            m_unstoredAlarm.reset();
             StopTimer(id);
-        else
+        } else {
             doc->SaveCurrentNote();
+        }
         return true;
     }
     case kVoiceEndTimer:

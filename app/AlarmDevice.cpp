@@ -32,3 +32,19 @@ AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath,
     }
     return outcome;
 }
+
+bool AlarmDevice::TellsAlready(const std::optional<NextAlarm>& next)
+{
+    // Without the Today key nothing can show a stale alarm.
+    const auto key = m_registry
+                         ? m_registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)
+                         : std::nullopt;
+    if (!key)
+        return true;
+    const auto read = [&key](const char16_t* name, uint32_t missing) {
+        return device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(missing);
+    };
+    const TodayValues today = TodayValuesFor(next);
+    return read(u"NextAlarmTime", 0) == today.nextAlarmTime &&
+           read(u"NextAlarmId", kNoNextAlarmId) == today.nextAlarmId;
+}

@@ -35,6 +35,8 @@ public:
     // Registers the notifier for the next alarm's due time, or cancels it when there is none, and
     // writes "NextAlarmTime" and "NextAlarmId" (not when the Today key is missing).
     Outcome Publish(std::u16string_view notifierPath, const std::optional<NextAlarm>& next);
+    // Whether the Today values tell this next alarm already, so that publishing it changes nothing.
+    bool TellsAlready(const std::optional<NextAlarm>& next);
 
 private:
     std::unique_ptr<device::Registry> m_registry;

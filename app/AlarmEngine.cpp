@@ -89,17 +89,20 @@ bool HasElapsed(uint32_t due, int64_t now)
 
 // ---- Searching ----
 
+std::optional<AlarmFields> ReadFiledAlarmFields(NoteList& notes, uint16_t i)
+{
+    // Only the header: a search must not read every drawing and recording of the file.
+    const std::optional<Note::Header> header = notes.ReadNoteHeader(i);
+    if (!header)
+        return std::nullopt;
+    return AlarmFieldsOf(*header);
+}
+
 AlarmSource NoteFileAlarms(NoteList& notes)
 {
     AlarmSource source;
     source.count = notes.CountRecords();
-    // Only the headers: a search must not read every drawing and recording of the file.
-    source.read = [&notes](uint16_t i) -> std::optional<AlarmFields> {
-        const std::optional<Note::Header> header = notes.ReadNoteHeader(i);
-        if (!header)
-            return std::nullopt;
-        return AlarmFieldsOf(*header);
-    };
+    source.read = [&notes](uint16_t i) { return ReadFiledAlarmFields(notes, i); };
     return source;
 }
 

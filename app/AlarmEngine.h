@@ -60,6 +60,8 @@ struct AlarmSource {
 };
 // The notes of the note file, each read as far as its alarm header.
 AlarmSource NoteFileAlarms(NoteList& notes);
+// The alarm fields note i holds in the note file; none when its record cannot be read.
+std::optional<AlarmFields> ReadFiledAlarmFields(NoteList& notes, uint16_t i);
 
 struct NextAlarm {
     uint16_t index = 0;

@@ -127,6 +127,11 @@ void CBaseFrameWnd::ShowCurrentNote(ViewKind)
     MissingDeclaration("ShowCurrentNote");
 }
 
+void CBaseFrameWnd::AlarmChanged(bool, uint32_t)
+{
+    MissingDeclaration("AlarmChanged");
+}
+
 // ---- Views ----
 
 ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
@@ -242,8 +247,11 @@ void CBaseFrameWnd::OnNoteClear()
                   "This note is locked and cannot be cleared, tap the lock icon to unlock",
                   "Are you sure you want to clear this note?"))
         return;
-    doc->ClearCurrentNote();
+    const uint32_t dueBefore = note->GetDueTime();
+    const bool stored = doc->ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);
+    // The alarm went with the rest of the note.
+    AlarmChanged(stored, dueBefore);
 }
 
 void CBaseFrameWnd::OnInkColour(int command)

@@ -166,4 +166,53 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(AlarmEndToEndTest, AStartThatFindsTheNoteFileHeldWaitsAndRingsOrLeavesTheAlarmComing)
+{
+    const auto due = static_cast<uint32_t>(Now() + 2);
+    WriteNotes({{due, kRepeatDaily, 0}});
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        ASSERT_TRUE(key);
+        ASSERT_EQ(key->SetDword(u"NextAlarmTime", due), device::RegistryStatus::Ok);
+    }
+    const std::string waits = "The note file \\Program Files\\Jexto\\Notes.jxn is being used by "
+                              "another program. Jexto waits for it and sounds the alarm that is "
+                              "due as soon as the file is free.";
+    // Another program holds the note file from before the alarm's moment.
+    NoteList other(device.NoteFile().string());
+    ASSERT_TRUE(other.Start());
+    RegisterNotifier(due);
+    RunServices();
+
+    // Ended while it waits: the alarm's timed start is left registered, a minute on.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !device.TakeMessages().empty(); }));
+    device.EndDeviceStartedJexto();
+    auto starts = device::TimedStarts::Open(device.Root());
+    const auto left = starts->List();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].program, kNotifier);
+    EXPECT_GE(left[0].when.time_since_epoch().count(), Now() + 50);
+    auto held = other.LoadNote(0);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(ReadAlarmFields(*held)->alarmTime, due) << "nothing was shown, so nothing moved on";
+    held.reset();
+
+    // Woken again: it waits, says so once, and sounds the alarm once the file is free.
+    RegisterNotifier(Now());
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        auto registered = device::TimedStarts::Open(device.Root());
+        return registered->List().empty();
+    }));
+    testsupport::WaitUntil([] { return false; }, std::chrono::seconds(2));
+    EXPECT_NE(DeviceVolume(), kAlarmVolume) << "nothing sounds while the file is held";
+    other.Stop();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return DeviceVolume() == kAlarmVolume; }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return PlayedPeak() > 1000; }));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{waits});
+    EXPECT_TRUE(AnswerOk());
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/JextoApp.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
+#include "app/NoteFileMessages.h"
 #include "app/JextoTesting.h"
 #include "app/PreferencesDialog.h"
 #include "app/resources/AlarmDialogIds.h"
@@ -21,7 +22,9 @@
 #include "Shared/NoteSettings.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
+#include "platform/device/SoundPlayer.h"
 #include "Shared/StoreTesting.h"
+#include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 #include "platform/devicetool/WaveTone.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -194,6 +197,32 @@ TEST_F(AlarmsTest, AnElapsedAlarmShowsWithItsSoundAndOkMovesItOnOnce)
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(AlarmsTest, AnAlarmSoundThatCannotBePlayedGivesTheDevicesDefaultSound)
+{
+    const devicetool::ToneSegment tone[] = {{440, 600}};
+    WriteFileBytes(device.Host(u"\\Windows\\Default.wav").string(), devicetool::ToneWave(tone));
+    WriteFileBytes(device.Host(u"\\Windows\\Broken.wav").string(), {'R', 'I', 'F', 'F', 1, 2});
+    for (const char16_t* sound : {u"Missing", u"Broken"}) {
+        SCOPED_TRACE(device::ToUtf8(sound));
+        played = device.Folder() / (device::ToUtf8(sound) + ".raw");
+        setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen - 60)}});
+        {
+            NoteList list(device.NoteFile().string());
+            list.LoadSettings().SetAlarmSoundName(sound);
+            ASSERT_TRUE(list.SaveSettings());
+        }
+        CJextoFrameWnd& frame = Start();
+        ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
+        EXPECT_TRUE(RunUntil([&] { return PlayedPeak() > 1000; })) << "the default sound is heard";
+        EXPECT_TRUE(app->GetSoundPlayer()->IsPlaying());
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{}) << "and nothing is said";
+        frame.OnCommand(ID_ALARM_OK);
+        EndInProcess(app);
+    }
+}
+
 TEST_F(AlarmsTest, TwoMissedAlarmsShowTheLaterFirstAndATapSilences)
 {
     WriteNotes({{static_cast<uint32_t>(kTen - 7200)}, {static_cast<uint32_t>(kTen - 60)}});
@@ -288,6 +317,122 @@ TEST_F(AlarmsTest, PresetsAndNoAlarmSetTheCaptionTheWakeUpAndTheTodayValues)
     EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_NO_ALARM));
 }
 
+TEST_F(AlarmsTest, AfterClearOrACheckThatFindsNothingTheAlarmShownFollowsTheFile)
+{
+    struct Case {
+        const char* what;
+        bool clear; // else another program takes the alarm away before its wake-up
+    };
+    for (const Case& c : {Case{"Clear", true}, Case{"a wake-up that finds it gone", false}}) {
+        SCOPED_TRACE(c.what);
+        clock.now = kTen;
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen + 600)}}, 0);
+        CJextoFrameWnd& frame = Start();
+        ASSERT_EQ(frame.Caption(), "Jexto  Today 10:10");
+        ASSERT_EQ(WakeUp(), kTen + 600);
+        if (c.clear) {
+            frame.OnCommand(ID_NOTE_CLEAR);
+        } else {
+            {
+                NoteList other(device.NoteFile().string());
+                auto note = other.LoadNote(0);
+                ASSERT_TRUE(note);
+                WriteAlarmFields(*note, {});
+                ASSERT_TRUE(note->SaveRecord());
+            }
+            clock.now = kTen + 600;
+            frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+            RunUntil([&] { return frame.Caption() == "Jexto"; }, 3000);
+        }
+        EXPECT_EQ(OnFile(0).alarmTime, 0u);
+        EXPECT_EQ(frame.Caption(), "Jexto");
+        EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image,
+                  frame.ImageIndex(PIC_NO_ALARM));
+        EXPECT_EQ(WakeUp(), std::nullopt);
+        EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
+        EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+        EndInProcess(app);
+        EXPECT_EQ(OnFile(0).alarmTime, 0u) << "the gone alarm is not written back";
+    }
+}
+
+// The note file cannot be written (another program holds it, as a full disk would refuse it): the
+// alarm shows as the file holds it, and the store that later writes it schedules it.
+TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWritesIt)
+{
+    enum class StoredBy { Retry, Next, End };
+    struct Case {
+        const char* what;
+        uint32_t before;  // the note's alarm on file
+        const char* item; // chosen from the alarm pop-up
+        uint32_t after;   // the alarm once stored
+        StoredBy by;
+    } const cases[] = {
+        {"1 Min, stored once the file is free", 0, "1 Min", static_cast<uint32_t>(kTen + 60),
+         StoredBy::Retry},
+        {"5 Mins, stored by Next", 0, "5 Mins", static_cast<uint32_t>(kTen + 300), StoredBy::Next},
+        {"No Alarm, stored at the end", static_cast<uint32_t>(kTen + 600), "No Alarm", 0,
+         StoredBy::End},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{c.before}, {}});
+        CJextoFrameWnd& frame = Start();
+        const std::string captionBefore = AlarmCaption(
+            "Jexto", c.before ? std::optional<uint32_t>(c.before) : std::nullopt, clock);
+        const int pictureBefore = frame.ImageIndex(c.before ? PIC_ALARM_SET : PIC_NO_ALARM);
+        ASSERT_EQ(frame.Caption(), captionBefore);
+
+        auto other = std::make_unique<NoteList>(device.NoteFile().string());
+        ASSERT_TRUE(other->Start());
+        ui::testing::Script script;
+        ChooseFromPopUp(script, c.item);
+        script.Start();
+        ui::ToolBar& bar = *frame.NoteToolBar();
+        ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(kAlarmButton))));
+        ASSERT_TRUE(RunUntil([&] { return script.Done(); }));
+        ui::testing::Flush();
+        EXPECT_EQ(device.TakeMessages(),
+                  std::vector<std::string>{CannotStoreNoteText(
+                      u"\\Program Files\\Jexto\\Notes.jxn",
+                      {StoreProblem::Kind::CannotOpen,
+                       std::make_error_code(std::errc::device_or_resource_busy)})});
+        EXPECT_EQ(frame.Caption(), captionBefore) << "shown as not made";
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-alarm-not-stored-" +
+                                    std::to_string(static_cast<int>(c.by)) + ".png");
+        EXPECT_EQ(bar.GetButton(kAlarmButton)->image, pictureBefore);
+        EXPECT_EQ(WakeUp(), c.before ? std::optional<int64_t>(c.before) : std::nullopt);
+
+        other.reset();
+        switch (c.by) {
+        case StoredBy::Retry:
+            EXPECT_TRUE(RunUntil([&] { return OnFile(0).alarmTime == c.after; }))
+                << "the promise to store it is kept";
+            ASSERT_TRUE(RunUntil([&] { return WakeUp() == c.after; }));
+            EXPECT_EQ(frame.Caption(), "Jexto  Today 10:01");
+            EXPECT_EQ(bar.GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
+            break;
+        case StoredBy::Next:
+            // Before the retry comes round.
+            frame.OnCommand(ID_NEXT_NOTE);
+            EXPECT_EQ(app->GetDocument()->GetCurrentNote()->GetRecordIndex(), 1);
+            EXPECT_EQ(WakeUp(), c.after);
+            break;
+        case StoredBy::End:
+            break;
+        }
+        EndInProcess(app);
+        EXPECT_EQ(OnFile(0).alarmTime, c.after);
+        EXPECT_EQ(WakeUp(), c.after ? std::optional<int64_t>(c.after) : std::nullopt);
+        EXPECT_EQ(TodayValue(u"NextAlarmTime"), c.after);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
 {
     WriteNotes({{}});
@@ -340,26 +485,66 @@ TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
     EXPECT_EQ(DeviceVolume(), kUserVolume);
 }
 
-TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogWaitsUntilItCloses)
+TEST_F(AlarmsTest, AnAlarmThatFallsDueInsideADialogSoundsAndShowsOnceItCloses)
 {
-    WriteNotes({{static_cast<uint32_t>(kTen + 30)}});
-    CJextoFrameWnd& frame = Start();
-    ui::testing::Script script;
-    bool sawAlarmInDialog = false;
-    script.When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()) != nullptr; },
-                [&] {
-                    clock.now = kTen + 30;
-                    frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
-                    RunUntil([] { return false; }, 1500);
-                    sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
-                    ui::Dialog::Running()->OnCommand(ID_SOFTKEY_CANCEL);
-                });
-    script.Start();
-    frame.OnCommand(ID_OPTIONS_PREFERENCES);
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(sawAlarmInDialog);
-    EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }))
-        << "shown once the dialog closed";
+    struct Case {
+        const char* what;
+        int command;    // opens the dialog
+        bool movedInIt; // the alarm dialog sets the sounding alarm to 11:00
+    };
+    for (const Case& c : {Case{"preferences cancelled", ID_OPTIONS_PREFERENCES, false},
+                          Case{"the alarm moved on in its dialog", ID_MENU_SETALARM, true}}) {
+        SCOPED_TRACE(c.what);
+        clock.now = kTen;
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{static_cast<uint32_t>(kTen + 30)}});
+        CJextoFrameWnd& frame = Start();
+        ui::testing::Script script;
+        bool sawAlarmInDialog = false;
+        uint32_t volumeInDialog = 0;
+        bool heardInDialog = false;
+        script.When(
+            [] { return ui::Dialog::Running() != nullptr; },
+            [&] {
+                clock.now = kTen + 30;
+                frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
+                heardInDialog = RunUntil(
+                    [&] { return app->GetSoundPlayer()->IsPlaying() && PlayedPeak() > 1000; },
+                    3000);
+                sawAlarmInDialog = frame.GetViewKind() == VIEW_ALARM;
+                volumeInDialog = DeviceVolume();
+                ui::Dialog& dialog = *ui::Dialog::Running();
+                if (c.movedInIt) {
+                    auto* time = dialog.GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+                    ASSERT_TRUE(time);
+                    time->SetTime({1970, 1, 1, 11, 0, 0});
+                    dialog.OnCommand(ID_SOFTKEY_ACCEPT);
+                } else {
+                    dialog.OnCommand(ID_SOFTKEY_CANCEL);
+                }
+            });
+        script.Start();
+        frame.OnCommand(c.command);
+        EXPECT_TRUE(script.Done());
+        EXPECT_FALSE(sawAlarmInDialog) << "the dialog keeps the frame";
+        EXPECT_TRUE(heardInDialog) << "but the alarm is heard";
+        EXPECT_EQ(volumeInDialog, 0x88888888u) << "at the alarm's volume";
+        if (c.movedInIt) {
+            EXPECT_TRUE(RunUntil([&] { return !app->GetSoundPlayer()->IsPlaying(); }))
+                << "nothing is due once it closed: the sound stops";
+            RunUntil([] { return false; }, 300);
+            EXPECT_EQ(OnFile(0).alarmTime, kTen + 3600);
+            EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+        } else {
+            EXPECT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }))
+                << "shown once the dialog closed";
+            EXPECT_EQ(DeviceVolume(), 0x88888888u);
+            frame.OnCommand(ID_ALARM_OK);
+        }
+        EXPECT_EQ(DeviceVolume(), kUserVolume) << "the user's volume is back";
+        EndInProcess(app);
+        ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
+    }
 }
 
 TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)

@@ -14,6 +14,7 @@
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/TimedStart.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenCapture.h"
@@ -32,6 +33,7 @@ constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
 constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
 // The install values are taken whole, whatever their length; this only bounds what one read takes.
 constexpr uint32_t kPathValueByteLimit = 64 * 1024;
+constexpr int64_t kDueAlarmComesBackSeconds = 60;
 
 std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* key,
                                   const char16_t* name)
@@ -406,6 +408,26 @@ VoiceScratchFile& CJextoApp::GetVoiceScratchFile()
 uint32_t CJextoApp::ReadNextAlarmId()
 {
     return ReadDword(m_registry.get(), kTodayKey, u"NextAlarmId").value_or(0);
+}
+
+bool CJextoApp::IsAlarmDue()
+{
+    const uint32_t next = ReadDword(m_registry.get(), kTodayKey, u"NextAlarmTime").value_or(0);
+    return HasElapsed(next, device::CurrentClock().Now());
+}
+
+void CJextoApp::KeepDueAlarmComing()
+{
+    if (!m_root || !IsAlarmDue())
+        return;
+    const std::u16string notifier = GetNotifierPath();
+    auto starts = device::TimedStarts::Open(*m_root);
+    // A minute on, so that an end asked for does not start the program again at once.
+    const int64_t when = device::CurrentClock().Now() + kDueAlarmComesBackSeconds;
+    if (notifier.empty() || !starts ||
+        !ScheduleWakeup(*starts, notifier, static_cast<uint32_t>(when)))
+        std::fprintf(stderr, "Jexto: the alarm that is due could not be registered again; it is "
+                             "shown the next time Jexto starts.\n");
 }
 
 bool CJextoApp::DeviceHasKeyboard()

@@ -83,6 +83,11 @@ public:
     device::SoundPlayer* GetSoundPlayer();
     // "NextAlarmId" under the Today key; 0 when the key or the value is missing.
     uint32_t ReadNextAlarmId() override;
+    // "NextAlarmTime" says an alarm is due now: the note file need not be read to know it.
+    bool IsAlarmDue();
+    // A start that ends before it could show the alarm that is due registers the notifier again,
+    // so that the alarm comes back.
+    void KeepDueAlarmComing();
 
     // ---- Install paths ----
     // False when "InstallDir" is empty or missing.

@@ -95,6 +95,8 @@ bool CJextoDoc::SaveCurrentNote()
     }
     m_noteChanged = false;
     m_storeFailureSaid = false;
+    if (m_noteStored)
+        m_noteStored(m_currentNote->GetRecordIndex());
     return true;
 }
 
@@ -145,18 +147,18 @@ void CJextoDoc::ReadFailed()
     ui::ShowMessage(CannotReadNotesText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
 }
 
-void CJextoDoc::ClearCurrentNote()
+bool CJextoDoc::ClearCurrentNote()
 {
     Note* note = GetCurrentNote();
     if (!note)
-        return;
+        return true;
     UpdateAllViews(nullptr, HINT_CLEAR_NOTE);
     const uint16_t colour = note->GetColour();
     note->ClearNote();
     note->SetColour(colour);
     m_host.GetVoiceScratchFile().Remove();
     UpdateAllViews(nullptr, HINT_SAVE_NOTE);
-    SaveCurrentNote();
+    return SaveCurrentNote();
 }
 
 void CJextoDoc::SetInkColour(uint16_t colour)

@@ -12,6 +12,7 @@
 #include "platform/ui/Document.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,12 @@ public:
     // Writes the current note. On failure it stays changed, to be stored by the next save that
     // can write, and the user is told once.
     bool SaveCurrentNote();
+    // Told the record number of each current note this document writes, whichever command writes
+    // it; none stops the telling.
+    void TellNoteStored(std::function<void(uint16_t)> listener)
+    {
+        m_noteStored = std::move(listener);
+    }
     // Makes note n current, writing back the note being left first. While the note file cannot be
     // written or read the current note stays as it is (false) and the user is told; a note that
     // does not exist leaves none current, as a note that would not load.
@@ -76,8 +83,8 @@ public:
     // The notes read when bytes behind them were damage, kept in the file as they are.
     std::optional<uint16_t> NotesBeforeDamage() const { return m_notesBeforeDamage; }
     // Empties the current note but for its colour, deletes the voice scratch file, lets the views
-    // store the blank state and writes the note.
-    void ClearCurrentNote();
+    // store the blank state and writes the note; false when the write failed.
+    bool ClearCurrentNote();
 
     bool HasNoNotes() const { return m_noNotes; }
     bool IsNoteChanged() const { return m_noteChanged; }
@@ -115,6 +122,7 @@ private:
 
     NoteList m_noteList;
     std::unique_ptr<Note> m_currentNote;
+    std::function<void(uint16_t)> m_noteStored;
     std::optional<StoreProblem> m_unreadableAtStart;
     std::optional<uint16_t> m_notesBeforeDamage;
     uint16_t m_knownNoteCount = 0;

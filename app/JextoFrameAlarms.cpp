@@ -35,6 +35,9 @@ constexpr int kElapsedRecheckTimer = 0x7A11;
 constexpr int kVoiceEndTimer = 0x7A12;
 // Stores the moved-on alarm and schedules once the note file, held by another program, is free.
 constexpr int kHeldFileRetryTimer = 0x7A13;
+// Stores an alarm change the note file did not take, until it does.
+constexpr int kAlarmStoreRetryTimer = 0x7A14;
+constexpr int kAlarmStoreRetryMs = 1000;
 constexpr int kShowElapsedPauseMs = 1000;
 constexpr int kVoiceEndLookMs = 250;
 constexpr int kHeldFileRetryMs = 250;
@@ -121,10 +124,88 @@ void CJextoFrameWnd::ScheduleNextAlarm()
         }
         next = FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
     }
-    if (!m_alarmDevice)
-        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
-    if (m_alarmDevice->Publish(app->GetNotifierPath(), next).tellFailure)
+    PublishNextAlarm(next);
+}
+
+void CJextoFrameWnd::PublishNextAlarm(const std::optional<NextAlarm>& next)
+{
+    AlarmDevice* alarms = Alarms();
+    if (alarms && alarms->Publish(JextoApp()->GetNotifierPath(), next).tellFailure)
         ui::ShowMessage(kAlarmNotRegistered);
+}
+
+AlarmDevice* CJextoFrameWnd::Alarms()
+{
+    CJextoApp* app = JextoApp();
+    if (!m_alarmDevice && app && app->Root())
+        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
+    return m_alarmDevice.get();
+}
+
+void CJextoFrameWnd::AlarmChanged(bool stored, uint32_t dueBefore)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+    if (note && !stored) {
+        // Shown as not made until a store writes it; the file may still be read (a full disk).
+        const uint16_t index = note->GetRecordIndex();
+        if (!m_unstoredAlarm || m_unstoredAlarm->note != index) {
+            const std::optional<AlarmFields> filed =
+                ReadFiledAlarmFields(doc->GetNoteList(), index);
+            m_unstoredAlarm = UnstoredAlarm{index, filed ? filed->DueTime() : dueBefore};
+        }
+        StartTimer(kAlarmStoreRetryTimer, kAlarmStoreRetryMs);
+    }
+    ScheduleSetAlarm();
+    SetAlarmCaption(note);
+    UpdateAlarmButtonImage();
+}
+
+uint32_t CJextoFrameWnd::ShownDueTime(Note* note) const
+{
+    if (!note)
+        return 0;
+    // A change let go unstored (a deleted note) shows nothing of it either.
+    if (m_unstoredAlarm && m_unstoredAlarm->note == note->GetRecordIndex() && note->IsChanged())
+        return m_unstoredAlarm->filedDue;
+    return note->GetDueTime();
+}
+
+void CJextoFrameWnd::NoteStored(uint16_t n)
+{
+    if (!m_unstoredAlarm || m_unstoredAlarm->note != n)
+        return;
+    m_unstoredAlarm.reset();
+    StopTimer(kAlarmStoreRetryTimer);
+    ScheduleNextAlarm();
+    CJextoDoc* doc = GetJextoDocument();
+    SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
+    UpdateAlarmButtonImage();
+}
+
+void CJextoFrameWnd::FollowFiledAlarms(const std::optional<NextAlarm>& next)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+    // The alarm on show has moved on here first, and a change waiting to be stored is the
+    // user's: the file follows them, not the other way.
+    if (note && m_viewKind != VIEW_ALARM && !m_unstoredAlarm) {
+        // Another program changed the note on file: its copy here must not show, or later store,
+        // an alarm that is gone.
+        const std::optional<AlarmFields> filed =
+            ReadFiledAlarmFields(doc->GetNoteList(), note->GetRecordIndex());
+        if (filed && filed != ReadAlarmFields(*note)) {
+            const bool changed = note->IsChanged();
+            WriteAlarmFields(*note, *filed);
+            if (!changed)
+                note->DiscardChanges();
+        }
+    }
+    // Most checks find the file as it was published: nothing to register again.
+    if (AlarmDevice* alarms = Alarms(); alarms && !alarms->TellsAlready(next))
+        PublishNextAlarm(next);
+    SetAlarmCaption(note);
+    UpdateAlarmButtonImage();
 }
 
 void CJextoFrameWnd::ScheduleSetAlarm()
@@ -146,10 +227,16 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
     CJextoApp* app = JextoApp();
     if (!doc || !app)
         return;
-    if (InModalLoop()) {
+    // A dialog, menu or box that is open keeps the frame, but not the alarm's sound: the check
+    // runs again once it closes.
+    const bool modal = InModalLoop();
+    if (modal)
         app->RequestElapsedAlarmCheck();
+    // Behind it the file is read once for each time a wake-up asks, not at every idle moment.
+    if (modal && (m_soundBehindModal || (!force && m_lookedBehindModal)))
         return;
-    }
+    if (!modal)
+        m_lookedBehindModal = false;
     const device::Clock& clock = device::CurrentClock();
     const int64_t now = clock.Now();
     Note* current = doc->GetCurrentNote();
@@ -170,8 +257,16 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
             alarmShows ? std::optional<uint16_t>(current->GetRecordIndex()) : std::nullopt);
         if (!found)
             next = FindNextAlarm(source, now);
+        m_lookedBehindModal = modal;
+        if (!found && !modal)
+            FollowFiledAlarms(next);
     }
     if (!found) {
+        // What sounded behind a dialog is no longer due once it closed.
+        if (!modal && m_soundBehindModal) {
+            m_soundBehindModal = false;
+            StopAlarmSound();
+        }
         // Woken within the due second: the alarm is due once the second has passed.
         if (next && next->dueTime <= now + 1)
             StartTimer(kElapsedRecheckTimer, kShowElapsedPauseMs);
@@ -179,6 +274,14 @@ void CJextoFrameWnd::ShowElapsedAlarm(bool force)
     }
     if (!ReplacesShownAlarm(found->dueTime, alarmShows, force, m_firedDueTime))
         return;
+    if (modal) {
+        // The wave sounds, at the alarm's volume; the note's own recording is the current note's
+        // alone, so it waits for the alarm view.
+        m_soundBehindModal = true;
+        ApplySoundStep(m_alarmSound.Start(doc->GetNoteList().LoadSettings(), false));
+        return;
+    }
+    m_soundBehindModal = false;
     SwitchToNote(found->index, VIEW_ALARM);
     Note* shown = doc->GetCurrentNote();
     if (m_viewKind != VIEW_ALARM || !shown || shown->GetRecordIndex() != found->index)
@@ -238,6 +341,20 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
         StopTimer(id);
         CJextoDoc* doc = GetJextoDocument();
         StoreMovedOnAlarm(doc && m_viewKind == VIEW_ALARM ? doc->GetCurrentNote() : nullptr);
+        return true;
+    }
+    case kAlarmStoreRetryTimer: {
+        CJextoDoc* doc = GetJextoDocument();
+        Note* note = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+        // A store of the note since (a switch, a new note) has scheduled it already; a note let go
+        // unstored (deleted) has nothing left to store.
+        if (!m_unstoredAlarm || !note || note->GetRecordIndex() != m_unstoredAlarm->note ||
+            !note->IsChanged()) {
+            m_unstoredAlarm.reset();
+            StopTimer(id);
+        } else {
+            doc->SaveCurrentNote();
+        }
         return true;
     }
     case kVoiceEndTimer:
@@ -306,16 +423,17 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
     case SoundStep::Sound::PlayVoice:
         SetAlarmVolume();
         if (player && app)
-            player->Play(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
+            player->PlayOrDefault(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
         StartTimer(kVoiceEndTimer, kVoiceEndLookMs);
         break;
     case SoundStep::Sound::PlayWave:
         SetAlarmVolume();
-        // A sound that cannot be played leaves the periods running all the same.
+        // A sound file that cannot be played gives the device's default sound, as the device's
+        // player does; the periods run all the same.
         if (player && doc)
-            player->Play(u"\\Windows\\" + doc->GetNoteList().LoadSettings().AlarmSoundName() +
-                             u".wav",
-                         device::PlayMode::Loop);
+            player->PlayOrDefault(u"\\Windows\\" +
+                                      doc->GetNoteList().LoadSettings().AlarmSoundName() + u".wav",
+                                  device::PlayMode::Loop);
         break;
     }
     if (step.timer != AlarmTimer::None)
@@ -325,6 +443,7 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
 
 void CJextoFrameWnd::StopAlarmSound()
 {
+    m_soundBehindModal = false;
     m_alarmSound.Stop();
     StopTimer(kAlarmPlayTimer);
     StopTimer(kAlarmRepeatTimer);
@@ -360,14 +479,20 @@ void CJextoFrameWnd::OnDestroy()
     // A recorder still open keeps nothing it has not been told to keep.
     m_recorder.reset();
     StopAlarmSound();
+    CJextoDoc* doc = GetJextoDocument();
+    // The store at the end schedules an alarm change that waited for the file.
+    if (doc && m_unstoredAlarm)
+        doc->SaveCurrentNote();
     CBaseFrameWnd::OnDestroy();
+    if (doc)
+        doc->TellNoteStored(nullptr);
 }
 
 // ---- The caption ----
 
 void CJextoFrameWnd::SetAlarmCaption(Note* note)
 {
-    const uint32_t due = note ? note->GetDueTime() : 0;
+    const uint32_t due = ShownDueTime(note);
     CJextoApp* app = JextoApp();
     SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto",
                             due ? std::optional<uint32_t>(due) : std::nullopt,
@@ -413,6 +538,7 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
     if (!note)
         return;
     const int64_t now = device::CurrentClock().Now();
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     const AlarmChange change = ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now,
                                             offset, IsAgainModeFor(*note));
@@ -420,9 +546,7 @@ void CJextoFrameWnd::SetAlarmIn(int64_t offset)
         ui::ShowMessage(*change.refusal);
     else
         WriteAlarmFields(*note, change.fields);
-    doc->SaveCurrentNote();
-    ScheduleSetAlarm();
-    SetAlarmCaption(note);
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 void CJextoFrameWnd::OnAlarmNone()
@@ -432,13 +556,11 @@ void CJextoFrameWnd::OnAlarmNone()
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (!note)
         return;
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     WriteAlarmFields(
         *note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
-    doc->SaveCurrentNote();
-    ScheduleNextAlarm();
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 void CJextoFrameWnd::OnSetAlarm()
@@ -460,6 +582,7 @@ void CJextoFrameWnd::OnSetAlarm()
     if (!note || note->GetRecordIndex() != index ||
         (result != ui::kDialogOk && result != ui::kDialogCancel))
         return;
+    const uint32_t dueBefore = note->GetDueTime();
     doc->UpdateViewsSaveNote();
     if (result == ui::kDialogOk) {
         AlarmFields picked = ReadAlarmFields(*note).value_or(AlarmFields{});
@@ -467,16 +590,11 @@ void CJextoFrameWnd::OnSetAlarm()
         picked.snoozeTime = 0;
         picked.repeat = dialog.GetRepeat();
         WriteAlarmFields(*note, picked);
-        doc->SaveCurrentNote();
-        ScheduleSetAlarm();
     } else {
         WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}),
                                             IsAgainModeFor(*note)));
-        doc->SaveCurrentNote();
-        ScheduleNextAlarm();
     }
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
+    AlarmChanged(doc->SaveCurrentNote(), dueBefore);
 }
 
 // ---- The alarm view's answers ----

@@ -260,5 +260,5 @@ void CJextoFrameWnd::UpdateAlarmButtonImage()
         return;
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
-    SetButtonPicture(kAlarmButton, AlarmPicture(note ? note->GetDueTime() : 0));
+    SetButtonPicture(kAlarmButton, AlarmPicture(ShownDueTime(note)));
 }

@@ -103,6 +103,9 @@ bool CJextoFrameWnd::OnCreate()
     // A note file restored or copied onto the device brings alarms nothing has registered yet.
     if (FindNextAlarmNote() >= 0)
         ScheduleNextAlarm();
+    // Until OnDestroy, which ends the telling.
+    if (CJextoDoc* doc = GetJextoDocument())
+        doc->TellNoteStored([this](uint16_t n) { NoteStored(n); });
     return true;
 }
 

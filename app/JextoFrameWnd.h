@@ -45,6 +45,7 @@ public:
     void SetColourButtonBitmap() override;
     void SwitchToNote(int index, ViewKind requiredView) override;
     void ShowCurrentNote(ViewKind requiredView) override;
+    void AlarmChanged(bool stored, uint32_t dueBefore) override;
 
     // ---- Views ----
     CNoteView* CreateNoteView();
@@ -154,6 +155,18 @@ private:
     // Stores the alarm view's moved-on note, then schedules; while another program holds the note
     // file, both wait for it on a timer.
     void StoreMovedOnAlarm(Note* note);
+    // Registers the notifier for the next alarm found, or cancels it, and writes the Today values.
+    void PublishNextAlarm(const std::optional<NextAlarm>& next);
+    // The device's registration and Today values; none without a device.
+    AlarmDevice* Alarms();
+    // The due time the caption and the alarm button show for the note: what the note file holds
+    // while a change of its alarm waits to be stored.
+    uint32_t ShownDueTime(Note* note) const;
+    // The document wrote note n: an alarm change that waited for it is scheduled now.
+    void NoteStored(uint16_t n);
+    // A check found nothing due: the current note's alarm is taken as the note file holds it, and
+    // the schedule, caption and alarm button follow.
+    void FollowFiledAlarms(const std::optional<NextAlarm>& next);
     void ApplySoundStep(const SoundStep& step);
     void RestoreWaveVolume();
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the
@@ -189,6 +202,15 @@ private:
     std::optional<uint16_t> m_againNote;
     // The due time the alarm on show fired for; the note itself has moved on already.
     uint32_t m_firedDueTime = 0;
+    // A change of a note's alarm that could not be stored yet, and the due time the file holds.
+    struct UnstoredAlarm {
+        uint16_t note = 0;
+        uint32_t filedDue = 0;
+    };
+    std::optional<UnstoredAlarm> m_unstoredAlarm;
+    // An elapsed alarm sounds while a modal loop keeps the alarm view from showing it.
+    bool m_soundBehindModal = false;
+    bool m_lookedBehindModal = false;
     // The user's wave volume while the alarm's own applies; put back only once it was saved.
     std::optional<uint32_t> m_savedWaveVolume;
     std::unique_ptr<AlarmDevice> m_alarmDevice;

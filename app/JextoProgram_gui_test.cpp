@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,7 +233,8 @@ TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs
     struct Case {
         const char* what;
         std::function<void()> lay;
-        const char* reason;
+        std::string said;
+        bool waits; // for the file, until the program is ended
     } const cases[] = {
         {"random bytes",
          [&] {
@@ -242,33 +245,76 @@ TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs
                  .write(reinterpret_cast<const char*>(bytes.data()),
                         static_cast<std::streamsize>(bytes.size()));
          },
-         "it is not a note file, or its beginning is damaged"},
+         "The note file \\Program Files\\Jexto\\Notes.jxn cannot be read: it is not a note file, "
+         "or its beginning is damaged. It was left as it is, and Jexto ends now. Start Jexto "
+         "again once the file can be read.",
+         false},
         {"held by another program",
          [&] {
              device.WriteNotes(ColouredNotes(2));
              holder = std::make_unique<NoteList>(device.NoteFile().string());
              holder->Start();
          },
-         "another program is using it"},
+         "The note file \\Program Files\\Jexto\\Notes.jxn is being used by another program. "
+         "Jexto waits for it and starts as soon as the file is free.",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(device.NoteFile());
         c.lay();
         const std::string before = testsupport::ReadFileText(device.NoteFile());
-        const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(
-            device.TakeMessages(),
-            std::vector<std::string>{
-                std::string("The note file \\Program Files\\Jexto\\Notes.jxn cannot be read: ") +
-                c.reason +
-                ". It was left as it is, and Jexto ends now. Start Jexto again once the file "
-                "can be read."});
+        if (c.waits) {
+            testsupport::BackgroundProgram jexto(device.Host(kJexto), {}, Environment());
+            std::vector<std::string> said;
+            EXPECT_TRUE(
+                testsupport::WaitUntil([&] { return !(said = device.TakeMessages()).empty(); }));
+            EXPECT_EQ(said, std::vector<std::string>{c.said});
+            EXPECT_EQ(jexto.WaitForEnd(1s), std::nullopt) << "it waits";
+            EXPECT_EQ(jexto.Stop(SIGTERM), 1);
+        } else {
+            const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{c.said});
+        }
         holder.reset();
         EXPECT_EQ(testsupport::ReadFileText(device.NoteFile()), before) << "nothing was written";
         EXPECT_FALSE(std::filesystem::exists(device.NoteFile().string() + "-journal"));
     }
+}
+
+// The box a person sees while the start waits for a note file another program holds: it goes by
+// itself once the file is free, and the note shows.
+TEST_F(JextoProgramTest, AStartThatFindsTheNoteFileHeldShowsItWaitsAndGoesOnOnceItIsFree)
+{
+    device.WriteNotes(ColouredNotes(1));
+    auto holder = std::make_unique<NoteList>(device.NoteFile().string());
+    ASSERT_TRUE(holder->Start());
+    testsupport::Environment environment = Environment();
+    environment.erase("JEXTO_MESSAGE_LOG");
+    testsupport::BackgroundProgram jexto(device.Host(kJexto), {}, environment);
+    const gdi::Colour empty = ui::testing::ScreenPixel({240, 320});
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            return ui::testing::ScreenPixel({240, 320}) != empty;
+        },
+        20s))
+        << "the box shows";
+    testsupport::WaitUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                            "/jexto-start-waits-for-the-note-file.png"));
+    EXPECT_EQ(jexto.WaitForEnd(1s), std::nullopt) << "it waits, box or not";
+
+    holder.reset();
+    auto station = device::WindowStation::Open(device.Root());
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        for (const auto& window : station->ListWindows())
+            if (window.owner.pid == jexto.Pid() && !window.channel.empty())
+                return true;
+        return false;
+    })) << "the frame comes once the file is free, with no answer to the box";
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-start-after-the-wait.png"));
+    EXPECT_EQ(jexto.Stop(SIGTERM), 0);
 }
 
 TEST_F(JextoProgramTest, DamageInTheMiddleOfTheNoteFileIsSaidOnceAtTheStart)

@@ -41,6 +41,13 @@ std::string CannotReadNoteFileText(const std::u16string& devicePath, const Store
            "read.";
 }
 
+std::string NoteFileHeldAtStartText(const std::u16string& devicePath, bool alarmDue)
+{
+    return FileName(devicePath) + " is being used by another program. Jexto waits for it and " +
+           (alarmDue ? "sounds the alarm that is due as soon as the file is free."
+                     : "starts as soon as the file is free.");
+}
+
 std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes)
 {
     const std::string which =

@@ -14,6 +14,9 @@ std::string NoteFileProblemReason(const StoreProblem& problem);
 
 // The start ends: the note file was left as it is.
 std::string CannotReadNoteFileText(const std::u16string& devicePath, const StoreProblem& problem);
+// The start waits until another program lets go of the note file; `alarmDue` when an alarm waits
+// with it.
+std::string NoteFileHeldAtStartText(const std::u16string& devicePath, bool alarmDue);
 // The start goes on with the first `readableNotes` notes; the rest stay in the file.
 std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes);
 // While running: the current note stays on the screen and in memory.

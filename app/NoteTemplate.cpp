@@ -5,7 +5,23 @@
 #include "app/MainFrame.h"
 #include "app/NoteFileMessages.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// As often as the running program looks again at a note file another program holds.
+constexpr auto kHeldNoteFileLook = std::chrono::milliseconds(250);
+
+bool HeldByAnother(const std::optional<StoreProblem>& problem)
+{
+    return problem && problem->error == std::errc::device_or_resource_busy;
+}
+
+} // namespace
 
 CNoteTemplate::CNoteTemplate(CJextoApp& app) : m_app(app)
 {
@@ -38,6 +54,33 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
     if (CJextoDoc* existing = m_app.GetDocument())
         return existing;
     m_document = std::make_unique<CJextoDoc>(m_app);
+    // A note file another program holds is waited for, as the running program waits for it: an
+    // alarm that woke this start must not be lost to a moment's hold.
+    bool waitSaid = false;
+    while (HeldByAnother(m_document->UnreadableAtStart())) {
+        if (!waitSaid) {
+            // Said once; the box goes by itself when the file is free, so that the wait does not
+            // hang on a box nobody answers.
+            ui::ShowMessageUntil(
+                NoteFileHeldAtStartText(m_app.GetNoteFileDevicePath(), m_app.IsAlarmDue()),
+                [this] {
+                    m_document.reset();
+                    m_document = std::make_unique<CJextoDoc>(m_app);
+                    return !HeldByAnother(m_document->UnreadableAtStart()) || ui::ProgramIsEnding();
+                },
+                static_cast<unsigned>(kHeldNoteFileLook.count()));
+            waitSaid = true;
+            continue;
+        }
+        if (ui::ProgramIsEnding()) {
+            m_document.reset();
+            m_app.KeepDueAlarmComing();
+            return nullptr;
+        }
+        std::this_thread::sleep_for(kHeldNoteFileLook);
+        m_document.reset();
+        m_document = std::make_unique<CJextoDoc>(m_app);
+    }
     // A note file that cannot be read ends the start with nothing written, as a missing install does.
     if (const auto problem = m_document->UnreadableAtStart()) {
         ui::ShowMessage(CannotReadNoteFileText(m_app.GetNoteFileDevicePath(), *problem));

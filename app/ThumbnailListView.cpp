@@ -28,6 +28,13 @@ CJextoFrameWnd* MainJextoFrame()
     return app ? dynamic_cast<CJextoFrameWnd*>(app->MainFrame()) : nullptr;
 }
 
+// A list action may change, renumber or take away the current note: the caption shows its alarm.
+void CaptionFollowsCurrentNote(CJextoDoc* doc)
+{
+    if (CJextoFrameWnd* frame = MainJextoFrame())
+        frame->SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
+}
+
 std::string CannotDeleteText(const StoreProblem& problem)
 {
     return "The note could not be deleted because " + NoteFileProblemReason(problem) +
@@ -222,6 +229,7 @@ void CThumbnailListView::OnScroll(ui::ScrollCode code, int position, ui::ScrollB
 void CThumbnailListView::OnDeleteRow(int i)
 {
     DeleteNoteAt(m_delete[i]->GetNoteIndex());
+    CaptionFollowsCurrentNote(GetJextoDocument());
     UpdateListScrollBar();
     if (m_scrollBar)
         m_scrollBar->SetFocus();
@@ -363,12 +371,14 @@ void CJextoThumbnailListView::OnThumbnail(int i)
 void CJextoThumbnailListView::OnTitle(int i)
 {
     EditNoteTitle(GetTitleButton(i)->GetNoteIndex());
+    CaptionFollowsCurrentNote(GetJextoDocument());
     FocusScrollBar();
 }
 
 void CJextoThumbnailListView::OnText(int i)
 {
     EditNoteText(GetTextButton(i)->GetNoteIndex());
+    CaptionFollowsCurrentNote(GetJextoDocument());
     FocusScrollBar();
 }
 
@@ -388,6 +398,7 @@ void CJextoThumbnailListView::OnAlarmButton(int i)
         }
     }
     FillRows();
+    CaptionFollowsCurrentNote(doc);
     FocusScrollBar();
 }
 

@@ -1,4 +1,5 @@
 #include "app/AlarmDialog.h"
+#include "app/AlarmEngine.h"
 #include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
@@ -13,6 +14,7 @@
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
+#include "platform/device/DateTimeText.h"
 #include "platform/device/MessageBox.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
@@ -417,6 +419,45 @@ TEST_F(ThumbnailListTest, TheAlarmButtonSetsTheAlarmOfItsRowsNoteWhichBecomesCur
     EXPECT_NE(notes.LoadNote(1)->GetAlarmTime(), 0u);
     EXPECT_EQ(notes.LoadNote(0)->GetAlarmTime(), 0u);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+// A tap on a row's delete icon takes the current note away: the caption shows the alarm of the
+// note that is current afterwards, or none.
+TEST_F(ThumbnailListTest, AfterTheListDeletesTheCurrentNoteTheCaptionFollowsTheNewOne)
+{
+    struct Case {
+        const char* what;
+        int current;         // deleted too
+        bool alarmAfterward; // note 2 alone has an alarm
+    } const cases[] = {
+        {"a note with an alarm", 2, false},
+        {"the note before it", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stop();
+        WriteNotes(kNotes);
+        CJextoThumbnailListView& list = ShowList(c.current);
+        const auto captionFor = [](uint32_t due) {
+            return AlarmCaption("Jexto", due ? std::optional<uint32_t>(due) : std::nullopt,
+                                device::CurrentClock());
+        };
+        // As the note view left it.
+        Frame().SetAlarmCaption(Doc().GetCurrentNote());
+        ASSERT_EQ(Frame().Caption(), captionFor(Doc().GetCurrentNote()->GetDueTime()));
+        const int row = ScrollTo(list, c.current);
+        CDeleteButton& bin = *list.GetDeleteButton(row);
+        ui::testing::Tap(bin.ClientToScreen(ui::testing::Centre(bin.ClientRect())));
+        ASSERT_TRUE(RunUntil([&] { return Doc().CountNotes() == kNotes - 1; }));
+        ui::testing::Flush();
+        ASSERT_NE(Doc().GetCurrentNote(), nullptr);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), c.current);
+        const uint32_t due = Doc().GetCurrentNote()->GetDueTime();
+        EXPECT_EQ(due != 0, c.alarmAfterward);
+        EXPECT_EQ(Frame().Caption(), captionFor(due));
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-list-delete-caption-" +
+                                    std::to_string(c.current) + ".png");
+    }
 }
 
 } // namespace

@@ -288,6 +288,14 @@ SystemError SoundPlayer::Play(std::u16string_view devicePath, PlayMode mode,
     return {};
 }
 
+SystemError SoundPlayer::PlayOrDefault(std::u16string_view devicePath, PlayMode mode,
+                                       std::function<void()> ended)
+{
+    if (!Play(devicePath, mode, ended))
+        return {};
+    return Play(kDefaultSoundPath, mode, std::move(ended));
+}
+
 void SoundPlayer::Stop()
 {
     if (!m_impl->output)

@@ -18,6 +18,9 @@ namespace device {
 
 enum class PlayMode { Once, Loop };
 
+// The sound the device plays for a sound file it cannot play.
+inline constexpr char16_t kDefaultSoundPath[] = u"\\Windows\\Default.wav";
+
 class SoundPlayer {
 public:
     explicit SoundPlayer(DeviceRoot root);
@@ -31,6 +34,10 @@ public:
     // Play); it must only hand the news over (post a message) and never call the player.
     SystemError Play(std::u16string_view devicePath, PlayMode mode,
                      std::function<void()> ended = {});
+    // The same, but a file that cannot be played gives the device's default sound in its place, as
+    // the device's own player does; the reason is the default sound's when that fails too.
+    SystemError PlayOrDefault(std::u16string_view devicePath, PlayMode mode,
+                              std::function<void()> ended = {});
     void Stop();
     bool IsPlaying() const;
 

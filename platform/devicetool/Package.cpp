@@ -1,5 +1,7 @@
 #include "platform/devicetool/Package.h"
 
+#include "platform/device/SoundPlayer.h"
+
 namespace devicetool {
 namespace {
 
@@ -8,7 +10,7 @@ constexpr ToneSegment kChimeTones[] = {{1320, 120}, {990, 120}, {660, 300}};
 constexpr ToneSegment kAlertTones[] = {{440, 100}, {0, 80}, {440, 100}, {0, 80}, {440, 100}};
 
 constexpr PackageSound kSounds[] = {
-    {u"\\Windows\\Default.wav", kDefaultTones},
+    {device::kDefaultSoundPath, kDefaultTones},
     {u"\\Windows\\Chime.wav", kChimeTones},
     {u"\\Windows\\Alert.wav", kAlertTones},
 };

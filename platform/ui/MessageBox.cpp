@@ -1,8 +1,11 @@
 #include "platform/ui/MessageBox.h"
 
+#include <glib.h>
+
 #include <cstdio>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Toolkit.h"
 #include "platform/ui/Window.h"
 #include "platform/device/TextEncoding.h"
 
@@ -47,6 +50,30 @@ device::MessageAnswer ShowMessage(const std::string& text, device::MessageButton
     request.text = device::ToUtf16(text);
     request.buttons = buttons;
     return ShowMessage(request);
+}
+
+device::MessageAnswer ShowMessageUntil(const std::string& text, const std::function<bool()>& over,
+                                       unsigned lookMs)
+{
+    struct Watch {
+        const std::function<bool()>& over;
+        bool ended = false;
+    } watch{over};
+    const guint source = g_timeout_add(
+        lookMs,
+        [](gpointer data) -> gboolean {
+            auto& seen = *static_cast<Watch*>(data);
+            if (!seen.over())
+                return G_SOURCE_CONTINUE;
+            seen.ended = true;
+            detail::CancelModalLoops();
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    const device::MessageAnswer answer = ShowMessage(text);
+    if (!watch.ended)
+        g_source_remove(source);
+    return answer;
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 // program installed when it started (a dialog on the screen, or a log that never blocks in tests).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/device/MessageBox.h"
@@ -19,5 +20,10 @@ device::MessageAnswer ShowMessage(const device::MessageRequest& request);
 // Captioned with the application's name.
 device::MessageAnswer ShowMessage(const std::string& text,
                                   device::MessageButtons buttons = device::MessageButtons::Ok);
+
+// A box with OK, captioned with the application's name, that also goes by itself once `over`
+// holds, as if closed; `over` is asked every lookMs on the event loop while the box shows.
+device::MessageAnswer ShowMessageUntil(const std::string& text, const std::function<bool()>& over,
+                                       unsigned lookMs);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/device/gui/DialogMessagePresenter.h"
 
 #include "platform/device/ScreenProfile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,26 @@ TEST_F(DialogMessagePresenterTest, EnterGivesTheDefaultButtonAndEscapeCancelsOrS
                                      MessageIcon::None, c.defaultButton};
         EXPECT_EQ(ShowAndThen(request, [&] { ui::testing::PressKey(c.key); }), c.answer);
     }
+}
+
+TEST_F(DialogMessagePresenterTest, ABoxShownUntilAConditionGoesByItselfOnceItHolds)
+{
+    DialogMessagePresenter presenter;
+    ui::UseMessagePresenter(&presenter);
+    int asked = 0;
+    bool shownWhileAsked = true;
+    const MessageAnswer answer = ui::ShowMessageUntil(
+        "Waiting for the file.",
+        [&] {
+            shownWhileAsked = shownWhileAsked && ABoxIsShown();
+            return ++asked == 3;
+        },
+        20);
+    ui::UseMessagePresenter(nullptr);
+    EXPECT_EQ(answer, MessageAnswer::Ok) << "as a box with OK alone that is closed";
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(shownWhileAsked);
+    EXPECT_FALSE(ABoxIsShown());
 }
 
 } // namespace

@@ -330,7 +330,6 @@ void ItemList::Clear()
     if (wxControlWithItems* items = Items(*this))
         items->Clear();
     m_data.clear();
-    ++m_clears;
 }
 
 bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
@@ -348,29 +347,45 @@ bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Re
     auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
                                  ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
     Attach(native, false);
-    // A parent that refills the list when a tap chose an item must not see that tap choose again
-    // among the new items: the toolkit selects under the pen once more when it comes up.
+    // The device's list chooses the row under the pen as it goes down and tells the parent every
+    // time, also for the row already chosen. The toolkit never sees the tap: it would say nothing
+    // for a chosen row, and it chooses again when the pen comes up, in a list the parent may have
+    // refilled by then.
     Sink().On(*native, wxEVT_LEFT_DOWN, [this](wxEvent& event) {
-        m_pressClears = m_clears;
-        m_inPress = true;
-        event.Skip();
+        ChooseAt(detail::FromWx(static_cast<wxMouseEvent&>(event).GetPosition()));
     });
-    Sink().On(*native, wxEVT_LEFT_UP, [this](wxEvent& event) {
+    Sink().On(*native, wxEVT_LEFT_UP, [](wxEvent&) {});
+    // The second press of a double tap has come as a press of its own already.
+    Sink().On(*native, wxEVT_LEFT_DCLICK,
+              [this](wxEvent&) { Notify(Notification::DoubleClicked); });
+    // The keys move the selection through the toolkit; its other choices (the first row, when
+    // the list takes the focus) are not the user's.
+    Sink().On(*native, wxEVT_KEY_DOWN, [this](wxEvent& event) {
+        m_inKey = true;
         event.Skip();
-        // Over once the toolkit has handled the release too.
         detail::RunLater(Handle(), [](Window& window) {
             if (auto* list = dynamic_cast<ListBox*>(&window))
-                list->m_inPress = false;
+                list->m_inKey = false;
         });
     });
     Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) {
-        if (m_inPress && m_clears != m_pressClears)
-            return;
-        Notify(Notification::SelectionChanged);
+        if (m_inKey)
+            Notify(Notification::SelectionChanged);
     });
-    Sink().On(*native, wxEVT_LISTBOX_DCLICK,
-              [this](wxEvent&) { Notify(Notification::DoubleClicked); });
     return true;
+}
+
+void ListBox::ChooseAt(gdi::Point p)
+{
+    auto* native = NativeAs<wxListBox>(*this);
+    if (!native)
+        return;
+    const int chosen = native->GetSelection();
+    native->SetFocus();
+    const int row = native->HitTest(ToWx(p));
+    native->SetSelection(row == wxNOT_FOUND ? chosen : row);
+    if (row != wxNOT_FOUND)
+        Notify(Notification::SelectionChanged);
 }
 
 // ---- scroll bar and track bar ----

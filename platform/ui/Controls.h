@@ -150,7 +150,6 @@ public:
 
 protected:
     std::vector<std::int64_t> m_data;
-    int m_clears = 0; // how often the items were replaced
 };
 
 class DropDownList : public ItemList {
@@ -159,16 +158,17 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
-// A tap chooses one item: when the parent replaces the items while the pen is still down, the
-// pen coming up chooses nothing among the new ones.
+// A tap on a row chooses it and tells the parent, also when it was chosen already; when the
+// parent replaces the items on that news, the new ones stand unchosen and the pen coming up
+// chooses nothing among them.
 class ListBox : public ItemList {
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
 
 private:
-    bool m_inPress = false;
-    int m_pressClears = 0;
+    void ChooseAt(gdi::Point p);
+    bool m_inKey = false;
 };
 
 // A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the

@@ -266,6 +266,51 @@ TEST_F(DialogTest, ATapChoosesOneItemOfAListThatIsRefilledWhileThePenIsDown)
     EXPECT_EQ(chosen, 1);
 }
 
+// A folder list entered by taps: every refill leaves no row selected, and a tap on any row, also the
+// one the last tap landed on and one the program selected, tells the parent.
+TEST_F(DialogTest, ATapOnAnyRowOfARefilledListChoosesIt)
+{
+    DialogTemplate t;
+    t.units = {136, 151};
+    t.controls = {{kList, ControlKind::ListBox, "", Units(4, 4, 100, 60),
+                   style::Notify | style::VerticalScroll | style::Border}};
+    std::vector<std::string> chosen;
+    std::vector<int> selectedAfterRefill;
+    testing::Script script, guard;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto tapRow0 = [](ScriptedDialog& d) {
+        testing::Tap(d.GetControl(kList)->ClientToScreen({20, 6}));
+    };
+    ScriptedDialog dialog(t, [&](ScriptedDialog& d) {
+        d.GetControlAs<ListBox>(kList)->AddItem("DCIM");
+        script.Then([&] { tapRow0(d); })
+            .When([&] { return chosen.size() == 1; }, [&] { tapRow0(d); })
+            .When([&] { return chosen.size() == 2; },
+                  [&] {
+                      d.GetControlAs<ListBox>(kList)->SetSelection(0);
+                      tapRow0(d);
+                  })
+            .When([&] { return chosen.size() == 3; }, [&] { d.OnCancel(); });
+        script.Start();
+        // Taps that choose nothing end the dialog all the same, and the test fails.
+        guard.When([&] { return std::chrono::steady_clock::now() > giveUp; },
+                   [&] { d.OnCancel(); });
+        guard.Start();
+    });
+    dialog.Bind(kList, [&] {
+        auto* list = dialog.GetControlAs<ListBox>(kList);
+        if (list->Selection() < 0)
+            return;
+        chosen.push_back(list->ItemText(list->Selection()));
+        list->Clear();
+        list->AddItem(chosen.size() == 1 ? "100MEDIA" : "Sub" + std::to_string(chosen.size()));
+        selectedAfterRefill.push_back(list->Selection());
+    });
+    EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"DCIM", "100MEDIA", "Sub2"}));
+    EXPECT_EQ(selectedAfterRefill, (std::vector<int>{-1, -1, -1}));
+}
+
 TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)
 {
     Resources::AddMenu(230, Menu().AddCommand(kAccept, "Accept").AddCommand(kCancel, "Cancel"));

@@ -455,6 +455,18 @@ TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserL
         EXPECT_FALSE(picker.GetPreviewButton(8)->IsVisible());
         picker.OnScroll(ui::ScrollCode::PageDown, 0, *bar);
         EXPECT_EQ(picker.FirstImageIndex(), 3) << "the last row stays";
+        // Taps in the trough page towards them.
+        const auto tapTrough = [bar](bool below) {
+            const gdi::Rect thumb = bar->Thumb();
+            ui::testing::Tap(
+                bar->ClientToScreen({thumb.right / 2, below ? thumb.bottom + 2 : thumb.top - 2}));
+        };
+        tapTrough(false);
+        EXPECT_TRUE(ui::testing::RunUntil([&] { return picker.FirstImageIndex() == 0; }));
+        tapTrough(true);
+        EXPECT_TRUE(ui::testing::RunUntil([&] { return picker.FirstImageIndex() == 3; }));
+        ui::testing::Flush();
+        ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-picker-paged-qvga.png");
         // Up through the combo shows the folder from its first row and remembers nothing.
         combo->SetSelection(0);
         picker.OnNotify(IDC_PHOTO_FOLDER_COMBO, ui::Notification::SelectionChanged);

@@ -256,6 +256,10 @@ TEST_F(PictureImportTest, ACamerasFoldersOpenByTapsOnTheirRows)
               [&](CPhotoSelectorDialog& picker) {
                   auto* list = picker.GetControlAs<ui::ListBox>(IDC_PHOTO_FOLDER_LIST);
                   ASSERT_EQ(list->ItemText(0), "DCIM");
+                  // Its template has no soft keys: no bar, the picker reaches the screen's foot.
+                  EXPECT_FALSE(picker.SoftKeys().IsVisible());
+                  EXPECT_EQ(ui::testing::ScreenPixel({profile.width / 2, profile.height - 3}),
+                            gdi::White);
                   tapFirstRow(picker);
               }},
              {in(u"\\DCIM"),

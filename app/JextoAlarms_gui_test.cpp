@@ -433,6 +433,67 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
     }
 }
 
+// The 28 items of the alarm button's pop-up: as many as the screen holds, a page further at each
+// tap on the lower arrow, the last page ending with "7 Days".
+TEST_F(AlarmsTest, TheAlarmPopUpShowsWhatTheScreenHoldsAndPagesOnItsArrows)
+{
+    for (const auto& [screen, name] : {std::pair{device::ScreenProfile{480, 640, 192}, "vga"},
+                                       std::pair{device::ScreenProfile{240, 320, 96}, "qvga"}}) {
+        SCOPED_TRACE(name);
+        EndInProcess(app);
+        ui::SetScreenProfile(screen);
+        std::filesystem::remove(device.NoteFile());
+        WriteNotes({{0, 0, 0}});
+        CJextoFrameWnd& frame = Start();
+        const auto inSight = [] {
+            std::vector<int> shown;
+            const auto rects = ui::OpenPopupItemRects();
+            for (size_t i = 0; i < rects.size(); ++i)
+                if (!rects[i].IsEmpty())
+                    shown.push_back(static_cast<int>(i));
+            return shown;
+        };
+        std::vector<std::vector<int>> pages;
+        const auto tapLowerArrow = [] {
+            const auto rects = ui::OpenPopupItemRects();
+            gdi::Rect last;
+            for (const gdi::Rect& r : rects)
+                if (!r.IsEmpty())
+                    last = r;
+            ui::testing::Tap({last.left + 10, last.bottom + last.GetSize().height / 2});
+        };
+        int itemHeight = 0;
+        ui::testing::Script script;
+        script.When([] { return !ui::OpenPopupItemRects().empty(); },
+                    [&] {
+                        pages.push_back(inSight());
+                        itemHeight = ui::OpenPopupItemRects()[0].GetSize().height;
+                        tapLowerArrow();
+                        pages.push_back(inSight());
+                        tapLowerArrow();
+                        pages.push_back(inSight());
+                        ui::testing::Flush();
+                        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                                    "/jexto-alarm-popup-" + name + ".png");
+                        ui::testing::Tap(ui::testing::Centre(ui::OpenPopupItemRects()[27]));
+                    });
+        script.Start();
+        const gdi::Rect button = frame.NoteToolBar()->ButtonRect(kAlarmButton);
+        ui::testing::Tap(frame.NoteToolBar()->ClientToScreen(ui::testing::Centre(button)));
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && ui::OpenPopupItemRects().empty(); }));
+        ASSERT_EQ(pages.size(), 3u);
+        const int page = static_cast<int>(pages[0].size());
+        EXPECT_EQ(pages[0].front(), 0);
+        // One more item and the two arrow strips would not fit on the screen.
+        EXPECT_GT((page + 3) * itemHeight + 2, screen.height);
+        EXPECT_LE((page + 2) * itemHeight + 2, screen.height);
+        EXPECT_EQ(pages[1].front(), std::min(page, 28 - page)) << "a page on, or to the last";
+        EXPECT_EQ(pages[2].back(), 27);
+        EXPECT_EQ(static_cast<int>(pages[2].size()), page) << "the last page is full";
+        EXPECT_EQ(OnFile(0).alarmTime, static_cast<uint32_t>(kTen + 7 * kDay));
+    }
+}
+
 TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
 {
     WriteNotes({{}});

@@ -1064,6 +1064,21 @@ void JextoWindowsTest::ShowMatrixAndTapACell(const std::string& name)
     EXPECT_EQ(matrix->FirstCell(), columns);
     EXPECT_EQ(matrix->GetCell(0)->GetNoteIndex(), columns);
 
+    // Rows of a page at a time through the focused bar's key and a tap in its trough.
+    const int rows = matrix->Layout().rows;
+    const int paged = std::min(1 + rows, bar->Maximum());
+    ASSERT_TRUE(bar->HasFocus());
+    ui::testing::PressKey(ui::Key::PageDown);
+    ASSERT_TRUE(RunUntil([&] { return matrix->FirstCell() == paged * columns; }));
+    const gdi::Rect thumb = bar->Thumb();
+    ui::testing::Tap(bar->ClientToScreen({thumb.right / 2, thumb.top - 2}));
+    const int back = paged > rows - 1 ? paged - rows : 0;
+    ASSERT_TRUE(RunUntil([&] { return matrix->FirstCell() == back * columns; }));
+    ui::testing::Flush();
+    ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-matrix-paged-" + name +
+                                ".png");
+    matrix->OnScroll(ui::ScrollCode::ThumbPosition, 1, *bar);
+
     EXPECT_TRUE(matrix->OnCommand(IDC_MATRIX_CELL0 + 2));
     ui::testing::Flush();
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);

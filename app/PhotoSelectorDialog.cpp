@@ -84,6 +84,7 @@ void CPhotoSelectorDialog::PlaceFolderList()
 bool CPhotoSelectorDialog::OnInitDialog()
 {
     ui::WaitCursor wait;
+    ShowSoftKeyBar(false);
     PlaceFolderList();
     CJextoApp* app = JextoApp();
     if (app)

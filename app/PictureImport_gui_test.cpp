@@ -225,6 +225,63 @@ TEST_F(PictureImportTest, ATappedPreviewBecomesTheNotesDrawingColourAndTitleAndR
     }
 }
 
+// A camera's layout, entered folder by folder with taps on the first row of the folder list.
+TEST_F(PictureImportTest, ACamerasFoldersOpenByTapsOnTheirRows)
+{
+    for (const auto& [profile, name] : kProfiles) {
+        SCOPED_TRACE(name);
+        ui::SetScreenProfile(profile);
+        CPhotoSelectorDialog().SetLastFolder({});
+        fs::remove(device.NoteFile());
+        device.WriteNotes({{kYellow, 50, 50}});
+        testsupport::WriteFileBytes(
+            device.Host(u"\\DCIM\\100MEDIA\\IMG_0001.JPG"),
+            imaging::testing::Bmp24(imaging::testing::QuadrantPattern(16, 16)));
+        CJextoFrameWnd& frame = Start();
+        const auto in = [](const char16_t* path) {
+            return [path](CPhotoSelectorDialog& picker) {
+                std::u16string opened;
+                picker.CurrentFolder()->GetFullPath(opened);
+                return opened == path;
+            };
+        };
+        const auto tapFirstRow = [](CPhotoSelectorDialog& picker) {
+            auto* list = picker.GetControlAs<ui::ListBox>(IDC_PHOTO_FOLDER_LIST);
+            ASSERT_GT(list->Count(), 0);
+            EXPECT_EQ(list->Selection(), -1) << "no row chosen before the user chooses one";
+            ui::testing::Tap(list->ClientToScreen({20, 6}));
+        };
+        ImportThroughTheButton(
+            *frame.NoteToolBar(),
+            {{in(u"\\"),
+              [&](CPhotoSelectorDialog& picker) {
+                  auto* list = picker.GetControlAs<ui::ListBox>(IDC_PHOTO_FOLDER_LIST);
+                  ASSERT_EQ(list->ItemText(0), "DCIM");
+                  // Its template has no soft keys: no bar, the picker reaches the screen's foot.
+                  EXPECT_FALSE(picker.SoftKeys().IsVisible());
+                  EXPECT_EQ(ui::testing::ScreenPixel({profile.width / 2, profile.height - 3}),
+                            gdi::White);
+                  tapFirstRow(picker);
+              }},
+             {in(u"\\DCIM"),
+              [&](CPhotoSelectorDialog& picker) {
+                  ui::testing::Flush();
+                  ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR "/jexto-picker-dcim-") +
+                                              name + ".png");
+                  tapFirstRow(picker);
+              }},
+             {in(u"\\DCIM\\100MEDIA"), [&](CPhotoSelectorDialog& picker) {
+                  ASSERT_EQ(picker.CurrentFolder()->GetImageCount(), 1);
+                  ui::testing::Flush();
+                  ui::testing::SaveScreenshot(
+                      std::string(SCREENSHOT_DIR "/jexto-picker-100media-") + name + ".png");
+                  TapPreview(picker, 0);
+              }}});
+        EXPECT_EQ(CPhotoSelectorDialog::LastFolder(), u"\\DCIM\\100MEDIA\\IMG_0001.JPG");
+        Stop();
+    }
+}
+
 TEST_F(PictureImportTest, APictureThatCannotBeReadIsSaidAndTheNoteKeepsEverything)
 {
     ui::SetScreenProfile({240, 320, 96});
@@ -482,6 +539,18 @@ TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserL
         EXPECT_FALSE(picker.GetPreviewButton(8)->IsVisible());
         picker.OnScroll(ui::ScrollCode::PageDown, 0, *bar);
         EXPECT_EQ(picker.FirstImageIndex(), 3) << "the last row stays";
+        // Taps in the trough page towards them.
+        const auto tapTrough = [bar](bool below) {
+            const gdi::Rect thumb = bar->Thumb();
+            ui::testing::Tap(
+                bar->ClientToScreen({thumb.right / 2, below ? thumb.bottom + 2 : thumb.top - 2}));
+        };
+        tapTrough(false);
+        EXPECT_TRUE(ui::testing::RunUntil([&] { return picker.FirstImageIndex() == 0; }));
+        tapTrough(true);
+        EXPECT_TRUE(ui::testing::RunUntil([&] { return picker.FirstImageIndex() == 3; }));
+        ui::testing::Flush();
+        ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-picker-paged-qvga.png");
         // Up through the combo shows the folder from its first row and remembers nothing.
         combo->SetSelection(0);
         picker.OnNotify(IDC_PHOTO_FOLDER_COMBO, ui::Notification::SelectionChanged);

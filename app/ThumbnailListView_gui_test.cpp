@@ -204,6 +204,23 @@ TEST_F(ThumbnailListTest, ShowsTheNotesWithTheirDrawingsScrollsAndOpensATappedNo
         // The device's keys step the list through its focused scroll bar.
         ui::testing::PressKey(ui::Key::Up);
         ASSERT_TRUE(RunUntil([&] { return list.FirstRow() == 3; }));
+        // A page of rows at a time, through the keys of the focused bar and taps in its trough.
+        ui::testing::PressKey(ui::Key::PageDown);
+        ASSERT_TRUE(RunUntil([&] { return list.FirstRow() == 6; }));
+        const auto tapTrough = [&bar](bool below) {
+            const gdi::Rect thumb = bar.Thumb();
+            const int y = below ? thumb.bottom + 2 : thumb.top - 2;
+            ui::testing::Tap(bar.ClientToScreen({thumb.right / 2, y}));
+        };
+        tapTrough(true);
+        ASSERT_TRUE(RunUntil([&] { return list.FirstRow() == 9; }));
+        ui::testing::Flush();
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-list-paged-" + name +
+                                    ".png");
+        tapTrough(false);
+        ASSERT_TRUE(RunUntil([&] { return list.FirstRow() == 6; }));
+        ui::testing::PressKey(ui::Key::PageUp);
+        ASSERT_TRUE(RunUntil([&] { return list.FirstRow() == 3; }));
         list.OnScroll(ui::ScrollCode::Bottom, 0, bar);
         ExpectRowsFrom(list, kNotes - 3, kNotes);
 

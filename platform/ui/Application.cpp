@@ -44,8 +44,11 @@ public:
         // The device draws nothing that fades or slides. A fading scroll bar, above all, repaints the
         // whole of a scrolled view at every frame while the pen moves over it, and pen moves wait for
         // the frame.
-        if (GtkSettings* settings = gtk_settings_get_default())
+        if (GtkSettings* settings = gtk_settings_get_default()) {
             g_object_set(settings, "gtk-enable-animations", FALSE, nullptr);
+            // A tap in a scroll bar's trough pages towards the tap, as on the device.
+            g_object_set(settings, "gtk-primary-button-warps-slider", FALSE, nullptr);
+        }
         return true;
     }
 };

@@ -8,7 +8,6 @@
 #include <wx/dateevt.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
-#include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
@@ -146,6 +145,7 @@ bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const g
     auto* native = new wxTextCtrl(Host(parent), wxID_ANY, wxString::FromUTF8(entry.text),
                                   ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()), flags);
     Attach(native, false);
+    detail::UseSolidScrollBars(*native);
     Sink().On(*native, wxEVT_TEXT, [this](wxEvent&) { Notify(Notification::TextChanged); });
     return true;
 }
@@ -330,7 +330,6 @@ void ItemList::Clear()
     if (wxControlWithItems* items = Items(*this))
         items->Clear();
     m_data.clear();
-    ++m_clears;
 }
 
 bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
@@ -348,91 +347,294 @@ bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Re
     auto* native = new wxListBox(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
                                  ToWx(pixels.GetSize()), 0, nullptr, wxLB_SINGLE);
     Attach(native, false);
-    // A parent that refills the list when a tap chose an item must not see that tap choose again
-    // among the new items: the toolkit selects under the pen once more when it comes up.
+    detail::UseSolidScrollBars(*native);
+    // The device's list chooses the row under the pen as it goes down and tells the parent every
+    // time, also for the row already chosen. The toolkit never sees the tap: it would say nothing
+    // for a chosen row, and it chooses again when the pen comes up, in a list the parent may have
+    // refilled by then.
     Sink().On(*native, wxEVT_LEFT_DOWN, [this](wxEvent& event) {
-        m_pressClears = m_clears;
-        m_inPress = true;
-        event.Skip();
+        ChooseAt(detail::FromWx(static_cast<wxMouseEvent&>(event).GetPosition()));
     });
-    Sink().On(*native, wxEVT_LEFT_UP, [this](wxEvent& event) {
+    Sink().On(*native, wxEVT_LEFT_UP, [](wxEvent&) {});
+    // The second press of a double tap has come as a press of its own already.
+    Sink().On(*native, wxEVT_LEFT_DCLICK,
+              [this](wxEvent&) { Notify(Notification::DoubleClicked); });
+    // The keys move the selection through the toolkit; its other choices (the first row, when
+    // the list takes the focus) are not the user's.
+    Sink().On(*native, wxEVT_KEY_DOWN, [this](wxEvent& event) {
+        m_inKey = true;
         event.Skip();
-        // Over once the toolkit has handled the release too.
         detail::RunLater(Handle(), [](Window& window) {
             if (auto* list = dynamic_cast<ListBox*>(&window))
-                list->m_inPress = false;
+                list->m_inKey = false;
         });
     });
     Sink().On(*native, wxEVT_LISTBOX, [this](wxEvent&) {
-        if (m_inPress && m_clears != m_pressClears)
-            return;
-        Notify(Notification::SelectionChanged);
+        if (m_inKey)
+            Notify(Notification::SelectionChanged);
     });
-    Sink().On(*native, wxEVT_LISTBOX_DCLICK,
-              [this](wxEvent&) { Notify(Notification::DoubleClicked); });
     return true;
+}
+
+int ListBox::TopRow() const
+{
+    auto* native = NativeAs<wxListBox>(*this);
+    return native ? native->GetTopItem() : -1;
+}
+
+void ListBox::ChooseAt(gdi::Point p)
+{
+    auto* native = NativeAs<wxListBox>(*this);
+    if (!native)
+        return;
+    const int chosen = native->GetSelection();
+    native->SetFocus();
+    const int row = native->HitTest(ToWx(p));
+    native->SetSelection(row == wxNOT_FOUND ? chosen : row);
+    if (row != wxNOT_FOUND)
+        Notify(Notification::SelectionChanged);
 }
 
 // ---- scroll bar and track bar ----
 
+namespace {
+
+constexpr int kRepeatTimer = 1;
+// The device's typematic pace for a held arrow or trough.
+constexpr int kFirstRepeatMs = 400;
+constexpr int kRepeatMs = 100;
+
+constexpr gdi::Colour kBarFace{192, 192, 192};
+constexpr gdi::Colour kBarPressed{128, 128, 128};
+constexpr gdi::Colour kBarTrough{232, 232, 232};
+constexpr gdi::Colour kBarLine{0, 0, 0};
+
+// A solid triangle pointing up (or down, left, right) in box.
+void DrawArrow(Painter& painter, const gdi::Rect& box, bool vertical, bool towardsStart)
+{
+    const gdi::Size boxSize = box.GetSize();
+    const int size = std::max(1, std::min(boxSize.width, boxSize.height) / 4);
+    const gdi::Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    for (int i = 0; i < size; ++i) {
+        // Row i counts from the tip.
+        const int along = towardsStart ? -size / 2 + i : size / 2 - i;
+        if (vertical)
+            painter.FillRect(
+                {centre.x - i, centre.y + along, centre.x + i + 1, centre.y + along + 1}, kBarLine);
+        else
+            painter.FillRect(
+                {centre.x + along, centre.y - i, centre.x + along + 1, centre.y + i + 1}, kBarLine);
+    }
+}
+
+} // namespace
+
 bool ScrollBarControl::CreateNative(Window& parent, const ControlTemplate& entry,
                                     const gdi::Rect& pixels)
 {
-    long orientation = entry.style & style::Vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL;
-    auto* native = new wxScrollBar(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()),
-                                   ToWx(pixels.GetSize()), orientation);
-    native->SetScrollbar(0, 1, 1, 1);
-    // A focused scroll bar turns the up and down keys into line steps.
-    if (GtkWidget* widget = native->GetHandle())
-        gtk_widget_set_can_focus(widget, TRUE);
-    Attach(native, false);
-    struct Binding {
-        wxEventTypeTag<wxScrollEvent> type;
-        ScrollCode code;
+    m_vertical = entry.style & style::Vertical;
+    return CreateChild(parent, pixels, true);
+}
+
+int ScrollBarControl::Length() const
+{
+    const gdi::Size size = ClientSize();
+    return m_vertical ? size.height : size.width;
+}
+
+int ScrollBarControl::ArrowLength() const
+{
+    const gdi::Size size = ClientSize();
+    return std::min(m_vertical ? size.width : size.height, Length() / 2);
+}
+
+int ScrollBarControl::ThumbLength() const
+{
+    const gdi::Size size = ClientSize();
+    return std::min(m_vertical ? size.width : size.height, Length() - 2 * ArrowLength());
+}
+
+gdi::Rect ScrollBarControl::Stretch(int a, int b) const
+{
+    const gdi::Size size = ClientSize();
+    return m_vertical ? gdi::Rect{0, a, size.width, b} : gdi::Rect{a, 0, b, size.height};
+}
+
+gdi::Rect ScrollBarControl::LineUpArrow() const
+{
+    return Stretch(0, ArrowLength());
+}
+
+gdi::Rect ScrollBarControl::LineDownArrow() const
+{
+    return Stretch(Length() - ArrowLength(), Length());
+}
+
+gdi::Rect ScrollBarControl::Thumb() const
+{
+    const int travel = Length() - 2 * ArrowLength() - ThumbLength();
+    const int position = m_press == Press::Thumb ? m_trackPosition : m_position;
+    const int start =
+        ArrowLength() + (m_max > m_min ? (position - m_min) * travel / (m_max - m_min) : 0);
+    return Stretch(start, start + ThumbLength());
+}
+
+ScrollBarControl::Press ScrollBarControl::PressAt(gdi::Point p) const
+{
+    if (!ClientRect().Contains(p))
+        return Press::None;
+    if (LineUpArrow().Contains(p))
+        return Press::LineUp;
+    if (LineDownArrow().Contains(p))
+        return Press::LineDown;
+    const gdi::Rect thumb = Thumb();
+    if (thumb.Contains(p))
+        return Press::Thumb;
+    return Along(p) < Along(thumb.TopLeft()) ? Press::PageUp : Press::PageDown;
+}
+
+void ScrollBarControl::OnPaint(Painter& painter)
+{
+    const gdi::Rect whole = ClientRect();
+    painter.FillRect(whole, kBarTrough);
+    painter.FrameRect(whole, kBarLine);
+    const auto box = [&](const gdi::Rect& r, bool pressed) {
+        painter.FillRect(r, pressed ? kBarPressed : kBarFace);
+        painter.FrameRect(r, kBarLine);
     };
-    const Binding bindings[] = {
-        {wxEVT_SCROLL_LINEUP, ScrollCode::LineUp},
-        {wxEVT_SCROLL_LINEDOWN, ScrollCode::LineDown},
-        {wxEVT_SCROLL_PAGEUP, ScrollCode::PageUp},
-        {wxEVT_SCROLL_PAGEDOWN, ScrollCode::PageDown},
-        {wxEVT_SCROLL_THUMBTRACK, ScrollCode::ThumbTrack},
-        {wxEVT_SCROLL_THUMBRELEASE, ScrollCode::ThumbPosition},
-        {wxEVT_SCROLL_TOP, ScrollCode::Top},
-        {wxEVT_SCROLL_BOTTOM, ScrollCode::Bottom},
-        {wxEVT_SCROLL_CHANGED, ScrollCode::EndScroll},
-    };
-    for (const Binding& binding : bindings) {
-        ScrollCode code = binding.code;
-        Sink().On(*native, binding.type, [this, code](wxEvent& event) {
-            Report(code, static_cast<wxScrollEvent&>(event).GetPosition() + m_min);
-        });
+    box(LineUpArrow(), m_press == Press::LineUp);
+    DrawArrow(painter, LineUpArrow(), m_vertical, true);
+    box(LineDownArrow(), m_press == Press::LineDown);
+    DrawArrow(painter, LineDownArrow(), m_vertical, false);
+    const gdi::Rect thumb = Thumb();
+    if (ThumbLength() > 2) {
+        box(thumb, false);
+        if (HasFocus())
+            painter.DrawFocusRect(
+                {thumb.left + 2, thumb.top + 2, thumb.right - 2, thumb.bottom - 2});
     }
-    Sink().On(*native, wxEVT_KEY_DOWN, [this](wxEvent& event) {
-        auto& key = static_cast<wxKeyEvent&>(event);
-        if (!OnKeyDown(detail::KeyFromToolkit(key.GetKeyCode()), key.GetKeyCode()))
-            key.Skip();
-    });
-    return true;
+}
+
+void ScrollBarControl::OnPenDown(gdi::Point p)
+{
+    m_press = PressAt(p);
+    if (m_press == Press::None)
+        return;
+    m_pen = p;
+    CapturePen();
+    if (m_press == Press::Thumb) {
+        m_grab = Along(p) - Along(Thumb().TopLeft());
+        m_trackPosition = m_position;
+        return;
+    }
+    Repeat();
+    StartTimer(kRepeatTimer, kFirstRepeatMs);
+    Invalidate();
+}
+
+void ScrollBarControl::OnPenMove(gdi::Point p)
+{
+    m_pen = p;
+    if (m_press != Press::Thumb)
+        return;
+    const int travel = Length() - 2 * ArrowLength() - ThumbLength();
+    if (travel <= 0 || m_max <= m_min)
+        return;
+    const int offset = std::clamp(Along(p) - m_grab - ArrowLength(), 0, travel);
+    const int position = m_min + (offset * (m_max - m_min) + travel / 2) / travel;
+    if (position == m_trackPosition)
+        return;
+    m_trackPosition = position;
+    Invalidate();
+    Report(ScrollCode::ThumbTrack, position);
+}
+
+void ScrollBarControl::OnPenUp(gdi::Point)
+{
+    const Press press = m_press;
+    if (press == Press::None)
+        return;
+    m_press = Press::None;
+    StopTimer(kRepeatTimer);
+    ReleasePen();
+    Invalidate();
+    if (press == Press::Thumb)
+        Report(ScrollCode::ThumbPosition, m_trackPosition);
+    Report(ScrollCode::EndScroll, m_position);
+}
+
+void ScrollBarControl::OnPenCaptureLost()
+{
+    m_press = Press::None;
+    StopTimer(kRepeatTimer);
+    Invalidate();
+}
+
+void ScrollBarControl::OnTimer(int id)
+{
+    if (id != kRepeatTimer)
+        return;
+    Repeat();
+    StartTimer(kRepeatTimer, kRepeatMs);
+}
+
+void ScrollBarControl::Repeat()
+{
+    // A held trough pages on until the thumb reaches the pen; a held arrow while the pen is on it.
+    const Press under = PressAt(m_pen);
+    if (under != m_press)
+        return;
+    switch (m_press) {
+    case Press::LineUp:
+        Report(ScrollCode::LineUp, m_position);
+        break;
+    case Press::LineDown:
+        Report(ScrollCode::LineDown, m_position);
+        break;
+    case Press::PageUp:
+        Report(ScrollCode::PageUp, m_position);
+        break;
+    case Press::PageDown:
+        Report(ScrollCode::PageDown, m_position);
+        break;
+    case Press::None:
+    case Press::Thumb:
+        break;
+    }
+}
+
+void ScrollBarControl::OnFocusChange(bool gained)
+{
+    Invalidate();
+    Control::OnFocusChange(gained);
 }
 
 void ScrollBarControl::Report(ScrollCode code, int position)
 {
-    // The toolkit has already moved the thumb for a press; the parent decides where it goes.
-    if (code != ScrollCode::ThumbTrack && code != ScrollCode::ThumbPosition)
-        SetPosition(m_position);
     if (Window* parent = Parent())
         parent->OnScroll(code, position, *this);
 }
 
 bool ScrollBarControl::OnKeyDown(Key key, int)
 {
-    if (key == Key::Up || key == Key::Left)
+    switch (key) {
+    case Key::Up:
+    case Key::Left:
         Report(ScrollCode::LineUp, m_position);
-    else if (key == Key::Down || key == Key::Right)
+        return true;
+    case Key::Down:
+    case Key::Right:
         Report(ScrollCode::LineDown, m_position);
-    else
+        return true;
+    case Key::PageUp:
+        Report(ScrollCode::PageUp, m_position);
+        return true;
+    case Key::PageDown:
+        Report(ScrollCode::PageDown, m_position);
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 void ScrollBarControl::SetRange(int minimum, int maximum)
@@ -445,8 +647,7 @@ void ScrollBarControl::SetRange(int minimum, int maximum)
 void ScrollBarControl::SetPosition(int position)
 {
     m_position = std::clamp(position, m_min, m_max);
-    if (auto* native = NativeAs<wxScrollBar>(*this))
-        native->SetScrollbar(m_position - m_min, 1, m_max - m_min + 1, 1);
+    Invalidate();
 }
 
 bool TrackBar::CreateNative(Window& parent, const ControlTemplate& entry, const gdi::Rect& pixels)

@@ -150,7 +150,6 @@ public:
 
 protected:
     std::vector<std::int64_t> m_data;
-    int m_clears = 0; // how often the items were replaced
 };
 
 class DropDownList : public ItemList {
@@ -159,20 +158,28 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
-// A tap chooses one item: when the parent replaces the items while the pen is still down, the
-// pen coming up chooses nothing among the new ones.
+// A tap on a row chooses it and tells the parent, also when it was chosen already; when the
+// parent replaces the items on that news, the new ones stand unchosen and the pen coming up
+// chooses nothing among them.
 class ListBox : public ItemList {
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
 
+public:
+    // The first row in sight.
+    int TopRow() const;
+
 private:
-    bool m_inPress = false;
-    int m_pressClears = 0;
+    void ChooseAt(gdi::Point p);
+    bool m_inKey = false;
 };
 
-// A scroll bar of its own: line and page presses are only reported (OnScroll of the parent), and the
-// thumb moves when the parent sets the position, as on the device.
+// The device's scroll bar, drawn by the layer: an arrow box at each end, the trough between them
+// and a square thumb in it, always solid. The arrows step a line, a tap in the trough pages
+// towards the tap (both repeat while the pen stays down), the thumb follows the pen; while focused,
+// the arrow keys step a line and Page Up and Page Down page. Every press is only reported
+// (OnScroll of the parent), and the thumb moves when the parent sets the position.
 class ScrollBarControl : public Control {
 public:
     void SetRange(int minimum, int maximum);
@@ -182,16 +189,43 @@ public:
     void SetPosition(int position);
     int Position() const { return m_position; }
     bool OnKeyDown(Key key, int code) override;
+    void OnPaint(Painter& painter) override;
+    void OnPenDown(gdi::Point p) override;
+    void OnPenMove(gdi::Point p) override;
+    void OnPenUp(gdi::Point p) override;
+    void OnPenCaptureLost() override;
+    void OnTimer(int id) override;
+    void OnFocusChange(bool gained) override;
+
+    // Where the parts lie now, in client coordinates.
+    gdi::Rect LineUpArrow() const;
+    gdi::Rect LineDownArrow() const;
+    gdi::Rect Thumb() const;
 
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
 
 private:
+    enum class Press { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+    Press PressAt(gdi::Point p) const;
+    // Lengths along the bar: its whole length, the arrows' and the thumb's.
+    int Length() const;
+    int ArrowLength() const;
+    int ThumbLength() const;
+    int Along(gdi::Point p) const { return m_vertical ? p.y : p.x; }
+    // The stretch from a to b along the bar, across all of it.
+    gdi::Rect Stretch(int a, int b) const;
+    void Repeat();
     void Report(ScrollCode code, int position);
+    bool m_vertical = true;
     int m_min = 0;
     int m_max = 0;
     int m_position = 0;
+    Press m_press = Press::None;
+    gdi::Point m_pen;
+    int m_grab = 0;          // where along the thumb the pen took it
+    int m_trackPosition = 0; // the position the dragged thumb stands for
 };
 
 class TrackBar : public Control {

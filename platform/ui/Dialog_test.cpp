@@ -82,6 +82,10 @@ public:
     }
     void OnScroll(ScrollCode code, int position, ScrollBarControl& bar) override
     {
+        if (OnScrollDo) {
+            OnScrollDo(code);
+            return;
+        }
         scrolls.push_back(code);
         if (code == ScrollCode::LineDown)
             bar.SetPosition(position + 1);
@@ -112,6 +116,7 @@ public:
     }
     std::vector<std::pair<int, Notification>> notes;
     std::vector<ScrollCode> scrolls;
+    std::function<void(ScrollCode)> OnScrollDo;
     std::vector<int> commands;
 
 private:
@@ -264,6 +269,122 @@ TEST_F(DialogTest, ATapChoosesOneItemOfAListThatIsRefilledWhileThePenIsDown)
     });
     EXPECT_EQ(dialog.DoModal(), kDialogCancel);
     EXPECT_EQ(chosen, 1);
+}
+
+// A folder list entered by taps: every refill leaves no row selected, and a tap on any row, also the
+// one the last tap landed on and one the program selected, tells the parent.
+TEST_F(DialogTest, ATapOnAnyRowOfARefilledListChoosesIt)
+{
+    DialogTemplate t;
+    t.units = {136, 151};
+    t.controls = {{kList, ControlKind::ListBox, "", Units(4, 4, 100, 60),
+                   style::Notify | style::VerticalScroll | style::Border}};
+    std::vector<std::string> chosen;
+    std::vector<int> selectedAfterRefill;
+    testing::Script script, guard;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto tapRow0 = [](ScriptedDialog& d) {
+        testing::Tap(d.GetControl(kList)->ClientToScreen({20, 6}));
+    };
+    ScriptedDialog dialog(t, [&](ScriptedDialog& d) {
+        d.GetControlAs<ListBox>(kList)->AddItem("DCIM");
+        script.Then([&] { tapRow0(d); })
+            .When([&] { return chosen.size() == 1; }, [&] { tapRow0(d); })
+            .When([&] { return chosen.size() == 2; },
+                  [&] {
+                      d.GetControlAs<ListBox>(kList)->SetSelection(0);
+                      tapRow0(d);
+                  })
+            .When([&] { return chosen.size() == 3; }, [&] { d.OnCancel(); });
+        script.Start();
+        // Taps that choose nothing end the dialog all the same, and the test fails.
+        guard.When([&] { return std::chrono::steady_clock::now() > giveUp; },
+                   [&] { d.OnCancel(); });
+        guard.Start();
+    });
+    dialog.Bind(kList, [&] {
+        auto* list = dialog.GetControlAs<ListBox>(kList);
+        if (list->Selection() < 0)
+            return;
+        chosen.push_back(list->ItemText(list->Selection()));
+        list->Clear();
+        list->AddItem(chosen.size() == 1 ? "100MEDIA" : "Sub" + std::to_string(chosen.size()));
+        selectedAfterRefill.push_back(list->Selection());
+    });
+    EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"DCIM", "100MEDIA", "Sub2"}));
+    EXPECT_EQ(selectedAfterRefill, (std::vector<int>{-1, -1, -1}));
+}
+
+// Scroll bars as a stylus meets them: solid whenever there is more than fits, the arrows step,
+// a tap in the trough pages towards it, the thumb follows the pen, and a focused bar pages on
+// Page Up and Page Down.
+TEST_F(DialogTest, ScrollBarsShowAndPageUnderThePenAndTheKeys)
+{
+    for (const ScreenProfile& profile :
+         {ScreenProfile{480, 640, 192}, ScreenProfile{240, 320, 96}}) {
+        SetScreenProfile(profile);
+        const std::string size =
+            std::to_string(profile.width) + "x" + std::to_string(profile.height);
+        SCOPED_TRACE(size);
+        DialogTemplate t;
+        t.units = {136, 151};
+        t.controls = {
+            {kList, ControlKind::ListBox, "", Units(4, 4, 100, 37),
+             style::Notify | style::VerticalScroll | style::Border},
+            {kScroll, ControlKind::ScrollBar, "", Units(120, 50, 10, 80), style::Vertical}};
+        std::vector<ScrollCode> codes;
+        int listTopAfterTroughTap = -1;
+        gdi::Colour listBarPixel{255, 255, 255}, troughPixel{255, 255, 255};
+        testing::Script script;
+        ScriptedDialog dialog(t, [&](ScriptedDialog& d) {
+            auto* list = d.GetControlAs<ListBox>(kList);
+            for (int i = 0; i < 30; ++i)
+                list->AddItem("Folder " + std::to_string(i));
+            auto* bar = d.GetControlAs<ScrollBarControl>(kScroll);
+            bar->SetRange(0, 9);
+            bar->SetPosition(4);
+            const auto on = [bar](gdi::Point p) { return bar->ClientToScreen(p); };
+            script.Then([&, bar, list, on] {
+                testing::Flush();
+                testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/ui-scroll-bars-" + size +
+                                        ".png");
+                const gdi::Rect listBox = list->ScreenRect();
+                listBarPixel = testing::ScreenPixel({listBox.right - 4, listBox.top + 4});
+                const gdi::Rect thumb = bar->Thumb();
+                troughPixel = testing::ScreenPixel(on({thumb.right / 2, thumb.bottom + 3}));
+                testing::Tap(on(testing::Centre(bar->LineUpArrow())));
+                testing::Tap(on(testing::Centre(bar->LineDownArrow())));
+                testing::Tap(on({thumb.right / 2, thumb.bottom + 3}));
+                testing::Tap(on({thumb.right / 2, thumb.top - 3}));
+                testing::PenDown(on(testing::Centre(thumb)));
+                testing::PenMove(on(testing::Centre(bar->LineDownArrow())));
+                testing::PenUp();
+                bar->SetFocus();
+                testing::Flush();
+                testing::PressKey(Key::PageDown);
+                testing::PressKey(Key::PageUp);
+                testing::PressKey(Key::Down);
+                // The list's own bar: a tap low in its trough shows the next page of rows.
+                testing::Tap({listBox.right - 5, listBox.bottom - 8});
+                testing::Flush();
+                listTopAfterTroughTap = list->TopRow();
+                d.OnCancel();
+            });
+            script.Start();
+        });
+        dialog.OnScrollDo = [&](ScrollCode code) { codes.push_back(code); };
+        EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+        using C = ScrollCode;
+        EXPECT_EQ(codes, (std::vector<C>{C::LineUp, C::EndScroll, C::LineDown, C::EndScroll,
+                                         C::PageDown, C::EndScroll, C::PageUp, C::EndScroll,
+                                         C::ThumbTrack, C::ThumbPosition, C::EndScroll, C::PageDown,
+                                         C::PageUp, C::LineDown}));
+        EXPECT_NE(troughPixel, (gdi::Colour{255, 255, 255})) << "the bar is drawn solid";
+        EXPECT_NE(listBarPixel, (gdi::Colour{255, 255, 255})) << "the list shows its bar at rest";
+        EXPECT_GT(listTopAfterTroughTap, 0);
+        EXPECT_LT(listTopAfterTroughTap, 12) << "one page on, not to where the pen was";
+    }
 }
 
 TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)

@@ -60,7 +60,8 @@ public:
     bool ContainsScreen(gdi::Point p) const { return ScreenRect().Contains(p); }
     void Highlight(int index);
     int Highlighted() const { return m_highlight; }
-    void ScrollItems(int by);
+    // Moves the items in sight by a page, up (-1) or down (1).
+    void ScrollItems(int direction);
 
     void OnPaint(Painter& painter) override;
     void OnPenDown(gdi::Point p) override;
@@ -74,6 +75,8 @@ private:
     // Client rectangle of item index as laid out now (empty when scrolled out of sight).
     gdi::Rect ItemRect(int index) const;
     bool Scrolls() const { return m_contentHeight > m_visibleHeight; }
+    int ItemsInSight() const;
+    int LastFirstItem() const;
 
     Session& m_session;
     Menu& m_menu;
@@ -233,7 +236,17 @@ bool Panel::Open(wxWindow& screen, gdi::Point at, HorizontalAlign horizontal,
     }
     m_contentHeight += 2; // the border
     gdi::Rect screenRect = detail::FromWx(screen.GetScreenRect());
-    gdi::Rect placed = PlacePopup({m_width, m_contentHeight}, at, horizontal, vertical, screenRect);
+    int height = m_contentHeight;
+    if (height > screenRect.GetSize().height) {
+        // As many whole items as the screen holds between the two arrow strips.
+        height = 2 + 2 * m_metrics.itemHeight;
+        for (int h : m_heights) {
+            if (height + h > screenRect.GetSize().height)
+                break;
+            height += h;
+        }
+    }
+    gdi::Rect placed = PlacePopup({m_width, height}, at, horizontal, vertical, screenRect);
     m_visibleHeight = placed.Height();
     // Toolkit windows are placed in the screen window's client coordinates.
     wxPoint origin = screen.ScreenToClient(detail::ToWx(placed.TopLeft()));
@@ -308,12 +321,29 @@ void Panel::Highlight(int index)
     Invalidate();
 }
 
-void Panel::ScrollItems(int by)
+int Panel::ItemsInSight() const
 {
-    // Downwards only while the last item is out of sight.
-    if (by > 0 && !ItemRect(m_menu.Count() - 1).IsEmpty())
-        return;
-    m_firstItem = std::clamp(m_firstItem + by, 0, std::max(0, m_menu.Count() - 1));
+    int count = 0;
+    for (int i = m_firstItem; i < m_menu.Count() && !ItemRect(i).IsEmpty(); ++i)
+        ++count;
+    return count;
+}
+
+int Panel::LastFirstItem() const
+{
+    // The first item of the last page: the one from which the rest just fit between the strips.
+    const int room = m_visibleHeight - 2 - 2 * m_metrics.itemHeight;
+    int first = m_menu.Count();
+    for (int used = 0; first > 0 && used + ItemHeight(first - 1) <= room; --first)
+        used += ItemHeight(first - 1);
+    return std::min(first, m_menu.Count() - 1);
+}
+
+void Panel::ScrollItems(int direction)
+{
+    // A page of the items in sight at a time; the last page ends with the last item.
+    const int page = std::max(1, ItemsInSight());
+    m_firstItem = std::clamp(m_firstItem + direction * page, 0, std::max(0, LastFirstItem()));
     Invalidate();
 }
 

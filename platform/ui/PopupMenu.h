@@ -1,5 +1,6 @@
 // Pop-up menus tracked at a point: the menu opens with the given corner or edge on the point, kept
-// on the screen (a menu taller than the screen scrolls), sub-menus open beside their item, picture
+// on the screen (a menu taller than the screen shows as many items as it holds and pages on its
+// arrows), sub-menus open beside their item, picture
 // items are measured and drawn by the owner (or show the picture resource their data names). Tracking is a modal loop; the chosen command goes to
 // the owner before Track returns.
 #pragma once

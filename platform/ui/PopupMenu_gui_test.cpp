@@ -137,9 +137,9 @@ TEST_F(PopupMenuTest, AMenuTallerThanTheScreenScrolls)
                     for (const gdi::Rect& r : before)
                         if (!r.IsEmpty())
                             lastSeen = r;
-                    // The menu fills the screen's height; its lower strip ends at the screen's bottom.
+                    // The menu holds whole items only: the strip lies right below the last.
                     for (int i = 0; i < 28 && OpenPopupItemRects()[27].IsEmpty(); ++i)
-                        testing::Tap({lastSeen.left + 20, 640 - 10});
+                        testing::Tap({lastSeen.left + 20, lastSeen.bottom + 4});
                     after = OpenPopupItemRects();
                     testing::Tap(testing::Centre(after[27]));
                 });

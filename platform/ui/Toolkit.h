@@ -142,6 +142,11 @@ struct Access {
     }
 };
 
+// The scroll bars of a toolkit window that scrolls its content (a list, a multi-line edit, a
+// view) are solid ones, shown whenever the content does not fit: never bars that only appear
+// over the content while it moves.
+void UseSolidScrollBars(wxWindow& scrolling);
+
 // The top-level toolkit window (screen) a window lies on, or null.
 wxWindow* ScreenOf(const Window& window);
 

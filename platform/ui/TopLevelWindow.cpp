@@ -89,9 +89,10 @@ bool TopLevelWindow::CreateScreen(bool dialog)
     m_captionStrip = std::make_unique<detail::CaptionStrip>(m_caption, *this);
     m_captionStrip->CreateOn(m_screen, layout.title);
     m_softKeys->CreateOn(m_screen, layout.softKeys);
-    auto* content =
-        new wxWindow(m_screen, wxID_ANY, detail::ToWx(layout.content.TopLeft()),
-                     detail::ToWx(layout.content.GetSize()), wxBORDER_NONE | wxTAB_TRAVERSAL);
+    m_softKeys->Show(m_softKeyBarShown);
+    const gdi::Rect area = OwnArea(layout);
+    auto* content = new wxWindow(m_screen, wxID_ANY, detail::ToWx(area.TopLeft()),
+                                 detail::ToWx(area.GetSize()), wxBORDER_NONE | wxTAB_TRAVERSAL);
     content->SetBackgroundColour(*wxWHITE);
     Attach(content, false);
     detail::AddTopLevel(Handle());
@@ -157,7 +158,24 @@ void TopLevelWindow::FitScreen()
     m_screen->SetSizeHints(m_screen->GetSize(), m_screen->GetSize());
     m_captionStrip->Move(layout.title);
     m_softKeys->Move(layout.softKeys);
-    Window::Move(layout.content);
+    Window::Move(OwnArea(layout));
+}
+
+void TopLevelWindow::ShowSoftKeyBar(bool shown)
+{
+    m_softKeyBarShown = shown;
+    if (!m_screen)
+        return;
+    m_softKeys->Show(shown);
+    Window::Move(OwnArea(LayOutScreen(CurrentScreenProfile())));
+}
+
+gdi::Rect TopLevelWindow::OwnArea(const ScreenLayout& layout) const
+{
+    gdi::Rect area = layout.content;
+    if (!m_softKeyBarShown)
+        area.bottom = layout.softKeys.bottom;
+    return area;
 }
 
 void TopLevelWindow::Show(bool visible)

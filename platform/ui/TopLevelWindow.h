@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/Window.h"
 
@@ -31,6 +32,8 @@ public:
     bool CreateMenuBar(int menuId, bool showInputPanelButton = false);
     void SetSoftKeys(Menu menu, bool showInputPanelButton = false);
     SoftKeyBar& SoftKeys() { return *m_softKeys; }
+    // A window without soft keys shows no bar: its own area reaches the bottom of the screen.
+    void ShowSoftKeyBar(bool shown);
 
     // Moves the window's own area, in the screen's coordinates (the screen window's client area).
     void Move(const gdi::Rect& onScreen) override;
@@ -53,7 +56,9 @@ protected:
     void DestroyScreen();
 
 private:
+    gdi::Rect OwnArea(const ScreenLayout& layout) const;
     wxTopLevelWindow* m_screen = nullptr;
+    bool m_softKeyBarShown = true;
     std::string m_caption;
     std::unique_ptr<SoftKeyBar> m_softKeys;
     std::unique_ptr<detail::CaptionStrip> m_captionStrip;

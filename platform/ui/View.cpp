@@ -28,6 +28,7 @@ bool View::Create(FrameWindow& frame)
     native->Hide();
     native->SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     native->SetScrollbar(wxVERTICAL, 0, 0, 0);
+    detail::UseSolidScrollBars(*native);
     Attach(native, true);
     return true;
 }

@@ -180,6 +180,31 @@ wxWindow* ScreenOf(const Window& window)
     return native ? wxGetTopLevelParent(native) : nullptr;
 }
 
+void UseSolidScrollBars(wxWindow& scrolling)
+{
+    GtkWidget* widget = scrolling.GetHandle();
+    if (!widget || !GTK_IS_SCROLLED_WINDOW(widget))
+        return;
+    auto* scrolled = GTK_SCROLLED_WINDOW(widget);
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+    // A list of one and a half rows still has a trough to tap beside a short thumb.
+    static GtkCssProvider* shortThumb = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider,
+                                        "scrollbar slider { min-width: 6px; min-height: 6px; }"
+                                        "scrollbar.vertical slider { min-height: 12px; }"
+                                        "scrollbar.horizontal slider { min-width: 12px; }",
+                                        -1, nullptr);
+        return provider;
+    }();
+    for (GtkWidget* bar : {gtk_scrolled_window_get_vscrollbar(scrolled),
+                           gtk_scrolled_window_get_hscrollbar(scrolled)})
+        if (bar)
+            gtk_style_context_add_provider(gtk_widget_get_style_context(bar),
+                                           GTK_STYLE_PROVIDER(shortThumb),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 int PointsToPixels(int points, int dpi)
 {
     return (points * dpi + 36) / 72;

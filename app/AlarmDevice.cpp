@@ -20,8 +20,8 @@ AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath,
                                    next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
     if (m_registry) {
         const TodayValues today = TodayValuesFor(next);
-        WriteTodayValue(*m_registry, u"NextAlarmTime", today.nextAlarmTime);
-        WriteTodayValue(*m_registry, u"NextAlarmId", today.nextAlarmId);
+        WriteTodayValue(*m_registry, kNextAlarmTimeValue, today.nextAlarmTime);
+        WriteTodayValue(*m_registry, kNextAlarmIdValue, today.nextAlarmId);
     }
     if (outcome.registered) {
         m_failureTold = false;
@@ -36,15 +36,14 @@ AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath,
 bool AlarmDevice::TellsAlready(const std::optional<NextAlarm>& next)
 {
     // Without the Today key nothing can show a stale alarm.
-    const auto key = m_registry
-                         ? m_registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)
-                         : std::nullopt;
+    const auto key = m_registry ? m_registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey)
+                                : std::nullopt;
     if (!key)
         return true;
     const auto read = [&key](const char16_t* name, uint32_t missing) {
         return device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(missing);
     };
     const TodayValues today = TodayValuesFor(next);
-    return read(u"NextAlarmTime", 0) == today.nextAlarmTime &&
-           read(u"NextAlarmId", kNoNextAlarmId) == today.nextAlarmId;
+    return read(kNextAlarmTimeValue, 0) == today.nextAlarmTime &&
+           read(kNextAlarmIdValue, kNoAlarmId) == today.nextAlarmId;
 }

@@ -178,7 +178,7 @@ AlarmFields AdvanceAlarm(const AlarmFields& fired, const device::Clock& clock)
 
 bool WriteTodayValue(device::Registry& registry, std::u16string_view name, uint32_t value)
 {
-    auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+    auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
     if (!key)
         return false;
     return key->SetDword(name, value) == device::RegistryStatus::Ok;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/device/DateTimeText.h"
+#include "Shared/ProgramContract.h"
 
 #include <cstdint>
 #include <functional>
@@ -85,8 +86,6 @@ bool ReplacesShownAlarm(uint32_t found, bool alarmViewShows, bool force, uint32_
 AlarmFields AdvanceAlarm(const AlarmFields& fired, const device::Clock& clock);
 
 // ---- Registration and the Today values ----
-inline constexpr char16_t kTodayValuesKey[] = u"Software\\Quorvane\\Jexto\\Today";
-inline constexpr uint32_t kNoNextAlarmId = 0xFFFFFFFF;
 
 // One DWORD under the Today key, which is never created here; false when it was not written.
 bool WriteTodayValue(device::Registry& registry, std::u16string_view name, uint32_t value);
@@ -96,7 +95,7 @@ bool ScheduleWakeup(device::TimedStarts& starts, std::u16string_view notifierPat
 
 struct TodayValues {
     uint32_t nextAlarmTime = 0;
-    uint32_t nextAlarmId = kNoNextAlarmId;
+    uint32_t nextAlarmId = kNoAlarmId;
 };
 TodayValues TodayValuesFor(const std::optional<NextAlarm>& next);
 

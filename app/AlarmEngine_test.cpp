@@ -117,7 +117,7 @@ TEST_F(AlarmEngineTest, TheNextAlarmIsTheEarliestPendingMomentAndTheFirstNoteOnA
         }
         const TodayValues today = TodayValuesFor(next);
         EXPECT_EQ(today.nextAlarmTime, c.published) << c.what;
-        EXPECT_EQ(today.nextAlarmId, c.index ? uint32_t{*c.index} : kNoNextAlarmId) << c.what;
+        EXPECT_EQ(today.nextAlarmId, c.index ? uint32_t{*c.index} : kNoAlarmId) << c.what;
     }
 }
 
@@ -414,13 +414,13 @@ TEST_F(AlarmEngineTest, TheWakeUpIsTheDueInstantAndTheTodayKeyIsNeverMade)
     ASSERT_TRUE(ScheduleWakeup(*starts, notifier, std::nullopt));
     EXPECT_TRUE(starts->List().empty());
 
-    EXPECT_FALSE(WriteTodayValue(*registry, u"NextAlarmTime", 5)) << "no Today key";
-    EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
-    ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
-    EXPECT_TRUE(WriteTodayValue(*registry, u"NextAlarmId", kNoNextAlarmId));
-    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey)
-                           ->QueryValue(u"NextAlarmId", 4);
-    EXPECT_EQ(device::DwordFromBytes(query.data), kNoNextAlarmId);
+    EXPECT_FALSE(WriteTodayValue(*registry, kNextAlarmTimeValue, 5)) << "no Today key";
+    EXPECT_FALSE(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey));
+    ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayKey));
+    EXPECT_TRUE(WriteTodayValue(*registry, kNextAlarmIdValue, kNoAlarmId));
+    const auto query = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey)
+                           ->QueryValue(kNextAlarmIdValue, 4);
+    EXPECT_EQ(device::DwordFromBytes(query.data), kNoAlarmId);
 }
 
 TEST_F(AlarmEngineTest, AFailedRegistrationIsToldOnceUntilOneTakes)

@@ -1,4 +1,5 @@
 #include "app/CommandWord.h"
+#include "Shared/ProgramContract.h"
 
 #include <charconv>
 
@@ -20,13 +21,13 @@ CommandWord ParseCommandWord(std::string_view text)
 {
     CommandWord word;
     word.text = std::string(text);
-    if (text == "Capture")
+    if (text == kCaptureWord)
         word.kind = StartWord::Capture;
-    else if (text == "Notified")
+    else if (text == kNotifiedWord)
         word.kind = StartWord::Notified;
-    else if (text == "New")
+    else if (text == kNewWord)
         word.kind = StartWord::New;
-    else if (text != "-1" && text.find("Index") != std::string_view::npos) {
+    else if (text != kNoNoteWord && text.find(kIndexWordSuffix) != std::string_view::npos) {
         word.kind = StartWord::Index;
         word.noteNumber = LeadingNoteNumber(text);
     }

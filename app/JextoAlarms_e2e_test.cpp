@@ -66,7 +66,7 @@ protected:
     uint32_t TodayValue(const char16_t* name)
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
-        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
         return key ? device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEAD)
                    : 0xDEAD;
     }
@@ -135,13 +135,13 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
         [&] { return OnFile(0).value_or(AlarmFields{}).alarmTime == due + 86400; }));
     // The two Today values are written one after the other.
     EXPECT_TRUE(testsupport::WaitUntil([&] {
-        return TodayValue(u"NextAlarmTime") == due + 86400 && TodayValue(u"NextAlarmId") == 0;
+        return TodayValue(kNextAlarmTimeValue) == due + 86400 && TodayValue(kNextAlarmIdValue) == 0;
     }));
 
     EXPECT_TRUE(AnswerOk()) << "OK silences it and puts the user's volume back";
     testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(1500));
     EXPECT_EQ(OnFileWhenFree(0).alarmTime, due + 86400) << "moved on by one day, once";
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), due + 86400);
 
     // Jexto is running with this note: an alarm of the other note wakes the running copy.
     {
@@ -161,8 +161,8 @@ TEST_F(AlarmEndToEndTest, TheTimedStartWakesJextoWhichSoundsTheAlarmAndOkMovesIt
         return OnFile(1).value_or(AlarmFields{1}).alarmTime == 0;
     })) << "a one-off alarm is cleared once shown";
     EXPECT_TRUE(AnswerOk());
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), due + 86400);
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), due + 86400);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), 0u);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
@@ -172,9 +172,9 @@ TEST_F(AlarmEndToEndTest, AStartThatFindsTheNoteFileHeldWaitsAndRingsOrLeavesThe
     WriteNotes({{due, kRepeatDaily, 0}});
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
-        auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
         ASSERT_TRUE(key);
-        ASSERT_EQ(key->SetDword(u"NextAlarmTime", due), device::RegistryStatus::Ok);
+        ASSERT_EQ(key->SetDword(kNextAlarmTimeValue, due), device::RegistryStatus::Ok);
     }
     const std::string waits = "The note file \\Program Files\\Jexto\\Notes.jxn is being used by "
                               "another program. Jexto waits for it and sounds the alarm that is "

@@ -94,7 +94,7 @@ protected:
         const devicetool::ToneSegment tone[] = {{660, 600}};
         WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), devicetool::ToneWave(tone));
         auto registry = device::Registry::Open(device.Root().RegistryFile());
-        ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey));
+        ASSERT_TRUE(registry->CreateKey(device::RegistryHive::CurrentUser, kTodayKey));
         ASSERT_TRUE(device::DeviceState::Open(device.Root())->SetWaveVolume(kUserVolume));
     }
     void TearDown() override
@@ -127,7 +127,7 @@ protected:
     uint32_t TodayValue(const char16_t* name)
     {
         auto registry = device::Registry::Open(device.Root().RegistryFile());
-        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+        const auto key = registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
         return device::DwordFromBytes(key->QueryValue(name, 4).data).value_or(0xDEADu);
     }
     // The moment the notifier is registered for; none when it is not.
@@ -180,8 +180,8 @@ TEST_F(AlarmsTest, AnElapsedAlarmShowsWithItsSoundAndOkMovesItOnOnce)
     EXPECT_EQ(frame.SoftKeys().KeyLabel(0), "OK");
     EXPECT_EQ(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(OnFile(1).alarmTime, kTen - 600 + kDay) << "moved on to tomorrow 09:50";
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 3600);
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 2u);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 3600);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), 2u);
     EXPECT_EQ(WakeUp(), kTen + 3600);
     EXPECT_EQ(DeviceVolume(), 0x88888888u) << "the alarm's own volume while it sounds";
     EXPECT_TRUE(RunUntil([&] { return PlayedPeak() > 1000; })) << "the chime is heard";
@@ -240,8 +240,8 @@ TEST_F(AlarmsTest, TwoMissedAlarmsShowTheLaterFirstAndATapSilences)
         return frame.GetViewKind() == VIEW_ALARM &&
                app->GetDocument()->GetCurrentNote()->GetRecordIndex() == 0;
     })) << "the earlier one follows";
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), 0u);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), kNoAlarmId);
     EXPECT_EQ(WakeUp(), std::nullopt);
 }
 
@@ -259,7 +259,7 @@ TEST_F(AlarmsTest, JextoAgainSnoozesARepeatingAlarmAndTheSnoozeComesBack)
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
     EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily,
                                       static_cast<uint32_t>(kTen + 600)}));
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 600);
     EXPECT_EQ(WakeUp(), kTen + 600);
     EXPECT_EQ(frame.Caption(), "Jexto  Today 10:10");
     ASSERT_TRUE(
@@ -270,7 +270,7 @@ TEST_F(AlarmsTest, JextoAgainSnoozesARepeatingAlarmAndTheSnoozeComesBack)
     frame.Post({JextoMessages().showAnyElapsedAlarm, 0, 0, nullptr});
     ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_ALARM; }));
     EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen - 60 + kDay), kRepeatDaily, 0}));
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen - 60 + kDay);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen - 60 + kDay);
     EXPECT_EQ(WakeUp(), kTen - 60 + kDay);
 }
 
@@ -304,16 +304,16 @@ TEST_F(AlarmsTest, PresetsAndNoAlarmSetTheCaptionTheWakeUpAndTheTodayValues)
     EXPECT_EQ(OnFile(0), (AlarmFields{static_cast<uint32_t>(kTen + 300), kRepeatWeekly, 0}));
     EXPECT_EQ(frame.Caption(), "Jexto  Today 10:05");
     EXPECT_EQ(WakeUp(), kTen + 300);
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 300);
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 300);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), 0u);
     EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
 
     frame.OnCommand(ID_ALARM_NONE);
     EXPECT_EQ(OnFile(0), (AlarmFields{0, kRepeatWeekly, 0})) << "the repeat kind survives";
     EXPECT_EQ(frame.Caption(), "Jexto");
     EXPECT_EQ(WakeUp(), std::nullopt);
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), 0u);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), kNoAlarmId);
     EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_NO_ALARM));
 }
 
@@ -350,8 +350,8 @@ TEST_F(AlarmsTest, AfterClearOrACheckThatFindsNothingTheAlarmShownFollowsTheFile
         EXPECT_EQ(frame.NoteToolBar()->GetButton(kAlarmButton)->image,
                   frame.ImageIndex(PIC_NO_ALARM));
         EXPECT_EQ(WakeUp(), std::nullopt);
-        EXPECT_EQ(TodayValue(u"NextAlarmTime"), 0u);
-        EXPECT_EQ(TodayValue(u"NextAlarmId"), kNoNextAlarmId);
+        EXPECT_EQ(TodayValue(kNextAlarmTimeValue), 0u);
+        EXPECT_EQ(TodayValue(kNextAlarmIdValue), kNoAlarmId);
         EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
         EndInProcess(app);
@@ -428,7 +428,7 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
         EndInProcess(app);
         EXPECT_EQ(OnFile(0).alarmTime, c.after);
         EXPECT_EQ(WakeUp(), c.after ? std::optional<int64_t>(c.after) : std::nullopt);
-        EXPECT_EQ(TodayValue(u"NextAlarmTime"), c.after);
+        EXPECT_EQ(TodayValue(kNextAlarmTimeValue), c.after);
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     }
 }
@@ -540,8 +540,8 @@ TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
     frame.OnCommand(ID_ALARM_DELETENOTE);
     ASSERT_TRUE(RunUntil([&] { return frame.GetViewKind() == VIEW_NOTE; }));
     EXPECT_EQ(OnFile(0).alarmTime, kTen + 900) << "the neighbour is the first note now";
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 0u);
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 900);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), 0u);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 900);
     EXPECT_EQ(WakeUp(), kTen + 900);
     EXPECT_EQ(DeviceVolume(), kUserVolume);
 }
@@ -624,12 +624,12 @@ TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)
     ASSERT_TRUE(other.Start());
     frame.ScheduleNextAlarm();
     EXPECT_EQ(WakeUp(), kTen + 600) << "a file it cannot read cancels nothing";
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 600);
     other.Stop();
     EXPECT_TRUE(RunUntil([&] {
-        return WakeUp() == kTen + 300 && TodayValue(u"NextAlarmTime") == kTen + 300;
+        return WakeUp() == kTen + 300 && TodayValue(kNextAlarmTimeValue) == kTen + 300;
     })) << "scheduled once the file is free";
-    EXPECT_EQ(TodayValue(u"NextAlarmId"), 1u);
+    EXPECT_EQ(TodayValue(kNextAlarmIdValue), 1u);
 
     // Woken for the alarm while the file is held: it shows once the file is free.
     clock.now = kTen + 300;
@@ -641,7 +641,7 @@ TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)
     Note& shown = *app->GetDocument()->GetCurrentNote();
     EXPECT_EQ(shown.GetRecordIndex(), 1);
     EXPECT_EQ(OnFile(1).alarmTime, kTen + 300 + kDay);
-    EXPECT_EQ(TodayValue(u"NextAlarmTime"), kTen + 600);
+    EXPECT_EQ(TodayValue(kNextAlarmTimeValue), kTen + 600);
 
     // A move-on made while the file is held is stored once it is free.
     ASSERT_TRUE(other.Start());

@@ -1,4 +1,5 @@
 #include "app/JextoApp.h"
+#include "Shared/ProgramContract.h"
 
 #include "app/CapturedScreen.h"
 #include "app/JextoFrameWnd.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
-constexpr char16_t kTodayKey[] = u"Software\\Quorvane\\Jexto\\Today";
 constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
-// The settings key of the program, under the maker's name.
-constexpr char16_t kSettingsKey[] = u"Software\\Quorvane\\Jexto";
 // The install values are taken whole, whatever their length; this only bounds what one read takes.
 constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 constexpr int64_t kDueAlarmComesBackSeconds = 60;
@@ -108,7 +105,7 @@ bool CJextoApp::InitApplication()
 
     // The launchers wait for this event, at most a few seconds: it is set in every start, whether or
     // not this copy stays, before waiting for a running copy that is still starting.
-    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, u"Jexto_Event",
+    if (auto event = device::NamedEvent::CreateOrOpen(*m_root, kStartupEventName,
                                                       device::EventReset::Manual, false))
         event->Set();
 
@@ -255,7 +252,7 @@ bool CJextoApp::ProcessShellCommand()
         return false;
     if (flag == "Unregister" || flag == "Unregserver") {
         const bool removed =
-            m_registry && m_registry->DeleteKey(device::RegistryHive::CurrentUser, kSettingsKey) ==
+            m_registry && m_registry->DeleteKey(device::RegistryHive::CurrentUser, kProfileKey) ==
                               device::RegistryStatus::Ok;
         ui::ShowMessage(
             removed
@@ -310,7 +307,7 @@ std::u16string CJextoApp::ReadFilePathsValue(const char16_t* name)
 
 bool CJextoApp::LoadHomePath()
 {
-    const std::u16string installDir = ReadFilePathsValue(u"InstallDir");
+    const std::u16string installDir = ReadFilePathsValue(kInstallDirValue);
     if (installDir.empty())
         return false;
     SetHomePath(installDir);
@@ -332,17 +329,17 @@ std::u16string CJextoApp::ReadNamedFile(const char16_t* name, const char* missin
 
 std::u16string CJextoApp::GetNoteFileName()
 {
-    return ReadNamedFile(u"NoteFileName", "Cant find note file name");
+    return ReadNamedFile(kNoteFileNameValue, "Cant find note file name");
 }
 
 std::u16string CJextoApp::GetNotifierAppName()
 {
-    return ReadNamedFile(u"NotifierAppName", "Cant find notifier app name name");
+    return ReadNamedFile(kNotifierAppNameValue, "Cant find notifier app name name");
 }
 
 std::u16string CJextoApp::GetTempNoteWavFileName()
 {
-    return ReadNamedFile(u"TempNoteWavFileName", "Cant find temp note wav file name");
+    return ReadNamedFile(kTempNoteWavFileNameValue, "Cant find temp note wav file name");
 }
 
 std::u16string CJextoApp::InHomeFolder(const std::u16string& name) const
@@ -407,12 +404,12 @@ VoiceScratchFile& CJextoApp::GetVoiceScratchFile()
 
 uint32_t CJextoApp::ReadNextAlarmId()
 {
-    return ReadDword(m_registry.get(), kTodayKey, u"NextAlarmId").value_or(0);
+    return ReadDword(m_registry.get(), kTodayKey, kNextAlarmIdValue).value_or(0);
 }
 
 bool CJextoApp::IsAlarmDue()
 {
-    const uint32_t next = ReadDword(m_registry.get(), kTodayKey, u"NextAlarmTime").value_or(0);
+    const uint32_t next = ReadDword(m_registry.get(), kTodayKey, kNextAlarmTimeValue).value_or(0);
     return HasElapsed(next, device::CurrentClock().Now());
 }
 

@@ -1,4 +1,5 @@
 #include "app/JextoTesting.h"
+#include "Shared/ProgramContract.h"
 
 #include "app/CanvasTesting.h"
 #include "app/JextoApp.h"
@@ -16,8 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr char16_t kFilePaths[] = u"Software\\Quorvane\\Jexto\\FilePaths";
 
 } // namespace
 
@@ -74,14 +73,14 @@ void TestDevice::WriteFilePaths(const char16_t* emptyValue)
 {
     auto registry = device::Registry::Open(m_root.RegistryFile());
     ASSERT_TRUE(registry);
-    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kFilePaths);
+    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kFilePathsKey);
     ASSERT_TRUE(key);
     const std::pair<const char16_t*, const char16_t*> values[] = {
-        {u"InstallDir", u"\\Program Files\\Jexto"},
-        {u"AppName", u"Jexto.exe"},
-        {u"NoteFileName", u"Notes.jxn"},
-        {u"NotifierAppName", u"JextoNotifier.exe"},
-        {u"TempNoteWavFileName", u"TempNote.wav"},
+        {kInstallDirValue, u"\\Program Files\\Jexto"},
+        {kAppNameValue, u"Jexto.exe"},
+        {kNoteFileNameValue, u"Notes.jxn"},
+        {kNotifierAppNameValue, u"JextoNotifier.exe"},
+        {kTempNoteWavFileNameValue, u"TempNote.wav"},
     };
     for (const auto& [name, text] : values) {
         const bool empty = emptyValue && std::u16string_view(emptyValue) == name;
@@ -92,10 +91,9 @@ void TestDevice::WriteFilePaths(const char16_t* emptyValue)
 void TestDevice::SetNextAlarmId(uint32_t id)
 {
     auto registry = device::Registry::Open(m_root.RegistryFile());
-    auto key =
-        registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\Today");
+    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kTodayKey);
     ASSERT_TRUE(key);
-    ASSERT_EQ(key->SetDword(u"NextAlarmId", id), device::RegistryStatus::Ok);
+    ASSERT_EQ(key->SetDword(kNextAlarmIdValue, id), device::RegistryStatus::Ok);
 }
 
 void TestDevice::WriteNotes(const std::vector<TestNote>& notes)

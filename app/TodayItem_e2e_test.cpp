@@ -43,10 +43,9 @@ TEST_F(TodayItemEndToEndTest, ATapOnTheTodayLineStartsJextoAtTheAlarmsNote)
     device.WriteNotes(ColouredNotes(14)); // note 12 is purple
     device.SetNextAlarmId(12);
     auto registry = device::Registry::Open(device.Root().RegistryFile());
-    ASSERT_EQ(
-        registry->OpenKey(device::RegistryHive::CurrentUser, today::kTodayValuesKey)
-            ->SetDword(today::kNextAlarmTime, static_cast<uint32_t>(std::time(nullptr) + 600)),
-        device::RegistryStatus::Ok);
+    ASSERT_EQ(registry->OpenKey(device::RegistryHive::CurrentUser, kTodayKey)
+                  ->SetDword(kNextAlarmTimeValue, static_cast<uint32_t>(std::time(nullptr) + 600)),
+              device::RegistryStatus::Ok);
 
     shell = std::make_unique<testsupport::BackgroundProgram>(
         JEXTO_DEVICE_TOOL,

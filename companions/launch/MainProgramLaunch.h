@@ -5,12 +5,12 @@
 // in the launchers' message box; a wait that runs out shows nothing.
 
 #include "platform/device/DeviceRoot.h"
+#include "Shared/ProgramContract.h"
 #include "platform/device/MessageBox.h"
 
 #include <chrono>
 #include <string_view>
 
-inline constexpr char16_t kStartupEventName[] = u"Jexto_Event";
 inline constexpr std::chrono::milliseconds kStartupWait{5000};
 
 // The launchers' messages.

@@ -21,8 +21,8 @@ std::optional<std::u16string> GetMainProgramPath(device::Registry& registry)
     if (!filePaths || !install) {
         return std::nullopt;
     }
-    const auto installDir = ReadPathValue(*install, u"InstallDir");
-    const auto appName = ReadPathValue(*filePaths, u"AppName");
+    const auto installDir = ReadPathValue(*install, kInstallDirValue);
+    const auto appName = ReadPathValue(*filePaths, kAppNameValue);
     if (!installDir || !appName) {
         return std::nullopt;
     }

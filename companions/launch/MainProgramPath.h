@@ -5,13 +5,11 @@
 // device's 256-character path buffer, or an empty value, means the program cannot be found.
 
 #include "platform/device/Registry.h"
+#include "Shared/ProgramContract.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
-
-inline constexpr char16_t kInstallKey[] = u"SOFTWARE\\Apps\\Quorvane Jexto";
-inline constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
 
 // The path buffer's size in characters, its terminator included.
 inline constexpr size_t kMainProgramPathCapacity = 256;

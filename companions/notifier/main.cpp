@@ -2,6 +2,8 @@
 // then wakes the main program with "Notified" and ends. Its command line is not read.
 
 #include "platform/device/DeviceState.h"
+#include "Shared/ProgramContract.h"
+#include "platform/device/TextEncoding.h"
 #include "companions/launch/LauncherServices.h"
 #include "companions/launch/MainProgramLaunch.h"
 #include "companions/launch/MainProgramPath.h"
@@ -28,6 +30,6 @@ int main()
         return 0;
     }
     TurnDisplayOn(*services.root);
-    LaunchMainProgram(*services.root, *path, u"Notified", *services.messages);
+    LaunchMainProgram(*services.root, *path, device::ToUtf16(kNotifiedWord), *services.messages);
     return 0;
 }

@@ -1,4 +1,6 @@
 #include "companions/screengrab/TovikApp.h"
+#include "Shared/ProgramContract.h"
+#include "platform/device/TextEncoding.h"
 
 #include "companions/launch/MainProgramLaunch.h"
 #include "companions/launch/MainProgramPath.h"
@@ -13,6 +15,6 @@ bool CTovikApp::InitInstance()
         ShowLauncherMessage(*m_services.messages, kRegistryEntriesMissing);
         return false;
     }
-    LaunchMainProgram(*m_services.root, *path, u"Capture", *m_services.messages);
+    LaunchMainProgram(*m_services.root, *path, device::ToUtf16(kCaptureWord), *m_services.messages);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "install/setup/JextoSetup.h"
+#include "Shared/ProgramContract.h"
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/SettingChange.h"
@@ -9,8 +10,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr char16_t kFilePathsKey[] = u"Software\\Quorvane\\Jexto\\FilePaths";
 
 struct DeviceAccess {
     std::optional<device::DeviceRoot> root;
@@ -46,7 +45,7 @@ std::u16string ReadInstallDir(device::Registry& registry)
     const auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey);
     if (!key)
         return {};
-    return key->QueryString(u"InstallDir", kInstallDirByteLimit, true).value_or(u"");
+    return key->QueryString(kInstallDirValue, kInstallDirByteLimit, true).value_or(u"");
 }
 
 void AnnounceShellSettings(const DeviceAccess& device)

@@ -92,7 +92,8 @@ public:
         const auto path = GetMainProgramPath(*device.registry);
         if (!path)
             return device::kOk;
-        if (const auto start = device::StartProgram(*device.root, *path, kNewWord); !start) {
+        if (const auto start = device::StartProgram(*device.root, *path, device::ToUtf16(kNewWord));
+            !start) {
             ShowStartFailure(start.error);
         }
         return device::kOk;

@@ -5,6 +5,7 @@
 // PluginLibrary.h for their names and ordinals).
 
 #include "platform/device/Com.h"
+#include "Shared/ProgramContract.h"
 
 #include <cstdint>
 
@@ -15,7 +16,6 @@ inline constexpr char16_t kNewMenuKeyPrefix[] =
     u"Software\\Microsoft\\Shell\\Extensions\\NewMenu\\";
 inline constexpr char16_t kClassDescription[] = u"Jexto New Menu Extension";
 inline constexpr char16_t kNewMenuText[] = u"Jexto Note";
-inline constexpr char16_t kNewWord[] = u"New";
 
 extern "C" {
 int DllMain(void* instance, uint32_t reason, void* reserved);

@@ -36,7 +36,8 @@ void Paint(ui::WindowHandle handle, ui::Painter& painter)
     if (const auto icon = LoadTodayBitmap(kIconBitmapId))
         painter.DrawPixels(*icon, {0, 0, kIconSize, kIconSize}, {kIconLeft, 0});
 
-    const TodayLine line = MakeTodayLine(ReadTodayValue(kNextAlarmTime), device::CurrentClock());
+    const TodayLine line =
+        MakeTodayLine(ReadTodayValue(kNextAlarmTimeValue), device::CurrentClock());
     gdi::Rect rect = window->ClientRect();
     rect.left += kTextLeft;
     const gdi::Colour colour = shell::UnpackColour(
@@ -56,7 +57,8 @@ void StartMainProgram()
     if (!path)
         return;
     // Started and left to run: a start that fails is not reported.
-    device::StartProgram(*root, *path, TapCommandLine(ReadTodayValue(*registry, kNextAlarmId)));
+    device::StartProgram(*root, *path,
+                         TapCommandLine(ReadTodayValue(*registry, kNextAlarmIdValue)));
 }
 
 } // namespace

@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(m_registry);
         std::filesystem::create_directories(Host(kLibraryPath).parent_path());
         std::filesystem::copy_file(JEXTO_TODAY, Host(kLibraryPath));
-        m_today = m_registry->CreateKey(RegistryHive::CurrentUser, kTodayValuesKey);
+        m_today = m_registry->CreateKey(RegistryHive::CurrentUser, kTodayKey);
         ASSERT_TRUE(m_today);
     }
     void TearDown() override
@@ -259,8 +259,10 @@ TEST_F(TodayItemTest, TheLineShowsTheNextAlarmBesideTheIcon)
          device::DwordBytes(static_cast<uint32_t>(At(2007, 4, 1, 8, 5))), nullptr},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(m_today->SetValue(kNextAlarmTime, c.type, c.value), device::RegistryStatus::Ok);
-        const TodayLine line = MakeTodayLine(ReadTodayValue(*m_registry, kNextAlarmTime), m_clock);
+        ASSERT_EQ(m_today->SetValue(kNextAlarmTimeValue, c.type, c.value),
+                  device::RegistryStatus::Ok);
+        const TodayLine line =
+            MakeTodayLine(ReadTodayValue(*m_registry, kNextAlarmTimeValue), m_clock);
         ExpectShown(line, c.what);
         if (c.shot) {
             EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/" + c.shot));
@@ -284,7 +286,7 @@ TEST_F(TodayItemTest, ATapStartsTheMainProgramAtTheAlarmsNote)
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Record());
-        ASSERT_EQ(m_today->SetValue(kNextAlarmId, c.type, c.id), device::RegistryStatus::Ok);
+        ASSERT_EQ(m_today->SetValue(kNextAlarmIdValue, c.type, c.id), device::RegistryStatus::Ok);
         ui::testing::Tap(ui::testing::Centre(ItemWindow().ScreenRect()));
         testsupport::WaitUntil([&] { return ReadFileText(Record()) == c.started; },
                                std::chrono::seconds(10));

@@ -41,12 +41,12 @@ TodayLine MakeTodayLine(uint32_t nextAlarmTime, const device::Clock& clock)
 std::u16string TapCommandLine(uint32_t nextAlarmId)
 {
     const std::string number = std::to_string(static_cast<int32_t>(nextAlarmId));
-    return device::ToUtf16(nextAlarmId == kNoAlarmId ? number : number + "Index");
+    return device::ToUtf16(nextAlarmId == kNoAlarmId ? number : number + kIndexWordSuffix);
 }
 
 uint32_t ReadTodayValue(device::Registry& registry, std::u16string_view name)
 {
-    const auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+    const auto key = registry.OpenKey(device::RegistryHive::CurrentUser, kTodayKey);
     if (!key)
         return 0;
     return key->QueryDword(name).value_or(0);

@@ -4,6 +4,7 @@
 // alarm engine publishes. The paint and the tap of the item's window call these.
 
 #include "platform/device/DateTimeText.h"
+#include "Shared/ProgramContract.h"
 #include "platform/device/Registry.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/ScreenScale.h"
@@ -14,11 +15,6 @@
 #include <string_view>
 
 namespace today {
-
-inline constexpr char16_t kTodayValuesKey[] = u"Software\\Quorvane\\Jexto\\Today";
-inline constexpr char16_t kNextAlarmTime[] = u"NextAlarmTime";
-inline constexpr char16_t kNextAlarmId[] = u"NextAlarmId";
-inline constexpr uint32_t kNoAlarmId = 0xFFFFFFFF;
 
 // The item's window is 15 pixels high at 96 dpi and grows with the screen like the font, so the
 // line stays whole on a 192 dpi screen (a fixed 15 pixels cut its 22-pixel text in half).

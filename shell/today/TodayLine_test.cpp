@@ -111,10 +111,10 @@ TEST(TodayLineTest, OnlyAFourByteNumberCountsAsAValue)
     testsupport::TestFolder folder;
     auto registry = device::Registry::Open(folder.Path() / "registry.db");
     ASSERT_TRUE(registry);
-    EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmTime), 0u) << "no Today key";
-    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kTodayValuesKey);
+    EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmTimeValue), 0u) << "no Today key";
+    auto key = registry->CreateKey(device::RegistryHive::CurrentUser, kTodayKey);
     ASSERT_TRUE(key);
-    EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmTime), 0u) << "no value";
+    EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmTimeValue), 0u) << "no value";
 
     struct Case {
         const char* what;
@@ -129,8 +129,8 @@ TEST(TodayLineTest, OnlyAFourByteNumberCountsAsAValue)
         {"a number of eight bytes", device::RegistryType::Dword, {12, 0, 0, 0, 0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(key->SetValue(kNextAlarmId, c.type, c.data), device::RegistryStatus::Ok);
-        EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmId), c.read) << c.what;
+        ASSERT_EQ(key->SetValue(kNextAlarmIdValue, c.type, c.data), device::RegistryStatus::Ok);
+        EXPECT_EQ(ReadTodayValue(*registry, kNextAlarmIdValue), c.read) << c.what;
     }
 }
 

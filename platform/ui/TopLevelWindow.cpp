@@ -21,9 +21,7 @@ public:
     }
     bool CreateOn(wxWindow* screen, const gdi::Rect& rect)
     {
-        auto* native = new wxWindow(screen, wxID_ANY, ToWx(rect.TopLeft()), ToWx(rect.GetSize()),
-                                    wxBORDER_NONE);
-        Attach(native, true);
+        Attach(NewBarWindow(screen, rect), true);
         return true;
     }
     void OnPaint(Painter& painter) override

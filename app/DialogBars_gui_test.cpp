@@ -13,9 +13,11 @@
 
 #include "Shared/NoteList.h"
 #include "Shared/NoteSettings.h"
+#include "Shared/StoreTesting.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/MessageBox.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/devicetool/WaveTone.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -34,8 +36,18 @@ protected:
     void SetUp() override
     {
         setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ui::SetScreenProfile({480, 640, 192});
         device.WriteNotes(ColouredNotes(2));
+        // An alarm sound the preferences can accept.
+        std::filesystem::create_directories(device.Host(u"\\Windows"));
+        const devicetool::ToneSegment tone[] = {{660, 100}};
+        WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), devicetool::ToneWave(tone));
+        {
+            NoteList notes(device.NoteFile().string());
+            notes.LoadSettings().SetAlarmSoundName(u"Chime");
+            ASSERT_TRUE(notes.SaveSettings());
+        }
         app = std::make_unique<CJextoApp>(device.Root(), "");
         StartInProcess(*app);
     }
@@ -96,7 +108,11 @@ TEST_F(DialogBarsTest, TheInputPanelButtonRaisesAndLowersThePanelAndTheEditKeeps
         ASSERT_FALSE(PanelUp());
         bool upSeen = false, downSeen = false;
         WithDialog(c.command, [&](ui::Dialog& shown, ui::testing::Script& script) {
-            ASSERT_TRUE(shown.SoftKeys().ShowsInputPanelButton());
+            if (!shown.SoftKeys().ShowsInputPanelButton()) {
+                ADD_FAILURE() << "no input-panel button";
+                shown.OnCancel();
+                return;
+            }
             ui::Dialog* dialog = &shown;
             ui::Control* edit = c.hasEdit ? shown.GetControl(IDC_TEXT_EDIT) : nullptr;
             const auto editHasFocus = [edit] { return !edit || edit->HasFocus(); };
@@ -122,6 +138,46 @@ TEST_F(DialogBarsTest, TheInputPanelButtonRaisesAndLowersThePanelAndTheEditKeeps
         // The frame hears of the panel's changes once the dialog has gone.
         ui::testing::Flush();
     }
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(DialogBarsTest, TheCaptionsOkButtonAcceptsThePreferencesAndClosesTheHelpPages)
+{
+    struct Case {
+        int command;
+        bool okButton;
+        const char* screenshot;
+    } const cases[] = {
+        {ID_OPTIONS_PREFERENCES, true, "jexto-preferences-caption-ok.png"},
+        {ID_HELP_USINGJEXTO, true, "jexto-tips-caption-ok.png"},
+        {ID_HELP_JEXTOSCREENGRAB, true, nullptr},
+        {ID_HELP_EXPLAINICONS, true, "jexto-icons-caption-ok.png"},
+        {ID_NOTE_EDITTITLE, false, nullptr},
+        {ID_MENU_SETALARM, false, nullptr},
+        {ID_HELP_ABOUTJEXTO, false, nullptr},
+    };
+    const uint8_t timestamped = app->GetDocument()->GetNoteList().LoadSettings().TimestampNew;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        WithDialog(c.command, [&](ui::Dialog& shown, ui::testing::Script& script) {
+            EXPECT_EQ(shown.ShowsCaptionOkButton(), c.okButton);
+            if (!shown.ShowsCaptionOkButton()) {
+                EXPECT_TRUE(shown.CaptionOkButtonRect().IsEmpty());
+                shown.OnCancel();
+                return;
+            }
+            // A value changed, so that the preferences show what OK did.
+            if (auto* check = shown.GetControlAs<ui::CheckBox>(IDC_TIMESTAMP_NEW))
+                check->SetChecked(!timestamped);
+            ui::testing::Flush();
+            if (c.screenshot)
+                Shoot(c.screenshot);
+            const gdi::Point ok = ui::testing::Centre(shown.CaptionOkButtonRect());
+            script.Then([ok] { ui::testing::Tap(ok); });
+        });
+    }
+    EXPECT_EQ(app->GetDocument()->GetNoteList().LoadSettings().TimestampNew, timestamped ? 0 : 1)
+        << "OK accepted the preferences";
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 

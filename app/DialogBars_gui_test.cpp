@@ -126,12 +126,15 @@ TEST_F(DialogBarsTest, TheInputPanelButtonRaisesAndLowersThePanelAndTheEditKeeps
                           ui::testing::Tap(PanelButton(*dialog));
                       })
                 .When([this] { return !PanelUp(); },
-                      [&downSeen, dialog, editHasFocus] {
+                      [&downSeen, editHasFocus] {
                           downSeen = true;
                           ui::testing::Flush();
                           EXPECT_TRUE(editHasFocus()) << "the edit keeps the focus";
-                          dialog->OnCancel();
-                      });
+                          // What the user types next goes into the edit.
+                          ui::testing::TypeText("ok");
+                      })
+                .When([edit] { return !edit || edit->GetText() == "ok"; },
+                      [dialog] { dialog->OnCancel(); });
         });
         EXPECT_TRUE(upSeen) << "a tap raised the panel";
         EXPECT_TRUE(downSeen) << "a second tap lowered it";

@@ -37,6 +37,8 @@ std::vector<ExplainRow> ExplainRows()
 
 CHelpDialog::CHelpDialog(ui::Window*) : ui::Dialog(IDD_HELP)
 {
+    // Both pages close with the caption's OK as with "Done".
+    ShowCaptionOkButton(true);
     BindControl(IDC_HELP_TEXT, std::make_unique<CHelpEdit>());
     MapCommand(ID_SOFTKEY_ACCEPT, [this] { CPreferencesDialog::OnSoftkeyAccept(*this); });
     MapCommand(ID_SOFTKEY_BLANK, [] {});
@@ -67,6 +69,7 @@ void CHelpDialog::OnSize(gdi::Size size)
 
 CExplainDialog::CExplainDialog(ui::Window*) : ui::Dialog(IDD_EXPLAIN_ICONS)
 {
+    ShowCaptionOkButton(true);
     for (int id = IDC_EXPLAIN_FIRST_ICON; id < IDC_EXPLAIN_FIRST_LABEL; ++id)
         BindControl(id, std::make_unique<CPictureStatic>());
     MapCommand(ID_SOFTKEY_ACCEPT, [this] { CPreferencesDialog::OnSoftkeyAccept(*this); });

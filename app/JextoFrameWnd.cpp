@@ -18,6 +18,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/VoiceRecorder.h"
 
 #include <filesystem>
@@ -90,11 +91,7 @@ bool CJextoFrameWnd::OnCreate()
     if (CJextoDoc* doc = GetJextoDocument())
         SetAlarmCaption(doc->GetCurrentNote());
     m_viewKind = VIEW_NOTE;
-    if (GetLogPixelsX(this) != 96) {
-        gdi::Rect area = RectInParent();
-        area.bottom -= kHighResolutionTrim;
-        Move(area);
-    }
+    TakeArea(RectInParent());
     // The first view learns the note size from the whole area, before the tool bar takes its part.
     if (!SwapToView(std::make_unique<CNoteView>()))
         return false;
@@ -440,6 +437,7 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
     if (!doc)
         return;
     if (change == device::SettingChange::ScreenSize) {
+        LayOutForScreen();
         doc->UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
         return;
     }
@@ -474,6 +472,23 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
         }
     }
     m_handlingPanelChange = false;
+}
+
+void CJextoFrameWnd::TakeArea(gdi::Rect area)
+{
+    if (GetLogPixelsX(this) != 96)
+        area.bottom -= kHighResolutionTrim;
+    Move(area);
+}
+
+void CJextoFrameWnd::LayOutForScreen()
+{
+    // Taken from the screen itself, so that a second change heard before this one was handled
+    // trims nothing twice.
+    TakeArea(ui::LayOutScreen(ui::CurrentScreenProfile()).content);
+    RemoveControlBarsOf(m_viewKind);
+    CreateControlBarsOf(m_viewKind);
+    RecalcLayout();
 }
 
 void CJextoFrameWnd::OnMenuPopup(ui::Menu& menu, int position)

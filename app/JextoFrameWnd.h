@@ -192,6 +192,11 @@ private:
     ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
     void RemoveControlBarsOf(ViewKind kind);
     void CreateControlBarsOf(ViewKind kind);
+    // Away from 96 dpi the frame takes the area it is given less a strip at the bottom.
+    void TakeArea(gdi::Rect area);
+    // The screen changed: the frame's area, its bars at the new resolution and the view are laid
+    // out as a start on that screen lays them out, before the views hear of the change.
+    void LayOutForScreen();
 
     bool m_switchingNote = false;
     std::unique_ptr<ui::ToolBar> m_noteToolBar;

@@ -94,6 +94,8 @@ CPreferencesDialog::CPreferencesDialog(ui::Window*) : ui::Dialog(IDD_PREFERENCES
 {
     if (device::SoundPlayer* player = Player())
         m_savedWaveVolume = player->GetWaveVolume();
+    // The caption's OK accepts as the Accept key does.
+    ShowCaptionOkButton(true);
     BindControl(IDC_COLOUR_BUTTON, std::make_unique<CBackgroundButton>());
     MapNotification(IDC_ALARM_SOUND, ui::Notification::SelectionChanged,
                     [this] { OnSoundCloseUp(); });

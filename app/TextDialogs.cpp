@@ -34,7 +34,7 @@ CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE
 
 void CBodyTextDialog::CreateMenuBar()
 {
-    TopLevelWindow::CreateMenuBar(IDR_TEXT_DIALOG_MENUBAR);
+    TopLevelWindow::CreateMenuBar(IDR_TEXT_DIALOG_MENUBAR, true);
 }
 
 bool CBodyTextDialog::OnInitDialog()

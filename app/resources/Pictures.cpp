@@ -28,6 +28,7 @@ constexpr gdi::Colour kRed{206, 0, 0};
 constexpr gdi::Colour kGreen{0, 150, 0};
 constexpr gdi::Colour kBlue{0, 0, 206};
 constexpr gdi::Colour kYellow{255, 220, 0};
+constexpr gdi::Colour kGold{200, 150, 0};
 constexpr gdi::Colour kSky{150, 200, 255};
 constexpr gdi::Colour kPink{240, 150, 170};
 constexpr gdi::Colour kBar{222, 226, 234}; // the tool bar's own colour, as background
@@ -54,105 +55,111 @@ const ui::PictureArt kNewArt{{{'.', kBar}, {'#', kBlack}, {'w', kWhite}, {'+', k
                                  "................",
                              }};
 
-const ui::PictureArt kSwapViewArt{{{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'b', kSky}},
-                                  {
-                                      "................",
-                                      ".######..######.",
-                                      ".#yyyy#..#bbbb#.",
-                                      ".#yyyy#..#bbbb#.",
-                                      ".#yyyy#..#bbbb#.",
-                                      ".#yyyy#..#bbbb#.",
-                                      ".######..######.",
-                                      "................",
-                                      "................",
-                                      ".######..######.",
-                                      ".#bbbb#..#yyyy#.",
-                                      ".#bbbb#..#yyyy#.",
-                                      ".#bbbb#..#yyyy#.",
-                                      ".#bbbb#..#yyyy#.",
-                                      ".######..######.",
-                                      "................",
-                                  }};
-
-const ui::PictureArt kDeleteArt{{{'.', kBar}, {'x', kRed}},
+// The swap-view button: a folder of notes.
+const ui::PictureArt kFolderArt{{{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'o', kGold}},
                                 {
                                     "................",
                                     "................",
-                                    "..xx........xx..",
-                                    "..xxx......xxx..",
-                                    "...xxx....xxx...",
-                                    "....xxx..xxx....",
-                                    ".....xxxxxx.....",
-                                    "......xxxx......",
-                                    "......xxxx......",
-                                    ".....xxxxxx.....",
-                                    "....xxx..xxx....",
-                                    "...xxx....xxx...",
-                                    "..xxx......xxx..",
-                                    "..xx........xx..",
+                                    ".#####..........",
+                                    "#yyyyy#.........",
+                                    "#yyyyyy########.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#yyyyyyyyyyyyy#.",
+                                    "#ooooooooooooo#.",
+                                    "#ooooooooooooo#.",
+                                    "###############.",
                                     "................",
                                     "................",
                                 }};
 
-const ui::PictureArt kAlarmSetArt{{{'.', kBar}, {'#', kBlack}, {'y', kYellow}, {'r', kRed}},
-                                  {
-                                      "................",
-                                      ".......##.......",
-                                      "......#yy#......",
-                                      ".....#yyyy#.....",
-                                      "....#yyyyyy#....",
-                                      "....#yyyyyy#....",
-                                      "....#yyyyyy#....",
-                                      "....#yyyyyy#....",
-                                      "...#yyyyyyyy#...",
-                                      "...#yyyyyyyy#...",
-                                      "..#yyyyyyyyyy#..",
-                                      "..############..",
-                                      "......#rr#......",
-                                      ".......##.......",
-                                      "................",
-                                      "................",
-                                  }};
-
-const ui::PictureArt kNoAlarmArt{{{'.', kBar}, {'#', kGrey}, {'l', kLight}},
-                                 {
-                                     "................",
-                                     ".......##.......",
-                                     "......#ll#......",
-                                     ".....#llll#.....",
-                                     "....#llllll#....",
-                                     "....#llllll#....",
-                                     "....#llllll#....",
-                                     "....#llllll#....",
-                                     "...#llllllll#...",
-                                     "...#llllllll#...",
-                                     "..#llllllllll#..",
-                                     "..############..",
-                                     "......#ll#......",
-                                     ".......##.......",
-                                     "................",
-                                     "................",
-                                 }};
-
-const ui::PictureArt kHasVoiceArt{{{'.', kBar}, {'#', kBlack}, {'g', kGreen}},
+// The waste bin of the Delete button (the tips' "trashcan icon") and of the list's delete buttons.
+const ui::PictureArt kWasteBinArt{{{'.', kBar}, {'#', kBlack}, {'g', kGrey}, {'l', kLight}},
                                   {
                                       "................",
                                       "......####......",
-                                      ".....#gggg#.....",
-                                      ".....#gggg#..#..",
-                                      ".....#gggg#...#.",
-                                      ".....#gggg#.#.#.",
-                                      ".....#gggg#.#.#.",
-                                      ".....#gggg#.#.#.",
-                                      "...#.#gggg#.#.#.",
-                                      "...#..####....#.",
-                                      "....#......#.#..",
-                                      ".....######.....",
-                                      "........#.......",
-                                      "........#.......",
-                                      "......#####.....",
+                                      "..############..",
+                                      "..#gggggggggg#..",
+                                      "..############..",
+                                      "...#llllllll#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#l#ll#l#l#...",
+                                      "...#llllllll#...",
+                                      "....########....",
                                       "................",
                                   }};
+
+// The alarm clock (the tips' "clock icon") of a note without an alarm, on the tool bar and in
+// the list alike; the list's caption beside it tells a note with an alarm apart.
+const ui::PictureArt kAlarmClockArt{{{'.', kBar}, {'#', kBlack}, {'w', kWhite}},
+                                    {
+                                        "................",
+                                        "..##........##..",
+                                        ".###..####..###.",
+                                        ".##.##wwww##.##.",
+                                        "...#wwww#www#...",
+                                        "..#wwwww#wwww#..",
+                                        "..#wwwww#wwww#..",
+                                        ".#wwwwww#wwwww#.",
+                                        ".#wwwwww####ww#.",
+                                        ".#wwwwwwwwwwww#.",
+                                        "..#wwwwwwwwww#..",
+                                        "..#wwwwwwwwww#..",
+                                        "...#wwwwwwww#...",
+                                        "....##wwww##....",
+                                        "...#..####..#...",
+                                        "................",
+                                    }};
+
+// The same clock with a red exclamation mark on its face: the note's alarm is set.
+const ui::PictureArt kAlarmSetArt{{{'.', kBar}, {'#', kBlack}, {'w', kWhite}, {'r', kRed}},
+                                  {
+                                      "................",
+                                      "..##........##..",
+                                      ".###..####..###.",
+                                      ".##.##wwww##.##.",
+                                      "...#wwwrrwww#...",
+                                      "..#wwwwrrwwww#..",
+                                      "..#wwwwrrwwww#..",
+                                      ".#wwwwwrrwwwww#.",
+                                      ".#wwwwwrrwwwww#.",
+                                      ".#wwwwwwwwwwww#.",
+                                      "..#wwwwrrwwww#..",
+                                      "..#wwwwrrwwww#..",
+                                      "...#wwwwwwww#...",
+                                      "....##wwww##....",
+                                      "...#..####..#...",
+                                      "................",
+                                  }};
+
+// A note that holds a recording: a musical note (the one to record is the microphone).
+const ui::PictureArt kMusicalNoteArt{{{'.', kBar}, {'#', kBlack}},
+                                     {
+                                         "................",
+                                         "......########..",
+                                         "......########..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "......#......#..",
+                                         "...####...####..",
+                                         "..#####..#####..",
+                                         "..#####..#####..",
+                                         "...###....###...",
+                                         "................",
+                                         "................",
+                                     }};
 
 const ui::PictureArt kNoVoiceArt{{{'.', kBar}, {'#', kGrey}, {'l', kLight}},
                                  {
@@ -310,46 +317,14 @@ const ui::PictureArt kPageAndPencilArt{
         "................",
     }};
 
-// A note with an alarm and one without show the same clock; the caption beside it tells them apart.
-const ui::PictureArt kAlarmClockArt{{{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'w', kWhite}},
-                                    {
-                                        "................",
-                                        "..rr........rr..",
-                                        ".rrr..####..rrr.",
-                                        ".rr.##wwww##.rr.",
-                                        "...#wwww#www#...",
-                                        "..#wwwww#wwww#..",
-                                        "..#wwwww#wwww#..",
-                                        ".#wwwwww#wwwww#.",
-                                        ".#wwwwww####ww#.",
-                                        ".#wwwwwwwwwwww#.",
-                                        "..#wwwwwwwwww#..",
-                                        "..#wwwwwwwwww#..",
-                                        "...#wwwwwwww#...",
-                                        "....##wwww##....",
-                                        "...#..####..#...",
-                                        "................",
-                                    }};
-
-const ui::PictureArt kWasteBinArt{{{'.', kWhite}, {'#', kBlack}, {'g', kGrey}, {'l', kLight}},
-                                  {
-                                      "................",
-                                      "......####......",
-                                      "..############..",
-                                      "..#gggggggggg#..",
-                                      "..############..",
-                                      "...#llllllll#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#l#ll#l#l#...",
-                                      "...#llllllll#...",
-                                      "....########....",
-                                      "................",
-                                  }};
+// The tool bar's drawing as the list's buttons show it, on the form's white.
+ui::PictureArt OnWhite(ui::PictureArt art)
+{
+    for (auto& [symbol, colour] : art.palette)
+        if (symbol == '.')
+            colour = kWhite;
+    return art;
+}
 
 // ---- Pictures made by code ----
 
@@ -402,14 +377,14 @@ void RegisterPictures()
 {
     struct Drawn {
         int id;
-        const ui::PictureArt& art;
+        ui::PictureArt art;
     } const drawn[] = {
         {IDB_NEW, kNewArt},
-        {IDB_SWAP_VIEW, kSwapViewArt},
-        {IDB_DELETE, kDeleteArt},
+        {IDB_SWAP_VIEW, kFolderArt},
+        {IDB_DELETE, kWasteBinArt},
         {IDB_ALARM_SET, kAlarmSetArt},
-        {IDB_NO_ALARM, kNoAlarmArt},
-        {IDB_HAS_VOICE, kHasVoiceArt},
+        {IDB_NO_ALARM, kAlarmClockArt},
+        {IDB_HAS_VOICE, kMusicalNoteArt},
         {IDB_NO_VOICE, kNoVoiceArt},
         {IDB_IMPORT, kImportArt},
         {IDB_PREVIOUS, kPreviousArt},
@@ -418,9 +393,9 @@ void RegisterPictures()
         {ID_PEN_TEXT, kTextArt},
         {kPictureTitle, kTitleArt},
         {kPictureText, kPageAndPencilArt},
-        {kPictureNoAlarm, kAlarmClockArt},
-        {kPictureAlarm, kAlarmClockArt},
-        {kPictureDelete, kWasteBinArt},
+        {kPictureNoAlarm, OnWhite(kAlarmClockArt)},
+        {kPictureAlarm, OnWhite(kAlarmClockArt)},
+        {kPictureDelete, OnWhite(kWasteBinArt)},
     };
     for (const Drawn& picture : drawn)
         ui::Resources::AddPicture(picture.id, picture.art);

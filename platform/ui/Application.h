@@ -69,6 +69,12 @@ public:
     // touching any window; the process ends right after. The default does nothing.
     virtual void OnDisplayLost() {}
 
+    // The device's input panel, which the panel button of a soft-key bar raises and lowers. The
+    // default is a device whose panel never comes up.
+    virtual bool IsInputPanelUp() { return false; }
+    virtual void RaiseInputPanel() {}
+    virtual void LowerInputPanel() {}
+
     // +1 turns the wait cursor on (counted), -1 off again, 0 shows it again when the count is positive.
     void DoWaitCursor(int change);
     int WaitCursorCount() const { return m_waitCursors; }

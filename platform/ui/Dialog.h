@@ -34,6 +34,8 @@ public:
     virtual void OnCancel() { EndDialog(kDialogCancel); }
     // The dialog's own commands; then the template's button 1 accepts and button 2 cancels.
     bool OnCommand(int id) override;
+    // The caption's OK button sends the OK command, as the template's button 1 would.
+    void OnCaptionOk() override { OnCommand(kDialogOk); }
 
 protected:
     void OnCloseRequest() override { OnCancel(); }

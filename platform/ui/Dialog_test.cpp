@@ -403,6 +403,12 @@ TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)
                  testing::Centre(d.SoftKeys().KeyRect(0).Offset(d.SoftKeys().ClientToScreen({}))));
          },
          kDialogOk, kAccept},
+        // The caption's OK button tapped through the display.
+        {[](ScriptedDialog& d) {
+             d.ShowCaptionOkButton(true);
+             testing::Tap(testing::Centre(d.CaptionOkButtonRect()));
+         },
+         kDialogOk, kDialogOk},
         // A template button reaches the dialog as the command of its id.
         {[](ScriptedDialog& d) {
              testing::Tap(testing::Centre(d.GetControl(kButton)->ScreenRect()));

@@ -2,6 +2,9 @@
 
 #include <wx/window.h>
 
+#include <algorithm>
+
+#include "platform/ui/Application.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
@@ -21,9 +24,7 @@ bool SoftKeyBar::CreateOn(wxWindow* screen, const gdi::Rect& rect)
 {
     if (!screen || Exists())
         return false;
-    auto* native = new wxWindow(screen, wxID_ANY, detail::ToWx(rect.TopLeft()),
-                                detail::ToWx(rect.GetSize()), wxBORDER_NONE);
-    Attach(native, true);
+    Attach(detail::NewBarWindow(screen, rect), true);
     return true;
 }
 
@@ -52,6 +53,8 @@ gdi::Rect SoftKeyBar::KeyRect(int key) const
         return {0, 0, half, size.height};
     if (key == 1)
         return {size.width - half, 0, size.width, size.height};
+    if (key == kInputPanelKey && m_inputPanelButton)
+        return {half, 0, size.width - half, size.height};
     return {};
 }
 
@@ -60,11 +63,23 @@ int SoftKeyBar::KeyAt(gdi::Point p) const
     for (int key = 0; key < 2; ++key)
         if (KeyRect(key).Contains(p) && key < m_menu.Count())
             return key;
+    if (KeyRect(kInputPanelKey).Contains(p))
+        return kInputPanelKey;
     return -1;
 }
 
 void SoftKeyBar::Press(int key)
 {
+    if (key == kInputPanelKey) {
+        Application* app = Application::Current();
+        if (!m_inputPanelButton || !app)
+            return;
+        if (app->IsInputPanelUp())
+            app->LowerInputPanel();
+        else
+            app->RaiseInputPanel();
+        return;
+    }
     if (key < 0 || key > 1 || key >= m_menu.Count())
         return;
     MenuItem& item = m_menu.Item(key);
@@ -97,11 +112,20 @@ void SoftKeyBar::OnPaint(Painter& painter)
                          gdi::ScaleToDpi(13, dpi), true);
     }
     if (m_inputPanelButton) {
-        gdi::Rect left = KeyRect(0), right = KeyRect(1);
-        gdi::Rect button{left.right, 0, right.left, size.height};
-        int inset = size.height / 4;
-        painter.FrameRect({button.left + inset, inset, button.right - inset, size.height - inset},
-                          kLabelColour);
+        const gdi::Rect button = KeyRect(kInputPanelKey);
+        if (m_pressed == kInputPanelKey)
+            painter.FillRect(button, kPressedColour);
+        // A small keyboard: its outline and two rows of keys.
+        const int inset = size.height / 4;
+        const gdi::Rect board{button.left + inset, inset, button.right - inset,
+                              size.height - inset};
+        painter.FrameRect(board, kLabelColour);
+        const int key = std::max(1, static_cast<int>(board.Height()) / 5);
+        for (int row = 1; row <= 2; ++row)
+            for (int x = board.left + key; x + key <= board.right - key; x += 2 * key)
+                painter.FillRect(
+                    {x, board.top + (2 * row - 1) * key, x + key, board.top + 2 * row * key},
+                    kLabelColour);
     } else {
         painter.FillRect({size.width / 2, size.height / 4, size.width / 2 + 1, size.height * 3 / 4},
                          kDividerColour);

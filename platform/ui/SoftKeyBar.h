@@ -1,7 +1,8 @@
 // The soft-key bar at the bottom of a top-level window: its menu's first item is the left key and
 // its second the right key. A plain item issues its command to the bar's window; a pop-up item opens
 // its menu above the key (the window hears OnMenuPopup first, so it can relabel items). The input
-// panel's button sits between the keys when the bar shows it.
+// panel's button sits between the keys when the bar shows it: a tap raises the device's input panel
+// when it is down and lowers it when it is up, and the keyboard focus stays where it was.
 #pragma once
 
 #include "platform/ui/Menu.h"
@@ -13,6 +14,9 @@ namespace ui {
 
 class SoftKeyBar : public Window {
 public:
+    // The key number of the input panel's button (0 and 1 are the soft keys).
+    static constexpr int kInputPanelKey = 2;
+
     explicit SoftKeyBar(Window& owner) : m_owner(owner) {}
 
     void SetMenu(Menu menu, bool showInputPanelButton);
@@ -20,8 +24,9 @@ public:
     bool ShowsInputPanelButton() const { return m_inputPanelButton; }
     // The label shown on key 0 (left) or 1 (right): empty when the menu has no such item.
     std::string KeyLabel(int key) const;
+    // Where key 0, 1 or kInputPanelKey lies in the bar; empty for a key the bar does not show.
     gdi::Rect KeyRect(int key) const;
-    // What a tap on key 0 or 1 does.
+    // What a tap on the key does.
     void Press(int key);
 
     void OnPaint(Painter& painter) override;

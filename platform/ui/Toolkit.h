@@ -147,6 +147,10 @@ struct Access {
 // over the content while it moves.
 void UseSolidScrollBars(wxWindow& scrolling);
 
+// A window of the screen's own bars (the caption strip, the soft keys) at rect on the screen: a tap
+// on it leaves the keyboard focus where it was, as the device's bars do.
+wxWindow* NewBarWindow(wxWindow* screen, const gdi::Rect& rect);
+
 // The top-level toolkit window (screen) a window lies on, or null.
 wxWindow* ScreenOf(const Window& window);
 

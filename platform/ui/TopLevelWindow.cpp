@@ -3,6 +3,8 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
+#include <algorithm>
+
 #include "platform/ui/Painter.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Screen.h"
@@ -12,7 +14,14 @@ namespace ui {
 
 namespace detail {
 
-// The strip at the top of the screen that shows the window's caption.
+namespace {
+constexpr gdi::Colour kStripColour{32, 40, 64};
+constexpr gdi::Colour kStripText{255, 255, 255};
+constexpr gdi::Colour kOkPressed{70, 90, 140};
+} // namespace
+
+// The strip at the top of the screen that shows the window's caption, and the OK button at its
+// right end when the window shows one.
 class CaptionStrip : public Window {
 public:
     CaptionStrip(const std::string& caption, TopLevelWindow& owner)
@@ -21,33 +30,64 @@ public:
     }
     bool CreateOn(wxWindow* screen, const gdi::Rect& rect)
     {
-        auto* native = new wxWindow(screen, wxID_ANY, ToWx(rect.TopLeft()), ToWx(rect.GetSize()),
-                                    wxBORDER_NONE);
-        Attach(native, true);
+        Attach(NewBarWindow(screen, rect), true);
         return true;
+    }
+    // In the strip's client coordinates; empty while the owner shows no OK button.
+    gdi::Rect OkRect() const
+    {
+        if (!m_owner.ShowsCaptionOkButton())
+            return {};
+        const gdi::Size size = ClientSize();
+        const int inset = gdi::ScaleToDpi(4, CurrentScreenProfile().dpi);
+        const int width = size.height * 3 / 2;
+        return {size.width - inset - width, inset, size.width - inset, size.height - inset};
     }
     void OnPaint(Painter& painter) override
     {
         gdi::Size size = ClientSize();
         int dpi = CurrentScreenProfile().dpi;
-        painter.FillRect({0, 0, size.width, size.height}, gdi::Colour{32, 40, 64});
+        painter.FillRect({0, 0, size.width, size.height}, kStripColour);
         int inset = gdi::ScaleToDpi(6, dpi);
-        painter.DrawText(m_caption, {inset, 0, size.width - inset, size.height}, TextAlign::Left,
-                         gdi::Colour{255, 255, 255}, gdi::ScaleToDpi(13, dpi), true);
+        const gdi::Rect ok = OkRect();
+        const int textRight = ok.IsEmpty() ? size.width - inset : ok.left - inset;
+        painter.DrawText(m_caption, {inset, 0, textRight, size.height}, TextAlign::Left, kStripText,
+                         gdi::ScaleToDpi(13, dpi), true);
+        if (ok.IsEmpty())
+            return;
+        if (m_okPressed)
+            painter.FillRect(ok, kOkPressed);
+        painter.FrameRect(ok, kStripText, std::max(1, dpi / 96));
+        painter.DrawText("ok", ok, TextAlign::Center, kStripText, gdi::ScaleToDpi(12, dpi), true);
     }
-    // The owner may open a menu: it runs after this handler, as a soft key's press does.
+    void OnPenDown(gdi::Point p) override
+    {
+        m_okPressed = OkRect().Contains(p);
+        if (m_okPressed)
+            Invalidate();
+    }
+    // The owner may open a menu or close: it runs after this handler, as a soft key's press does.
     void OnPenUp(gdi::Point p) override
     {
+        const bool wasPressed = m_okPressed;
+        m_okPressed = false;
+        TopLevelWindow* owner = &m_owner;
+        if (wasPressed) {
+            Invalidate();
+            if (OkRect().Contains(p))
+                RunLater(Handle(), [owner](Window&) { owner->OnCaptionOk(); });
+            return;
+        }
         if (!ClientRect().Contains(p))
             return;
         const gdi::Point onScreen = ClientToScreen(p);
-        TopLevelWindow* owner = &m_owner;
         RunLater(Handle(), [owner, onScreen](Window&) { owner->OnCaptionTap(onScreen); });
     }
 
 private:
     const std::string& m_caption;
     TopLevelWindow& m_owner;
+    bool m_okPressed = false;
 };
 
 } // namespace detail
@@ -126,6 +166,21 @@ void TopLevelWindow::SetCaption(const std::string& caption)
         m_screen->SetTitle(wxString::FromUTF8(caption));
     if (m_captionStrip)
         m_captionStrip->Invalidate();
+}
+
+void TopLevelWindow::ShowCaptionOkButton(bool show)
+{
+    m_captionOk = show;
+    if (m_captionStrip)
+        m_captionStrip->Invalidate();
+}
+
+gdi::Rect TopLevelWindow::CaptionOkButtonRect() const
+{
+    if (!m_captionStrip)
+        return {};
+    const gdi::Rect ok = m_captionStrip->OkRect();
+    return ok.IsEmpty() ? ok : ok.Offset(m_captionStrip->ClientToScreen({0, 0}));
 }
 
 bool TopLevelWindow::CreateMenuBar(int menuId, bool showInputPanelButton)

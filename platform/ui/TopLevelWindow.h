@@ -43,8 +43,17 @@ public:
     // caption strip, its own area and its soft keys anew.
     void FitScreen();
 
+    // The OK button at the right end of the caption strip, as the device's full-screen dialogs
+    // show it; hidden unless asked for.
+    void ShowCaptionOkButton(bool show);
+    bool ShowsCaptionOkButton() const { return m_captionOk; }
+    // Where the OK button lies, in screen coordinates; empty while it is hidden.
+    gdi::Rect CaptionOkButtonRect() const;
+
     // A tap on the caption strip (the device shell's Start), in screen coordinates.
     virtual void OnCaptionTap(gdi::Point) {}
+    // A tap on the caption's OK button; it runs after the tap, as a soft key's command does.
+    virtual void OnCaptionOk() {}
 
 protected:
     // Makes the screen-sized toolkit window: a frame, or a dialog for modal use.
@@ -60,6 +69,7 @@ private:
     wxTopLevelWindow* m_screen = nullptr;
     bool m_softKeyBarShown = true;
     std::string m_caption;
+    bool m_captionOk = false;
     std::unique_ptr<SoftKeyBar> m_softKeys;
     std::unique_ptr<detail::CaptionStrip> m_captionStrip;
     std::unique_ptr<detail::EventSink> m_sink;

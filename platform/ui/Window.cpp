@@ -174,6 +174,26 @@ void PostToTopLevels(const Message& message)
             handle, Message{message.id, message.wParam, message.lParam, nullptr});
 }
 
+namespace {
+
+// The toolkit gives the focus to a window that is pressed unless it refuses the focus.
+class BarWindow : public wxWindow {
+public:
+    BarWindow(wxWindow* screen, const gdi::Rect& rect)
+        : wxWindow(screen, wxID_ANY, ToWx(rect.TopLeft()), ToWx(rect.GetSize()), wxBORDER_NONE)
+    {
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+} // namespace
+
+wxWindow* NewBarWindow(wxWindow* screen, const gdi::Rect& rect)
+{
+    return new BarWindow(screen, rect);
+}
+
 wxWindow* ScreenOf(const Window& window)
 {
     wxWindow* native = Access::Native(window);

@@ -66,6 +66,10 @@ public:
     {
         if (!m_writable)
             return false;
+        if (m_files.m_full && offset + data.size() > m_inode->current.size()) {
+            m_error = std::make_error_code(std::errc::no_space_on_device);
+            return false;
+        }
         const Step step = m_files.NextStep();
         if (step == Step::Fail)
             return false;
@@ -101,11 +105,14 @@ public:
         return true;
     }
 
+    std::error_code LastError() const override { return m_error; }
+
 private:
     FaultyFileSystem& m_files;
     std::shared_ptr<Inode> m_inode;
     bool m_writable;
     bool m_locks;
+    std::error_code m_error;
 };
 
 FaultyFileSystem::FaultyFileSystem() = default;

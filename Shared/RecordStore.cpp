@@ -159,6 +159,7 @@ void RecordStore::CloseHandle()
     m_journal.reset();
     m_changeDepth = 0;
     m_changeFailed = false;
+    m_changeError = {};
     m_stuck = false;
     m_file.reset();
 }
@@ -247,7 +248,29 @@ bool RecordStore::ReadBytes(uint64_t offset, std::span<uint8_t> destination)
     if (!m_file)
         return false;
     auto got = m_file->ReadAt(offset, destination);
-    return got && *got == destination.size();
+    if (!got)
+        return NoteFileFailed();
+    return *got == destination.size();
+}
+
+void RecordStore::KeepReason(std::error_code error)
+{
+    // The first failure is the one to tell: what fails after it (the undo, the note file's own
+    // sticky error) says nothing new.
+    if (m_changeDepth > 0 && !m_changeError)
+        m_changeError = error;
+}
+
+bool RecordStore::NoteFileFailed()
+{
+    KeepReason(m_file ? m_file->LastError() : std::error_code());
+    return false;
+}
+
+bool RecordStore::JournalFailed()
+{
+    KeepReason(m_journal ? m_journal->Error() : m_journalError);
+    return false;
 }
 
 // ---- Changes ----------------------------------------------------------------------------------
@@ -272,22 +295,31 @@ bool RecordStore::LeaveChange(bool ok)
     if (!ok && !m_changeFailed) {
         // At the first failure the file still holds the reason; undoing the change comes later.
         m_changeFailed = true;
-        m_problem = {StoreProblem::Kind::CannotWrite,
-                     m_file ? m_file->LastError() : std::error_code()};
+        m_problem = {StoreProblem::Kind::CannotWrite, m_changeError};
     }
-    if (--m_changeDepth > 0)
+    if (m_changeDepth > 1) {
+        --m_changeDepth;
         return ok;
+    }
     const bool failed = m_changeFailed;
     m_changeFailed = false;
-    if (!m_journal)
+    if (!m_journal) {
+        m_changeDepth = 0;
+        m_changeError = {};
         return !failed;
+    }
     // The note file's new bytes must be durable before the journal that could undo them goes.
-    if (!failed && m_file->Sync() && m_journal->Remove()) {
+    const bool done = !failed && (m_file->Sync() || NoteFileFailed()) &&
+                      (m_journal->Remove() || JournalFailed());
+    m_changeDepth = 0;
+    if (done) {
         m_journal.reset();
+        m_changeError = {};
         return true;
     }
     if (!failed)
-        m_problem = {StoreProblem::Kind::CannotWrite, m_file->LastError()};
+        m_problem = {StoreProblem::Kind::CannotWrite, m_changeError};
+    m_changeError = {};
     UndoChange();
     return false;
 }
@@ -313,7 +345,7 @@ bool RecordStore::Preserve(uint64_t offset, uint64_t length)
 {
     if (m_journaling == Journaling::Off || length == 0)
         return true;
-    return OpenJournal() && m_journal->Save(*m_file, offset, length);
+    return (OpenJournal() && m_journal->Save(*m_file, offset, length)) || JournalFailed();
 }
 
 bool RecordStore::OpenJournal()
@@ -322,7 +354,7 @@ bool RecordStore::OpenJournal()
     if (m_stuck || m_changeDepth == 0 || !m_file)
         return false;
     if (!m_journal)
-        m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize);
+        m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize, m_journalError);
     return m_journal != nullptr;
 }
 
@@ -331,13 +363,17 @@ bool RecordStore::GuardWrite(uint64_t offset, uint64_t length)
     if (m_journaling == Journaling::Off)
         return true;
     // Even a write behind the original end needs the journal: undoing it cuts the file back.
-    return OpenJournal() && m_journal->Save(*m_file, offset, length) && m_journal->MakeDurable();
+    return (OpenJournal() && m_journal->Save(*m_file, offset, length) &&
+            m_journal->MakeDurable()) ||
+           JournalFailed();
 }
 
 bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)
 {
-    if (!GuardWrite(offset, data.size()) || !m_file->WriteAt(offset, data))
+    if (!GuardWrite(offset, data.size()))
         return false;
+    if (!m_file->WriteAt(offset, data))
+        return NoteFileFailed();
     m_fileSize = std::max(m_fileSize, offset + data.size());
     return true;
 }
@@ -347,7 +383,7 @@ bool RecordStore::Truncate(uint64_t size)
     if (!GuardWrite(std::min(size, m_fileSize), m_fileSize > size ? m_fileSize - size : 0))
         return false;
     if (!m_file->Truncate(size))
-        return false;
+        return NoteFileFailed();
     m_fileSize = size;
     return true;
 }

@@ -127,6 +127,10 @@ private:
     void EnterChange() { ++m_changeDepth; }
     bool LeaveChange(bool ok);
     bool UndoChange();
+    // Keep the reason of the change's first failure and give false.
+    void KeepReason(std::error_code error);
+    bool NoteFileFailed();
+    bool JournalFailed();
     bool OpenJournal();
     bool GuardWrite(uint64_t offset, uint64_t length);
     std::optional<RecordHeader> ReadRecordHeaderAt(uint64_t offset);
@@ -166,7 +170,9 @@ private:
     // (made at its first write).
     int m_changeDepth = 0;
     bool m_changeFailed = false;
+    std::error_code m_changeError; // why the change's first failing call failed
     std::unique_ptr<ChangeJournal> m_journal;
+    std::error_code m_journalError; // why the last journal could not be begun
     // A change that could be neither finished nor undone: nothing more is written until the file
     // is closed, and the next open replays the journal it left.
     bool m_stuck = false;

@@ -8,6 +8,11 @@
 
 namespace {
 
+std::error_code LastSystemError()
+{
+    return std::error_code(errno == 0 ? EIO : errno, std::generic_category());
+}
+
 class PosixFile final : public StoreFile {
 public:
     explicit PosixFile(int fd) : m_fd(fd) {}
@@ -73,7 +78,7 @@ private:
     template <typename T>
     T Failed(T result)
     {
-        m_error = std::error_code(errno == 0 ? EIO : errno, std::generic_category());
+        m_error = LastSystemError();
         return result;
     }
 
@@ -128,7 +133,7 @@ public:
     {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
-            return false;
+            return Failed(false);
         ::close(fd);
         return true;
     }
@@ -153,9 +158,10 @@ public:
     {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
-            return nullptr;
+            return Failed(nullptr);
         if (!IsRegular(fd)) {
             ::close(fd);
+            m_error = std::make_error_code(std::errc::is_a_directory);
             return nullptr;
         }
         return std::make_unique<PosixFile>(fd);
@@ -165,12 +171,14 @@ public:
     {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? RemoveResult::Missing : RemoveResult::Failed;
-        if (S_ISDIR(st.st_mode))
+            return errno == ENOENT ? RemoveResult::Missing : Failed(RemoveResult::Failed);
+        if (S_ISDIR(st.st_mode)) {
+            m_error = std::make_error_code(std::errc::is_a_directory);
             return RemoveResult::Failed;
+        }
         if (::unlink(path.c_str()) == 0)
             return RemoveResult::Removed;
-        return errno == ENOENT ? RemoveResult::Missing : RemoveResult::Failed;
+        return errno == ENOENT ? RemoveResult::Missing : Failed(RemoveResult::Failed);
     }
 
     bool Exists(const std::string& path) override
@@ -183,11 +191,24 @@ public:
     {
         int fd = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return false;
-        bool ok = ::fsync(fd) == 0;
+            return Failed(false);
+        bool ok = ::fsync(fd) == 0 || Failed(false);
         ::close(fd);
         return ok;
     }
+
+    std::error_code LastError() const override { return m_error; }
+
+private:
+    template <typename T>
+    T Failed(T result)
+    {
+        m_error = LastSystemError();
+        return result;
+    }
+
+    // The store runs on one thread; its last failure is the one asked about.
+    std::error_code m_error;
 };
 
 } // namespace

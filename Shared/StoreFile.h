@@ -54,6 +54,8 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Makes the creation or removal of entries in the folder holding `path` durable.
     virtual bool SyncParentFolder(const std::string& path) = 0;
+    // The system's reason for the last of the calls above that failed, when it gave one.
+    virtual std::error_code LastError() const { return {}; }
 };
 
 // The real file system (POSIX calls).

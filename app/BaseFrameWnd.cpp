@@ -4,6 +4,7 @@
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
+#include "app/NoteFileMessages.h"
 #include "app/NoteView.h"
 #include "app/resources/ResourceIds.h"
 
@@ -156,6 +157,7 @@ int CBaseFrameWnd::DeleteCurrentNote()
         return 0;
     if (!notes.DeleteRecord(index)) {
         // The note is still there: it stays the current one.
+        ui::ShowMessage(CannotDeleteNoteText(doc->Host().GetNoteFileDevicePath(), notes.Problem()));
         doc->SetCurrentNote(notes.LoadNote(index));
         return 0;
     }

@@ -20,7 +20,8 @@ bool Unreadable(const StoreProblem& problem)
 
 } // namespace
 
-CJextoDoc::CJextoDoc(DocumentHost& host) : m_host(host), m_noteList(host.GetNoteFilePath())
+CJextoDoc::CJextoDoc(DocumentHost& host)
+    : m_host(host), m_noteList(host.GetNoteFilePath(), host.GetNoteFileSystem())
 {
     // One bracket: the damage check's walk of the record headers serves the count as well.
     const bool open = m_noteList.Start();
@@ -94,7 +95,6 @@ bool CJextoDoc::SaveCurrentNote()
         return false;
     }
     m_noteChanged = false;
-    m_storeFailureSaid = false;
     return true;
 }
 
@@ -108,11 +108,18 @@ bool CJextoDoc::SwitchCurrentNote(uint16_t n)
         ReadFailed();
         return false;
     }
-    if (next)
-        m_readFailureSaid = false;
     FreeCurrentNote();
     SetCurrentNote(std::move(next));
     return true;
+}
+
+std::unique_ptr<Note> CJextoDoc::CreateNote()
+{
+    uint16_t index = StoreRecord::kNoRecord;
+    std::unique_ptr<Note> created = m_noteList.CreateNote(index);
+    if (!created)
+        ui::ShowMessage(CannotMakeNoteText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
+    return created;
 }
 
 uint16_t CJextoDoc::CountNotes()
@@ -131,17 +138,11 @@ uint16_t CJextoDoc::CountNotes()
 
 void CJextoDoc::StoreFailed()
 {
-    if (m_storeFailureSaid)
-        return;
-    m_storeFailureSaid = true;
     ui::ShowMessage(CannotStoreNoteText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
 }
 
 void CJextoDoc::ReadFailed()
 {
-    if (m_readFailureSaid)
-        return;
-    m_readFailureSaid = true;
     ui::ShowMessage(CannotReadNotesText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
 }
 
@@ -159,17 +160,32 @@ void CJextoDoc::ClearCurrentNote()
     SaveCurrentNote();
 }
 
+bool CJextoDoc::StorePreferences(const NoteSettings& accepted)
+{
+    if (m_noteList.SaveSettings()) {
+        m_unstoredPreferences.reset();
+        return true;
+    }
+    m_unstoredPreferences = accepted;
+    ui::ShowMessage(
+        CannotStorePreferencesText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
+    return false;
+}
+
 void CJextoDoc::SetInkColour(uint16_t colour)
 {
     m_noteList.LoadSettings().InkColour = colour;
-    m_noteList.SaveSettings();
+    if (!m_noteList.SaveSettings())
+        ui::ShowMessage(
+            CannotStoreInkColourText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
     UpdateAllViews(nullptr, HINT_PEN_CHANGED);
 }
 
 void CJextoDoc::SetPenTool(uint16_t tool)
 {
     m_noteList.LoadSettings().PenTool = tool;
-    m_noteList.SaveSettings();
+    if (!m_noteList.SaveSettings())
+        ui::ShowMessage(CannotStorePenText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
     UpdateAllViews(nullptr, HINT_PEN_CHANGED);
 }
 

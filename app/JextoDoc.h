@@ -3,7 +3,7 @@
 // what to do through update hints, keeps the mode word of the current note's drawing, and sets the
 // ink colour and pen tool preferences. A missing current note (an empty note file, a note that would
 // not load) is reported as none, never used. When the note file cannot be written or read, the
-// current note stays in memory and the user is told once, until the file works again.
+// current note stays in memory and the user is told, at every command that fails.
 #pragma once
 
 #include "app/UpdateHints.h"
@@ -26,6 +26,8 @@ public:
     // The note file's path on this machine, and as the user knows it.
     virtual std::string GetNoteFilePath() = 0;
     virtual std::u16string GetNoteFileDevicePath() = 0;
+    // The file layer the note file lives on (tests put a failing one in place).
+    virtual StoreFileSystem& GetNoteFileSystem() { return PosixFileSystem(); }
     // The scratch file that holds the current note's recording.
     virtual VoiceScratchFile& GetVoiceScratchFile() = 0;
     // Started with an "Index" word: each reset then asks the frame to show the note view.
@@ -60,12 +62,15 @@ public:
     // fails the note stays current and changed (false), and the user is told.
     bool FreeCurrentNote();
     // Writes the current note. On failure it stays changed, to be stored by the next save that
-    // can write, and the user is told once.
+    // can write, and the user is told.
     bool SaveCurrentNote();
     // Makes note n current, writing back the note being left first. While the note file cannot be
     // written or read the current note stays as it is (false) and the user is told; a note that
     // does not exist leaves none current, as a note that would not load.
     bool SwitchCurrentNote(uint16_t n);
+    // Appends a new note with the default header, not yet current; none when the note file takes
+    // no more, after telling the user why.
+    std::unique_ptr<Note> CreateNote();
     // The number of notes. While the note file cannot be read, the number last read: a failed
     // read never shows as an empty file.
     uint16_t CountNotes();
@@ -87,7 +92,13 @@ public:
     // The mode word itself, for the canvas to store and update.
     uint32_t& BitmapModeWord() { return m_bitmapMode; }
 
-    // ---- Pens ----
+    // ---- Preferences and pens ----
+    // Stores the preferences the user accepted (already in the note list's record). When they
+    // cannot be stored the user is told why, and they stay to be offered again (false).
+    bool StorePreferences(const NoteSettings& accepted);
+    // The preferences accepted last that could not be stored; none once stored.
+    const std::optional<NoteSettings>& UnstoredPreferences() const { return m_unstoredPreferences; }
+    // A choice that cannot be stored is told, and the pen stays as the file has it.
     void SetInkColour(uint16_t colour);
     void SetPenTool(uint16_t tool);
     int GetPenWidth();
@@ -109,7 +120,7 @@ public:
 
 private:
     DocumentHost& m_host;
-    // Tells the user once, until a store (or a read) succeeds again.
+    // Tells the user why the command failed.
     void StoreFailed();
     void ReadFailed();
 
@@ -117,9 +128,8 @@ private:
     std::unique_ptr<Note> m_currentNote;
     std::optional<StoreProblem> m_unreadableAtStart;
     std::optional<uint16_t> m_notesBeforeDamage;
+    std::optional<NoteSettings> m_unstoredPreferences;
     uint16_t m_knownNoteCount = 0;
-    bool m_storeFailureSaid = false;
-    bool m_readFailureSaid = false;
     bool m_noNotes = false;
     bool m_noteChanged = false;
     uint32_t m_bitmapMode = 0;

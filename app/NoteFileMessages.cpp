@@ -9,6 +9,14 @@ std::string FileName(const std::u16string& devicePath)
     return "The note file " + device::ToUtf8(devicePath);
 }
 
+// What failed, why, and what stays.
+std::string CannotWriteText(const std::string& failed, const std::u16string& devicePath,
+                            const StoreProblem& problem, const std::string& afterwards)
+{
+    return failed + " " + FileName(devicePath) +
+           " cannot be written: " + NoteFileProblemReason(problem) + ". " + afterwards;
+}
+
 } // namespace
 
 std::string NoteFileProblemReason(const StoreProblem& problem)
@@ -52,10 +60,43 @@ std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t reada
 
 std::string CannotStoreNoteText(const std::u16string& devicePath, const StoreProblem& problem)
 {
-    return "Your note could not be stored. " + FileName(devicePath) +
-           " cannot be written: " + NoteFileProblemReason(problem) +
-           ". Nothing was lost: the note stays on the screen and is stored as soon as the file can "
-           "be written again.";
+    return CannotWriteText("Your note could not be stored.", devicePath, problem,
+                           "Nothing was lost: the note stays on the screen and is stored as soon "
+                           "as the file can be written again.");
+}
+
+std::string CannotStorePreferencesText(const std::u16string& devicePath,
+                                       const StoreProblem& problem)
+{
+    return CannotWriteText("Your preferences could not be stored.", devicePath, problem,
+                           "Preferences opens with the values you accepted, so you can accept "
+                           "them again once the file can be written.");
+}
+
+std::string CannotStoreInkColourText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return CannotWriteText("The ink colour could not be stored.", devicePath, problem,
+                           "The pen keeps the colour it had; choose the ink colour again once "
+                           "the file can be written.");
+}
+
+std::string CannotStorePenText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return CannotWriteText("The pen could not be stored.", devicePath, problem,
+                           "The pen stays as it was; choose it again once the file can be "
+                           "written.");
+}
+
+std::string CannotDeleteNoteText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return CannotWriteText("The note could not be deleted.", devicePath, problem,
+                           "It stays as it was.");
+}
+
+std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return CannotWriteText("A new note could not be made.", devicePath, problem,
+                           "The note on the screen stays as it was.");
 }
 
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem)

@@ -18,4 +18,14 @@ std::string CannotReadNoteFileText(const std::u16string& devicePath, const Store
 std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes);
 // While running: the current note stays on the screen and in memory.
 std::string CannotStoreNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// A choice the note file keeps could not be stored: the preferences accepted (they stay in the
+// dialog), the ink colour, the pen.
+std::string CannotStorePreferencesText(const std::u16string& devicePath,
+                                       const StoreProblem& problem);
+std::string CannotStoreInkColourText(const std::u16string& devicePath, const StoreProblem& problem);
+std::string CannotStorePenText(const std::u16string& devicePath, const StoreProblem& problem);
+// Delete: the note stays.
+std::string CannotDeleteNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// A new note could not be made: the note shown stays.
+std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProblem& problem);
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem);

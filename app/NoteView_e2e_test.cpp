@@ -217,23 +217,23 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     auto holder = std::make_unique<NoteList>(device.NoteFile().string());
     ASSERT_TRUE(holder->Start());
     std::vector<std::string> told;
-    for (int press = 0; press < 2; ++press) {
+    for (size_t press = 1; press <= 2; ++press) {
         ui::testing::PressKey(ui::Key::Up);
         testsupport::WaitUntil(
             [&] {
                 auto more = device.TakeMessages();
                 told.insert(told.end(), more.begin(), more.end());
-                return !told.empty();
+                return told.size() >= press;
             },
             std::chrono::seconds(10));
     }
     ui::testing::Flush();
-    EXPECT_EQ(told, std::vector<std::string>{"Your note could not be stored. The note file "
-                                             "\\Program Files\\Jexto\\Notes.jxn cannot be "
-                                             "written: another program is using it. Nothing was "
-                                             "lost: the note stays on the screen and is "
-                                             "stored as soon as the file can be written again."})
-        << "said once";
+    EXPECT_EQ(told, std::vector<std::string>(2, "Your note could not be stored. The note file "
+                                                "\\Program Files\\Jexto\\Notes.jxn cannot be "
+                                                "written: another program is using it. Nothing was "
+                                                "lost: the note stays on the screen and is "
+                                                "stored as soon as the file can be written again."))
+        << "said at each press that failed";
     EXPECT_EQ(ui::testing::ScreenPixel(middle), kBlackOnScreen)
         << "the drawing stays on the screen";
 

@@ -1,0 +1,158 @@
+// The program on a note file that lets it down while it runs: a full disk (the store's failing file
+// layer stands in for it), reached through the display server as a user reaches it.
+#include "app/JextoApp.h"
+#include "app/JextoDoc.h"
+#include "app/JextoFrameWnd.h"
+#include "app/JextoMessages.h"
+#include "app/JextoTesting.h"
+#include "app/NoteButtons.h"
+#include "app/PreferencesDialog.h"
+#include "app/resources/DialogIds.h"
+#include "app/resources/ResourceIds.h"
+
+#include "Shared/FaultyFileSystem.h"
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
+#include "platform/device/MessageBox.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using ui::testing::RunUntil;
+
+constexpr char kFullDisk[] =
+    " The note file \\Program Files\\Jexto\\Notes.jxn cannot be written: the disk is full. ";
+
+class NoteFileFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
+        ui::SetScreenProfile({480, 640, 192});
+        // An alarm sound for the preferences to select.
+        std::filesystem::create_directories(device.Host(u"\\Windows"));
+        WriteFileBytes(device.Host(u"\\Windows\\Chime.wav").string(), {'R', 'I', 'F', 'F'});
+    }
+    void TearDown() override
+    {
+        EndInProcess(app);
+        unsetenv(device::kMessageLogVariable);
+    }
+
+    // The notes coloured by number, on the failing file layer.
+    void LayNotes(int count)
+    {
+        device.WriteNotes(ColouredNotes(count));
+        {
+            NoteList list(path);
+            NoteSettings& settings = list.LoadSettings();
+            settings.ConfirmDelete = 0;
+            settings.SetAlarmSoundName(u"Chime");
+            ASSERT_TRUE(list.SaveSettings());
+        }
+        files.PutFile(path, ReadFileBytes(path));
+    }
+
+    CJextoFrameWnd& Start()
+    {
+        app = std::make_unique<CJextoApp>(device.Root(), "");
+        app->UseNoteFileSystem(files);
+        StartInProcess(*app);
+        return *app->GetMainFrame();
+    }
+
+    CJextoDoc& Doc() { return *app->GetDocument(); }
+    // What the file holds, read as another program would.
+    NoteList Stored() { return NoteList(path, files); }
+
+    static void TapSoftKey(ui::TopLevelWindow& window, int key)
+    {
+        ui::SoftKeyBar& keys = window.SoftKeys();
+        ui::testing::Tap(keys.ClientToScreen(ui::testing::Centre(keys.KeyRect(key))));
+    }
+    // Taps a note tool bar button, then the pop-up item `item` when the button opens one.
+    void TapToolButton(int button, std::optional<size_t> item = std::nullopt)
+    {
+        ui::ToolBar& bar = *app->GetMainFrame()->NoteToolBar();
+        ui::testing::Script script;
+        if (item)
+            script.When(
+                [] { return !ui::OpenPopupItemRects().empty(); },
+                [item] { ui::testing::Tap(ui::testing::Centre(ui::OpenPopupItemRects()[*item])); });
+        script.Start();
+        ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(button))));
+        ui::testing::Flush();
+        EXPECT_TRUE(RunUntil([&] { return script.Done(); }));
+    }
+
+    // Waits for `count` boxes and gives them.
+    std::vector<std::string> Messages(size_t count)
+    {
+        std::vector<std::string> told;
+        RunUntil([&] {
+            auto more = device.TakeMessages();
+            told.insert(told.end(), more.begin(), more.end());
+            return told.size() >= count;
+        });
+        ui::testing::Flush();
+        auto more = device.TakeMessages();
+        told.insert(told.end(), more.begin(), more.end());
+        return told;
+    }
+
+    void Screenshot(const std::string& name)
+    {
+        ui::testing::Flush();
+        EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/notefile-" + name +
+                                                ".png"));
+    }
+
+    TestDevice device;
+    std::string path = device.NoteFile().string();
+    FaultyFileSystem files;
+    std::unique_ptr<CJextoApp> app;
+};
+
+TEST_F(NoteFileFaultsTest, OnAFullDiskEveryNewSaysSoAndTheNoteShownStays)
+{
+    LayNotes(3);
+    CJextoFrameWnd& frame = Start();
+    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
+    ui::testing::Flush();
+    ASSERT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
+    // The drawing shown is stored while there is room: leaving the note then writes nothing.
+    Doc().UpdateViewsSaveNote();
+    ASSERT_TRUE(Doc().SaveCurrentNote());
+    files.SetFull(true);
+
+    const std::string cannot = std::string("A new note could not be made.") + kFullDisk +
+                               "The note on the screen stays as it was.";
+    for (int press = 0; press < 2; ++press) {
+        TapSoftKey(frame, 0);
+        EXPECT_EQ(Messages(1), std::vector<std::string>{cannot}) << "New " << press;
+        ASSERT_NE(Doc().GetCurrentNote(), nullptr);
+        EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1) << "the note shown stays";
+        EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    }
+    Screenshot("new-on-full-disk");
+    EXPECT_EQ(Stored().CountRecords(), 3);
+
+    files.SetFull(false);
+    TapSoftKey(frame, 0);
+    ui::testing::Flush();
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 3) << "made once the disk has room";
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -155,4 +155,95 @@ TEST_F(NoteFileFaultsTest, OnAFullDiskEveryNewSaysSoAndTheNoteShownStays)
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(NoteFileFaultsTest, PreferencesAcceptedOnAFullDiskAreSaidAndOfferedAgain)
+{
+    LayNotes(2);
+    Start();
+    files.SetFull(true);
+    // Each run of Preferences: the time stamp box as it opens, then a tap on it unless it is
+    // already checked, and Accept.
+    auto acceptWithTimestamp = [&] {
+        std::optional<bool> checkedAtOpen;
+        ui::testing::Script script;
+        script
+            .When([] { return dynamic_cast<CPreferencesDialog*>(ui::Dialog::Running()); },
+                  [&] {
+                      ui::Dialog& dialog = *ui::Dialog::Running();
+                      auto* box = dialog.GetControlAs<ui::CheckBox>(IDC_TIMESTAMP_NEW);
+                      checkedAtOpen = box->IsChecked();
+                      if (!box->IsChecked())
+                          ui::testing::Tap(ui::testing::Centre(box->ScreenRect()));
+                  })
+            .When(
+                [] {
+                    auto* dialog = ui::Dialog::Running();
+                    auto* box =
+                        dialog ? dialog->GetControlAs<ui::CheckBox>(IDC_TIMESTAMP_NEW) : nullptr;
+                    return box && box->IsChecked();
+                },
+                [&] {
+                    Screenshot("preferences-before-accept");
+                    TapSoftKey(*ui::Dialog::Running(), 0);
+                });
+        script.Start();
+        app->GetMainFrame()->OnCommand(ID_OPTIONS_PREFERENCES);
+        EXPECT_TRUE(script.Done());
+        return checkedAtOpen;
+    };
+
+    EXPECT_EQ(acceptWithTimestamp(), std::optional<bool>(false));
+    EXPECT_EQ(Messages(1), std::vector<std::string>{
+                               std::string("Your preferences could not be stored.") + kFullDisk +
+                               "Preferences opens with the values you accepted, so you can "
+                               "accept them again once the file can be written."});
+    EXPECT_EQ(Stored().LoadSettings().TimestampNew, 0);
+
+    files.SetFull(false);
+    EXPECT_EQ(acceptWithTimestamp(), std::optional<bool>(true))
+        << "the next Preferences opens with the values accepted";
+    EXPECT_EQ(Stored().LoadSettings().TimestampNew, 1);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(NoteFileFaultsTest, InkAndPenChoicesThatCannotBeStoredAreSaid)
+{
+    LayNotes(1);
+    Start();
+    const uint16_t ink = Stored().LoadSettings().InkColour;
+    const uint16_t pen = Stored().LoadSettings().PenTool;
+    files.SetFull(true);
+    TapToolButton(kColourButton, 7); // red
+    EXPECT_EQ(Messages(1), std::vector<std::string>{
+                               std::string("The ink colour could not be stored.") + kFullDisk +
+                               "The pen keeps the colour it had; choose the ink colour again once "
+                               "the file can be written."});
+    TapToolButton(kPenButton, 2); // thick
+    EXPECT_EQ(Messages(1), std::vector<std::string>{
+                               std::string("The pen could not be stored.") + kFullDisk +
+                               "The pen stays as it was; choose it again once the file can be "
+                               "written."});
+    Screenshot("pen-on-full-disk");
+    EXPECT_EQ(Stored().LoadSettings().InkColour, ink);
+    EXPECT_EQ(Stored().LoadSettings().PenTool, pen);
+}
+
+TEST_F(NoteFileFaultsTest, DeleteNoteOnAFullDiskSaysItFailedAndKeepsTheNote)
+{
+    LayNotes(3);
+    CJextoFrameWnd& frame = Start();
+    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
+    ui::testing::Flush();
+    Doc().UpdateViewsSaveNote();
+    ASSERT_TRUE(Doc().SaveCurrentNote());
+    files.SetFull(true);
+    TapToolButton(3); // the cross
+    EXPECT_EQ(Messages(1), std::vector<std::string>{std::string("The note could not be deleted.") +
+                                                    kFullDisk + "It stays as it was."});
+    EXPECT_EQ(Stored().CountRecords(), 3);
+    ASSERT_NE(Doc().GetCurrentNote(), nullptr);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    Screenshot("delete-on-full-disk");
+}
+
 } // namespace

@@ -185,6 +185,11 @@ std::string ChangeJournal::PathFor(const std::string& notePath)
     return notePath + "-journal";
 }
 
+uint64_t ChangeJournal::Checksum(uint64_t seed, std::span<const uint8_t> bytes)
+{
+    return Check(seed, bytes);
+}
+
 ChangeJournal::ChangeJournal(StoreFileSystem& files, std::string path,
                              std::unique_ptr<StoreFile> file, uint64_t nonce, uint64_t originalSize)
     : m_files(files), m_path(std::move(path)), m_file(std::move(file)), m_nonce(nonce),
@@ -194,9 +199,9 @@ ChangeJournal::ChangeJournal(StoreFileSystem& files, std::string path,
 
 ChangeJournal::~ChangeJournal() = default;
 
-std::unique_ptr<ChangeJournal>
-ChangeJournal::Begin(StoreFileSystem& files, const std::string& notePath, uint64_t originalSize,
-                     std::error_code& error)
+std::unique_ptr<ChangeJournal> ChangeJournal::Begin(StoreFileSystem& files,
+                                                    const std::string& notePath,
+                                                    uint64_t originalSize, std::error_code& error)
 {
     std::string path = PathFor(notePath);
     auto file = files.CreateForWriting(path);

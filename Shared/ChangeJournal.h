@@ -19,6 +19,8 @@
 class ChangeJournal {
 public:
     static std::string PathFor(const std::string& notePath);
+    // The check the journal guards its records with: fast, against chance, not a forger.
+    static uint64_t Checksum(uint64_t seed, std::span<const uint8_t> bytes);
 
     // ---- A change under way ----
     // Starts the journal of a change to a note file of `originalSize` bytes; none when the side

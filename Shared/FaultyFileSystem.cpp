@@ -14,6 +14,14 @@ struct FaultyFileSystem::Inode {
     Bytes durable;
     std::vector<Change> unsynced;
     bool locked = false;
+    uint64_t serial = NextSerial();
+    int64_t changes = 0; // stands in for the change time
+
+    static uint64_t NextSerial()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
 
     static void Apply(Bytes& bytes, const Change& change)
     {
@@ -29,6 +37,7 @@ struct FaultyFileSystem::Inode {
 
     void Record(Change change)
     {
+        ++changes;
         Apply(current, change);
         unsynced.push_back(std::move(change));
     }
@@ -106,6 +115,13 @@ public:
     }
 
     std::error_code LastError() const override { return m_error; }
+
+    std::optional<FileIdentity> Identity() override
+    {
+        if (m_files.m_crashed)
+            return std::nullopt;
+        return FileIdentity{0, m_inode->serial, m_inode->current.size(), m_inode->changes};
+    }
 
 private:
     FaultyFileSystem& m_files;

@@ -195,7 +195,7 @@ TEST_F(RecordStoreTest, WritingRecordsTogetherLeavesTheFileAsWritingThemOneByOne
         }
         std::vector<RecordWrite> writes;
         for (const Write& w : c.writes)
-            writes.push_back({w.n, w.kind, w.data});
+            writes.push_back({w.n, w.kind, w.data, {}});
         RecordStore store(together);
         ASSERT_TRUE(store.WriteRecords(writes));
         EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(path));
@@ -209,7 +209,7 @@ TEST_F(RecordStoreTest, RecordsWrittenTogetherAreAllWrittenOrNone)
     WriteFileBytes(path, before);
     RecordStore store(path);
     const Bytes grown = Distinct(300, 3);
-    const RecordWrite missing[] = {{0, 0, grown}, {2, 0, grown}};
+    const RecordWrite missing[] = {{0, 0, grown, {}}, {2, 0, grown, {}}};
     EXPECT_FALSE(store.WriteRecords(missing)) << "there is no record 2";
     EXPECT_EQ(ReadFileBytes(path), before);
 }
@@ -450,7 +450,10 @@ TEST_F(RecordStoreTest, AFullDiskIsToldAsAFullDiskWhicheverWriteMeetsItFirst)
         const char* what;
         std::function<bool(RecordStore&)> change;
     } const cases[] = {
-        {"a rewrite in place", [](RecordStore& s) { return s.WriteRecord(0, 0, Bytes{7, 7}); }},
+        {"a rewrite in place",
+         [](RecordStore& s) {
+             return s.WriteRecord(0, 0, Bytes{7, 7});
+         }},
         {"a growth", [](RecordStore& s) { return s.WriteRecord(0, 0, Repeat(7, 500)); }},
         {"an append",
          [](RecordStore& s) {

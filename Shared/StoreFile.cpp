@@ -71,6 +71,17 @@ public:
 
     bool Sync() override { return ::fsync(m_fd) == 0 || Failed(false); }
 
+    std::optional<FileIdentity> Identity() override
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            return Failed(std::nullopt);
+        return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                            static_cast<uint64_t>(st.st_size),
+                            static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                                st.st_ctim.tv_nsec};
+    }
+
     std::error_code LastError() const override { return m_error; }
 
 private:

@@ -91,6 +91,8 @@ bool CJextoDoc::SaveCurrentNote()
     if (!m_currentNote)
         return true;
     if (!m_currentNote->SaveRecord()) {
+        if (m_noteList.Problem().kind == StoreProblem::Kind::Replaced)
+            return KeepNoteOfReplacedFile();
         StoreFailed();
         return false;
     }
@@ -134,6 +136,41 @@ uint16_t CJextoDoc::CountNotes()
     }
     m_knownNoteCount = count;
     return count;
+}
+
+bool CJextoDoc::KeepNoteOfReplacedFile()
+{
+    Note& note = *m_currentNote;
+    const std::u16string file = m_host.GetNoteFileDevicePath();
+    if (!note.HasOwnChanges()) {
+        const uint16_t index = note.GetRecordIndex();
+        note.Detach();
+        if (m_noteList.ReadRecord(index, note))
+            note.EnsureHeader();
+        note.DiscardChanges();
+        m_noteChanged = false;
+        ui::ShowMessage(ReplacedNoteFileText(file, ReplacedNote::Unchanged));
+        UpdateViewsShowNote();
+        return true;
+    }
+    // Copied first: the append hands the note a buffer of its own.
+    const std::vector<uint8_t> bytes(note.Bytes().begin(), note.Bytes().end());
+    uint16_t index = StoreRecord::kNoRecord;
+    const uint16_t kind = note.GetRecordKind();
+    const uint16_t readFrom = note.GetRecordIndex();
+    const uint32_t readIn = note.Generation();
+    if (!m_noteList.AppendRecord(index, kind, bytes, note)) {
+        // Still the old file's note, changed: the next store tries again, the end keeps it.
+        note.AttachBuffer(&m_noteList, readFrom, bytes);
+        note.SetRecordKind(kind);
+        note.SetStored(readIn, 0);
+        AccessScope changed(note, true);
+        ui::ShowMessage(ReplacedNoteFileText(file, ReplacedNote::NotAdded, m_noteList.Problem()));
+        return false;
+    }
+    m_noteChanged = false;
+    ui::ShowMessage(ReplacedNoteFileText(file, ReplacedNote::Added));
+    return true;
 }
 
 void CJextoDoc::StoreFailed()

@@ -122,6 +122,10 @@ private:
     DocumentHost& m_host;
     // Tells the user why the command failed.
     void StoreFailed();
+    // The note file was replaced under the current note: nothing goes into the file in its place
+    // but the note's own changes, as a new last note. The same note object stays current (callers
+    // hold it), now the new note, or the other file's note of its number when it had no changes.
+    bool KeepNoteOfReplacedFile();
     void ReadFailed();
 
     NoteList m_noteList;

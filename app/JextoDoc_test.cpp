@@ -42,15 +42,16 @@ public:
     std::vector<uint32_t> showNoteView;
 };
 
-// A note file with `count` notes, note i coloured i % 8.
-void MakeNotes(const std::string& path, int count, StoreFileSystem& files = PosixFileSystem())
+// A note file with `count` notes, note i coloured (i + shift) % 8.
+void MakeNotes(const std::string& path, int count, StoreFileSystem& files = PosixFileSystem(),
+               int shift = 0)
 {
     NoteList list(path, files);
     for (int i = 0; i < count; ++i) {
         uint16_t index = StoreRecord::kNoRecord;
         auto note = list.CreateNote(index);
         ASSERT_TRUE(note);
-        note->SetColour(static_cast<uint16_t>(i % 8));
+        note->SetColour(static_cast<uint16_t>((i + shift) % 8));
         ASSERT_TRUE(note->SaveRecord());
     }
     list.SaveSettingsAndClose();
@@ -400,6 +401,51 @@ TEST_F(JextoDocTest, OnAFullDiskEveryStoreThatFailsSaysTheDiskIsFull)
     EXPECT_TRUE(doc.SwitchCurrentNote(2));
     EXPECT_EQ(doc.GetNoteList().LoadNote(1)->GetColour(), 6) << "stored once the disk has room";
     EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+}
+
+TEST_F(JextoDocTest, ANoteFileReplacedUnderTheCurrentNoteKeepsOnlyItsOwnChangesAsANewNote)
+{
+    const std::string other = folder.Path("Other.jxn");
+    const std::string said = "The note file \\My Documents\\Notes.jxn was replaced or changed by "
+                             "another program while Jexto was running, so Jexto wrote nothing "
+                             "into it. ";
+    MakeNotes(host.notePath, 30);
+    CJextoDoc doc(host);
+    ASSERT_TRUE(doc.SwitchCurrentNote(5));
+    Note* note = doc.GetCurrentNote();
+    note->SetColour(3);
+    MakeNotes(other, 10, PosixFileSystem(), 1);
+    const Bytes otherBytes = ReadFileBytes(other);
+    std::filesystem::rename(other, host.notePath);
+
+    ASSERT_TRUE(doc.SwitchCurrentNote(6));
+    EXPECT_EQ(boxes.Take(),
+              std::vector<std::string>{said + "Your note was added to the end of that "
+                                              "file as a new note, so nothing was "
+                                              "lost."});
+    NoteList list(host.notePath);
+    ASSERT_EQ(list.CountRecords(), 11);
+    const Bytes inPlace = ReadFileBytes(host.notePath);
+    ASSERT_GE(inPlace.size(), otherBytes.size());
+    EXPECT_EQ(Bytes(inPlace.begin(), inPlace.begin() + static_cast<long>(otherBytes.size())),
+              otherBytes)
+        << "the other file's notes are as they were";
+    EXPECT_EQ(list.LoadNote(10)->GetColour(), 3);
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 6);
+    EXPECT_EQ(doc.GetCurrentNote()->GetColour(), 7) << "the note of the file in place";
+
+    // A note without changes of its own is let go: the file in place is what is shown next.
+    doc.SaveCurrentNote();
+    MakeNotes(other, 10, PosixFileSystem(), 2);
+    std::filesystem::rename(other, host.notePath);
+    doc.GetCurrentNote()->SetColour(doc.GetCurrentNote()->GetColour());
+    EXPECT_TRUE(doc.SaveCurrentNote());
+    EXPECT_EQ(boxes.Take(),
+              std::vector<std::string>{said + "Your note had no changes of its own, so nothing "
+                                              "was lost; Jexto now shows the notes of the file in "
+                                              "its place."});
+    EXPECT_EQ(doc.GetCurrentNote()->GetColour(), 0) << "note 6 of the file in place";
+    EXPECT_EQ(NoteList(host.notePath).CountRecords(), 10);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
+#include "app/CanvasTesting.h"
 #include "app/JextoTesting.h"
 #include "app/NoteButtons.h"
 #include "app/PreferencesDialog.h"
@@ -94,6 +95,21 @@ protected:
         ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(button))));
         ui::testing::Flush();
         EXPECT_TRUE(RunUntil([&] { return script.Done(); }));
+    }
+
+    // The bytes of a file of `count` notes of other colours, for another program to put in place.
+    Bytes OtherNoteFile(int count)
+    {
+        std::vector<TestNote> others;
+        for (int i = 0; i < count; ++i)
+            others.push_back({static_cast<uint16_t>((i + 3) % 8)});
+        std::filesystem::remove(path);
+        device.WriteNotes(others);
+        NoteList list(path);
+        list.LoadSettings().ConfirmDelete = 0;
+        EXPECT_TRUE(list.SaveSettings());
+        list.CloseFile();
+        return ReadFileBytes(path);
     }
 
     // Waits for `count` boxes and gives them.
@@ -244,6 +260,72 @@ TEST_F(NoteFileFaultsTest, DeleteNoteOnAFullDiskSaysItFailedAndKeepsTheNote)
     EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
     Screenshot("delete-on-full-disk");
+}
+
+TEST_F(NoteFileFaultsTest, ANoteFileReplacedWhileRunningGetsOnlyTheInkDrawnAsANewNote)
+{
+    LayNotes(30);
+    const Bytes otherFile = OtherNoteFile(10);
+
+    CJextoFrameWnd& frame = Start();
+    app->GetMainFrame()->Post({JextoMessages().switchNote, 5, 0, nullptr});
+    ui::testing::Flush();
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{480, 640, 192}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
+    std::vector<gdi::Point> drag;
+    for (int i = 0; i <= 40; ++i)
+        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+    ui::testing::PenStroke(drag);
+    ui::testing::Flush();
+
+    files.PutFile(path, otherFile);     // moved over it
+    ui::testing::PressKey(ui::Key::Up); // the next note
+    EXPECT_EQ(Messages(1),
+              std::vector<std::string>{
+                  "The note file \\Program Files\\Jexto\\Notes.jxn was replaced or changed by "
+                  "another program while Jexto was running, so Jexto wrote nothing into it. Your "
+                  "note was added to the end of that file as a new note, so nothing was lost."});
+    Screenshot("replaced-next");
+    const Bytes inPlace = *files.FileBytes(path);
+    ASSERT_GT(inPlace.size(), otherFile.size());
+    EXPECT_EQ(Bytes(inPlace.begin(), inPlace.begin() + static_cast<long>(otherFile.size())),
+              otherFile)
+        << "nothing was written into the other file's notes";
+    NoteList stored = Stored();
+    ASSERT_EQ(stored.CountRecords(), 11);
+    auto kept = stored.LoadNote(10);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetColour(), 5);
+    const std::optional<gdi::Dib> ink = ReadStoredDrawing(*kept);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->GetColour(start.x + 100 - area.left, start.y + 1 - area.top), gdi::Black)
+        << "the ink drawn is in the note kept";
+    EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 6);
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+}
+
+TEST_F(NoteFileFaultsTest, DeleteNoteOnAReplacedNoteFileDeletesNothingOfIt)
+{
+    LayNotes(3);
+    const Bytes otherFile = OtherNoteFile(2);
+    CJextoFrameWnd& frame = Start();
+    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
+    ui::testing::Flush();
+    Doc().UpdateViewsSaveNote();
+    ASSERT_TRUE(Doc().SaveCurrentNote());
+    files.PutFile(path, otherFile);
+    TapToolButton(3); // the cross
+    EXPECT_EQ(Messages(1),
+              std::vector<std::string>{
+                  "The note file \\Program Files\\Jexto\\Notes.jxn was replaced or changed by "
+                  "another program while Jexto was running, so Jexto wrote nothing into it. Your "
+                  "note had no changes of its own, so nothing was lost; Jexto now shows the notes "
+                  "of the file in its place."});
+    EXPECT_EQ(*files.FileBytes(path), otherFile);
+    ASSERT_NE(Doc().GetCurrentNote(), nullptr);
+    EXPECT_EQ(Doc().GetCurrentNote()->GetColour(), 4) << "note 1 of the file in place";
+    EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
+    Screenshot("replaced-delete");
 }
 
 } // namespace

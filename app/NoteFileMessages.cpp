@@ -24,6 +24,8 @@ std::string NoteFileProblemReason(const StoreProblem& problem)
     using Kind = StoreProblem::Kind;
     if (problem.kind == Kind::NotANoteFile)
         return "it is not a note file, or its beginning is damaged";
+    if (problem.kind == Kind::Replaced)
+        return "another program replaced or changed it while Jexto was running";
     const std::error_code& error = problem.error;
     if (error == std::errc::device_or_resource_busy)
         return "another program is using it";
@@ -97,6 +99,26 @@ std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProb
 {
     return CannotWriteText("A new note could not be made.", devicePath, problem,
                            "The note on the screen stays as it was.");
+}
+
+std::string ReplacedNoteFileText(const std::u16string& devicePath, ReplacedNote note,
+                                 const StoreProblem& problem)
+{
+    const std::string said = FileName(devicePath) +
+                             " was replaced or changed by another program while Jexto was "
+                             "running, so Jexto wrote nothing into it. ";
+    switch (note) {
+    case ReplacedNote::Unchanged:
+        return said + "Your note had no changes of its own, so nothing was lost; Jexto now shows "
+                      "the notes of the file in its place.";
+    case ReplacedNote::Added:
+        return said + "Your note was added to the end of that file as a new note, so nothing was "
+                      "lost.";
+    case ReplacedNote::NotAdded:
+        break;
+    }
+    return said + "Your note could not be added to that file: " + NoteFileProblemReason(problem) +
+           ". It stays on the screen, and Jexto adds it at the next store that can write.";
 }
 
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem)

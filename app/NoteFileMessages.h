@@ -28,4 +28,8 @@ std::string CannotStorePenText(const std::u16string& devicePath, const StoreProb
 std::string CannotDeleteNoteText(const std::u16string& devicePath, const StoreProblem& problem);
 // A new note could not be made: the note shown stays.
 std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// The note file in place is not the one the current note was read from: what became of the note.
+enum class ReplacedNote { Unchanged, Added, NotAdded };
+std::string ReplacedNoteFileText(const std::u16string& devicePath, ReplacedNote note,
+                                 const StoreProblem& problem = {});
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem);

@@ -330,8 +330,7 @@ void CBaseFrameWnd::OnDestroy()
 {
     if (CJextoDoc* doc = GetJextoDocument()) {
         doc->UpdateViewsSaveNote();
-        if (doc->IsNoteChanged())
-            doc->SaveCurrentNote();
+        doc->StoreAtTheEnd();
     }
 }
 

@@ -218,6 +218,7 @@ bool CJextoApp::InitInstance()
     CJextoFrameWnd* frame = GetMainFrame();
     frame->Show(true);
     frame->UpdateNow();
+    doc->OfferKeptNotes();
 
     const JextoMessageIds& messages = JextoMessages();
     if (plan.openedWithIndex) {
@@ -287,8 +288,7 @@ void CJextoApp::OnDisplayLost()
 {
     if (m_document) {
         m_document->UpdateViewsSaveNote();
-        if (m_document->IsNoteChanged())
-            m_document->SaveCurrentNote();
+        m_document->StoreAtTheEnd();
     }
     if (m_template)
         m_template->CloseDocument();

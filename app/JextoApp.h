@@ -104,6 +104,10 @@ public:
     {
         return m_noteFiles ? *m_noteFiles : PosixFileSystem();
     }
+    std::string HostPathOf(const std::u16string& devicePath) override
+    {
+        return HostPath(devicePath);
+    }
     // REQUIRES: set before the document is made; the file layer outlives the program.
     void UseNoteFileSystem(StoreFileSystem& files) { m_noteFiles = &files; }
     std::string GetTempNoteWavPath();

@@ -28,6 +28,8 @@ public:
     virtual std::u16string GetNoteFileDevicePath() = 0;
     // The file layer the note file lives on (tests put a failing one in place).
     virtual StoreFileSystem& GetNoteFileSystem() { return PosixFileSystem(); }
+    // A device path on this machine; empty when it has none.
+    virtual std::string HostPathOf(const std::u16string& /*devicePath*/) { return {}; }
     // The scratch file that holds the current note's recording.
     virtual VoiceScratchFile& GetVoiceScratchFile() = 0;
     // Started with an "Index" word: each reset then asks the frame to show the note view.
@@ -74,6 +76,16 @@ public:
     // The number of notes. While the note file cannot be read, the number last read: a failed
     // read never shows as an empty file.
     uint16_t CountNotes();
+
+    // ---- The end, and the start after it ----
+    // Stores the current note one last time. One that cannot be stored is kept whole in a note file
+    // of its own under a new name, beside the note file or else in "\My Documents", and the user is
+    // told where and how to bring it back; only when no such file can be written is it said that the
+    // note could not be kept.
+    void StoreAtTheEnd();
+    // Offers each note kept so at an earlier end; Yes adds it at the end of the notes and removes
+    // its file.
+    void OfferKeptNotes();
 
     // ---- The note file at the start ----
     // Why the note file could not be read when the document was made (then nothing was written).
@@ -126,6 +138,11 @@ private:
     // but the note's own changes, as a new last note. The same note object stays current (callers
     // hold it), now the new note, or the other file's note of its number when it had no changes.
     bool KeepNoteOfReplacedFile();
+    // The current note's bytes as a new last note, the same object becoming it; false, the note as
+    // it was, when the note file takes no more.
+    bool AppendCurrentNoteAsNew();
+    // The device path of the note file the current note was kept in; none when none could be made.
+    std::optional<std::u16string> WriteKeptNoteFile();
     void ReadFailed();
 
     NoteList m_noteList;

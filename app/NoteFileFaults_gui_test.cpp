@@ -328,4 +328,33 @@ TEST_F(NoteFileFaultsTest, DeleteNoteOnAReplacedNoteFileDeletesNothingOfIt)
     Screenshot("replaced-delete");
 }
 
+TEST_F(NoteFileFaultsTest, ANoteThatNoFileTakesAtTheEndIsSaidToBeLost)
+{
+    LayNotes(2);
+    Start();
+    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{480, 640, 192}).content;
+    const gdi::Point start{area.left + 60, area.top + 120};
+    std::vector<gdi::Point> drag;
+    for (int i = 0; i <= 40; ++i)
+        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+    ui::testing::PenStroke(drag);
+    ui::testing::Flush();
+    Screenshot("ink-before-end-on-full-disk");
+    files.SetFull(true);
+
+    ::testing::internal::CaptureStderr();
+    app->RequestEnd();
+    EndInProcess(app);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string lost = std::string("Your note could not be stored as Jexto ended.") +
+                             kFullDisk +
+                             "No other file could be written for it either, so the note could not "
+                             "be kept.";
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{lost});
+    EXPECT_NE(errors.find(lost), std::string::npos) << "said on stderr as well";
+    for (const char16_t* kept :
+         {u"\\Program Files\\Jexto\\Notes kept 1.jxn", u"\\My Documents\\Notes kept 1.jxn"})
+        EXPECT_FALSE(files.FileBytes(device.Host(kept).string())) << "no part of a file is left";
+}
+
 } // namespace

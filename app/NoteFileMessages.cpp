@@ -121,6 +121,39 @@ std::string ReplacedNoteFileText(const std::u16string& devicePath, ReplacedNote 
            ". It stays on the screen, and Jexto adds it at the next store that can write.";
 }
 
+std::string NoteKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem,
+                                 const std::u16string& keptPath)
+{
+    return CannotWriteText("Your note could not be stored as Jexto ended.", devicePath, problem,
+                           "The note was kept whole in " + device::ToUtf8(keptPath) +
+                               ", a note file of its own. To bring it back, start Jexto once the "
+                               "note file can be written and answer Yes when it offers to add "
+                               "the kept note to your notes.");
+}
+
+std::string NoteNotKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem)
+{
+    return CannotWriteText("Your note could not be stored as Jexto ended.", devicePath, problem,
+                           "No other file could be written for it either, so the note could not "
+                           "be kept.");
+}
+
+std::string OfferKeptNoteText(const std::u16string& keptPath)
+{
+    return "When Jexto last ended, a note it could not store was kept in " +
+           device::ToUtf8(keptPath) +
+           ". Add it to the end of your notes now? If you answer No, the file stays as it is and "
+           "Jexto asks again at its next start.";
+}
+
+std::string CannotAddKeptNoteText(const std::u16string& devicePath, const StoreProblem& problem,
+                                  const std::u16string& keptPath)
+{
+    return CannotWriteText("The kept note could not be added.", devicePath, problem,
+                           device::ToUtf8(keptPath) +
+                               " stays as it is, and Jexto asks again at its next start.");
+}
+
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem)
 {
     return FileName(devicePath) + " cannot be read just now: " + NoteFileProblemReason(problem) +

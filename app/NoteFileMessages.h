@@ -32,4 +32,12 @@ std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProb
 enum class ReplacedNote { Unchanged, Added, NotAdded };
 std::string ReplacedNoteFileText(const std::u16string& devicePath, ReplacedNote note,
                                  const StoreProblem& problem = {});
+// At the end: the note that could not be stored was kept in a file of its own, or could not be.
+std::string NoteKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem,
+                                 const std::u16string& keptPath);
+std::string NoteNotKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem);
+// At the next start: the question, and its answer when the note file takes no more.
+std::string OfferKeptNoteText(const std::u16string& keptPath);
+std::string CannotAddKeptNoteText(const std::u16string& devicePath, const StoreProblem& problem,
+                                  const std::u16string& keptPath);
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem);

@@ -258,7 +258,8 @@ std::optional<std::u16string> CJextoDoc::WriteKeptNoteFile()
 
 void CJextoDoc::StoreAtTheEnd()
 {
-    if (!m_currentNote || !m_currentNote->IsChanged())
+    // What the views stored is written even when the note counts as unchanged.
+    if (!m_currentNote || (!m_currentNote->IsChanged() && !m_noteChanged))
         return;
     if (m_currentNote->SaveRecord()) {
         m_noteChanged = false;

@@ -112,6 +112,28 @@ protected:
         return ReadFileBytes(path);
     }
 
+    // Shows note n, its drawing stored while there is room: leaving it then writes nothing.
+    void ShowNoteStored(int n)
+    {
+        app->GetMainFrame()->Post({JextoMessages().switchNote, n, 0, nullptr});
+        ui::testing::Flush();
+        ASSERT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), n);
+        Doc().UpdateViewsSaveNote();
+        ASSERT_TRUE(Doc().SaveCurrentNote());
+    }
+    // A zigzag drawn across the note shown; where the ink lies in the note.
+    gdi::Point DrawZigzag()
+    {
+        const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{480, 640, 192}).content;
+        const gdi::Point start{area.left + 60, area.top + 120};
+        std::vector<gdi::Point> drag;
+        for (int i = 0; i <= 40; ++i)
+            drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+        ui::testing::PenStroke(drag);
+        ui::testing::Flush();
+        return {start.x + 100 - area.left, start.y + 1 - area.top};
+    }
+
     // Waits for `count` boxes and gives them.
     std::vector<std::string> Messages(size_t count)
     {
@@ -144,12 +166,7 @@ TEST_F(NoteFileFaultsTest, OnAFullDiskEveryNewSaysSoAndTheNoteShownStays)
 {
     LayNotes(3);
     CJextoFrameWnd& frame = Start();
-    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
-    ui::testing::Flush();
-    ASSERT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 1);
-    // The drawing shown is stored while there is room: leaving the note then writes nothing.
-    Doc().UpdateViewsSaveNote();
-    ASSERT_TRUE(Doc().SaveCurrentNote());
+    ShowNoteStored(1);
     files.SetFull(true);
 
     const std::string cannot = std::string("A new note could not be made.") + kFullDisk +
@@ -247,10 +264,7 @@ TEST_F(NoteFileFaultsTest, DeleteNoteOnAFullDiskSaysItFailedAndKeepsTheNote)
 {
     LayNotes(3);
     CJextoFrameWnd& frame = Start();
-    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
-    ui::testing::Flush();
-    Doc().UpdateViewsSaveNote();
-    ASSERT_TRUE(Doc().SaveCurrentNote());
+    ShowNoteStored(1);
     files.SetFull(true);
     TapToolButton(3); // the cross
     EXPECT_EQ(Messages(1), std::vector<std::string>{std::string("The note could not be deleted.") +
@@ -270,13 +284,7 @@ TEST_F(NoteFileFaultsTest, ANoteFileReplacedWhileRunningGetsOnlyTheInkDrawnAsANe
     CJextoFrameWnd& frame = Start();
     app->GetMainFrame()->Post({JextoMessages().switchNote, 5, 0, nullptr});
     ui::testing::Flush();
-    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{480, 640, 192}).content;
-    const gdi::Point start{area.left + 60, area.top + 120};
-    std::vector<gdi::Point> drag;
-    for (int i = 0; i <= 40; ++i)
-        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
-    ui::testing::PenStroke(drag);
-    ui::testing::Flush();
+    const gdi::Point inNote = DrawZigzag();
 
     files.PutFile(path, otherFile);     // moved over it
     ui::testing::PressKey(ui::Key::Up); // the next note
@@ -298,7 +306,7 @@ TEST_F(NoteFileFaultsTest, ANoteFileReplacedWhileRunningGetsOnlyTheInkDrawnAsANe
     EXPECT_EQ(kept->GetColour(), 5);
     const std::optional<gdi::Dib> ink = ReadStoredDrawing(*kept);
     ASSERT_TRUE(ink);
-    EXPECT_EQ(ink->GetColour(start.x + 100 - area.left, start.y + 1 - area.top), gdi::Black)
+    EXPECT_EQ(ink->GetColour(inNote.x, inNote.y), gdi::Black)
         << "the ink drawn is in the note kept";
     EXPECT_EQ(Doc().GetCurrentNote()->GetRecordIndex(), 6);
     EXPECT_EQ(frame.GetViewKind(), VIEW_NOTE);
@@ -309,10 +317,7 @@ TEST_F(NoteFileFaultsTest, DeleteNoteOnAReplacedNoteFileDeletesNothingOfIt)
     LayNotes(3);
     const Bytes otherFile = OtherNoteFile(2);
     CJextoFrameWnd& frame = Start();
-    app->GetMainFrame()->Post({JextoMessages().switchNote, 1, 0, nullptr});
-    ui::testing::Flush();
-    Doc().UpdateViewsSaveNote();
-    ASSERT_TRUE(Doc().SaveCurrentNote());
+    ShowNoteStored(1);
     files.PutFile(path, otherFile);
     TapToolButton(3); // the cross
     EXPECT_EQ(Messages(1),
@@ -332,13 +337,7 @@ TEST_F(NoteFileFaultsTest, ANoteThatNoFileTakesAtTheEndIsSaidToBeLost)
 {
     LayNotes(2);
     Start();
-    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{480, 640, 192}).content;
-    const gdi::Point start{area.left + 60, area.top + 120};
-    std::vector<gdi::Point> drag;
-    for (int i = 0; i <= 40; ++i)
-        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
-    ui::testing::PenStroke(drag);
-    ui::testing::Flush();
+    DrawZigzag();
     Screenshot("ink-before-end-on-full-disk");
     files.SetFull(true);
 

@@ -75,6 +75,24 @@ protected:
         return note ? note->TextLabels() : std::vector<TextLabel>{};
     }
 
+    // Waits for the yellow note and draws a zigzag across it: where the ink shows on the screen,
+    // and where it lies in the note.
+    void DrawZigzag(gdi::Point& middle, gdi::Point& inNote)
+    {
+        const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
+        const gdi::Point start{area.left + 60, area.top + 120};
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+        std::vector<gdi::Point> drag;
+        for (int i = 0; i <= 40; ++i)
+            drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+        ui::testing::PenStroke(drag);
+        middle = {start.x + 100, start.y + 1};
+        inNote = {middle.x - area.left, middle.y - area.top};
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+    }
+
     TestDevice device;
 };
 
@@ -202,18 +220,11 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     device.WriteNotes({{kYellowNote}, {kYellowNote}});
     UsePen(kPenThick);
     auto jexto = StartJexto();
-    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
-    const gdi::Point start{area.left + 60, area.top + 120};
-    ASSERT_TRUE(ui::testing::RunUntil(
-        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
-    std::vector<gdi::Point> drag;
-    for (int i = 0; i <= 40; ++i)
-        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
-    ui::testing::PenStroke(drag);
-    const gdi::Point middle{start.x + 100, start.y + 1};
-    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
-    ASSERT_TRUE(
-        ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+    gdi::Point middle;
+    gdi::Point inNote;
+    DrawZigzag(middle, inNote);
+    if (HasFatalFailure())
+        return;
 
     // Another program holds the note file: the note cannot be stored, twice over.
     auto holder = std::make_unique<NoteList>(device.NoteFile().string());
@@ -256,18 +267,11 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredAtTheEndIsKeptInAFileOfItsOwnA
     WriteFileBytes(keptFile.string(), {1, 2, 3});
     const std::filesystem::path kept = device.Host(u"\\Program Files\\Jexto\\Notes kept 2.jxn");
     auto jexto = StartJexto();
-    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
-    const gdi::Point start{area.left + 60, area.top + 120};
-    ASSERT_TRUE(ui::testing::RunUntil(
-        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
-    std::vector<gdi::Point> drag;
-    for (int i = 0; i <= 40; ++i)
-        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
-    ui::testing::PenStroke(drag);
-    const gdi::Point middle{start.x + 100, start.y + 1};
-    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
-    ASSERT_TRUE(
-        ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+    gdi::Point middle;
+    gdi::Point inNote;
+    DrawZigzag(middle, inNote);
+    if (HasFatalFailure())
+        return;
 
     // Another program holds the note file as the system ends Jexto.
     auto holder = std::make_unique<NoteList>(device.NoteFile().string());

@@ -185,6 +185,11 @@ std::string ChangeJournal::PathFor(const std::string& notePath)
     return notePath + "-journal";
 }
 
+uint64_t ChangeJournal::Checksum(uint64_t seed, std::span<const uint8_t> bytes)
+{
+    return Check(seed, bytes);
+}
+
 ChangeJournal::ChangeJournal(StoreFileSystem& files, std::string path,
                              std::unique_ptr<StoreFile> file, uint64_t nonce, uint64_t originalSize)
     : m_files(files), m_path(std::move(path)), m_file(std::move(file)), m_nonce(nonce),
@@ -194,13 +199,16 @@ ChangeJournal::ChangeJournal(StoreFileSystem& files, std::string path,
 
 ChangeJournal::~ChangeJournal() = default;
 
-std::unique_ptr<ChangeJournal>
-ChangeJournal::Begin(StoreFileSystem& files, const std::string& notePath, uint64_t originalSize)
+std::unique_ptr<ChangeJournal> ChangeJournal::Begin(StoreFileSystem& files,
+                                                    const std::string& notePath,
+                                                    uint64_t originalSize, std::error_code& error)
 {
     std::string path = PathFor(notePath);
     auto file = files.CreateForWriting(path);
-    if (!file)
+    if (!file) {
+        error = files.LastError();
         return nullptr;
+    }
     const uint64_t nonce = MakeNonce();
     std::array<uint8_t, kHeaderSize> head{};
     std::copy(kMagic.begin(), kMagic.end(), head.begin());
@@ -208,6 +216,7 @@ ChangeJournal::Begin(StoreFileSystem& files, const std::string& notePath, uint64
     StoreU64(head.data() + 16, originalSize);
     StoreU64(head.data() + 24, Check(0, std::span(head).first(24)));
     if (!file->WriteAt(0, head)) {
+        error = file->LastError();
         file.reset();
         files.RemoveFile(path);
         return nullptr;
@@ -248,12 +257,16 @@ bool ChangeJournal::AppendRecord(StoreFile& note, uint64_t offset, uint64_t leng
     StoreU64(record.data(), offset);
     StoreU32(record.data() + 8, static_cast<uint32_t>(length));
     auto data = record.subspan(kRecordHeadSize, static_cast<size_t>(length));
-    if (!ReadExactly(note, offset, data))
+    if (!ReadExactly(note, offset, data)) {
+        m_error = note.LastError();
         return false;
+    }
     StoreU64(record.data() + kRecordHeadSize + length,
              Check(Check(m_nonce, record.first(kRecordHeadSize)), data));
-    if (!m_file->WriteAt(m_end, record))
+    if (!m_file->WriteAt(m_end, record)) {
+        m_error = m_file->LastError();
         return false;
+    }
     m_end += recordSize;
     m_pending = true;
     MarkSaved(offset, offset + length);
@@ -291,11 +304,15 @@ bool ChangeJournal::MakeDurable()
 {
     if (!m_pending)
         return true;
-    if (!m_file->Sync())
+    if (!m_file->Sync()) {
+        m_error = m_file->LastError();
         return false;
+    }
     if (!m_folderSynced) {
-        if (!m_files.SyncParentFolder(m_path))
+        if (!m_files.SyncParentFolder(m_path)) {
+            m_error = m_files.LastError();
             return false;
+        }
         m_folderSynced = true;
     }
     m_pending = false;

@@ -13,17 +13,20 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class ChangeJournal {
 public:
     static std::string PathFor(const std::string& notePath);
+    // The check the journal guards its records with: fast, against chance, not a forger.
+    static uint64_t Checksum(uint64_t seed, std::span<const uint8_t> bytes);
 
     // ---- A change under way ----
     // Starts the journal of a change to a note file of `originalSize` bytes; none when the side
-    // file cannot be made.
+    // file cannot be made, with the system's reason in `error`.
     static std::unique_ptr<ChangeJournal> Begin(StoreFileSystem& files, const std::string& notePath,
-                                                uint64_t originalSize);
+                                                uint64_t originalSize, std::error_code& error);
     ~ChangeJournal();
     ChangeJournal(const ChangeJournal&) = delete;
     ChangeJournal& operator=(const ChangeJournal&) = delete;
@@ -38,6 +41,8 @@ public:
     bool RollBack(StoreFile& note);
     // Removes the side file: the change stands as the note file holds it.
     bool Remove();
+    // The system's reason for the last call above that failed, when it gave one.
+    std::error_code Error() const { return m_error; }
 
     // ---- The next open ----
     // Replays and removes a journal left beside `note`; true when there was none or it has been
@@ -65,4 +70,5 @@ private:
     bool m_folderSynced = false;          // the side file's folder entry is durable
     std::map<uint64_t, uint64_t> m_saved; // saved ranges: begin -> end, disjoint, never touching
     std::vector<uint8_t> m_buffer;
+    std::error_code m_error;
 };

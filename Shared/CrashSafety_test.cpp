@@ -164,7 +164,7 @@ const Operation kOperations[] = {
      [](NoteList& list) {
          const Bytes front = Pattern(700, 5);
          const Bytes back = Pattern(kLargeTail + 30, 6);
-         const RecordWrite writes[] = {{0, 0, front}, {1, 0, back}};
+         const RecordWrite writes[] = {{0, 0, front, {}}, {1, 0, back, {}}};
          return list.WriteRecords(writes);
      }},
     {"RewriteANoteInPlace", Start::SmallFile,

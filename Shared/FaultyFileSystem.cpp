@@ -14,6 +14,14 @@ struct FaultyFileSystem::Inode {
     Bytes durable;
     std::vector<Change> unsynced;
     bool locked = false;
+    uint64_t serial = NextSerial();
+    int64_t changes = 0; // stands in for the change time
+
+    static uint64_t NextSerial()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
 
     static void Apply(Bytes& bytes, const Change& change)
     {
@@ -29,6 +37,7 @@ struct FaultyFileSystem::Inode {
 
     void Record(Change change)
     {
+        ++changes;
         Apply(current, change);
         unsynced.push_back(std::move(change));
     }
@@ -66,6 +75,10 @@ public:
     {
         if (!m_writable)
             return false;
+        if (m_files.m_full && offset + data.size() > m_inode->current.size()) {
+            m_error = std::make_error_code(std::errc::no_space_on_device);
+            return false;
+        }
         const Step step = m_files.NextStep();
         if (step == Step::Fail)
             return false;
@@ -101,11 +114,21 @@ public:
         return true;
     }
 
+    std::error_code LastError() const override { return m_error; }
+
+    std::optional<FileIdentity> Identity() override
+    {
+        if (m_files.m_crashed)
+            return std::nullopt;
+        return FileIdentity{0, m_inode->serial, m_inode->current.size(), m_inode->changes};
+    }
+
 private:
     FaultyFileSystem& m_files;
     std::shared_ptr<Inode> m_inode;
     bool m_writable;
     bool m_locks;
+    std::error_code m_error;
 };
 
 FaultyFileSystem::FaultyFileSystem() = default;

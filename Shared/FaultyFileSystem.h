@@ -33,6 +33,9 @@ public:
     // Steps are counted from 0 across all files.
     void CrashAtStep(uint64_t step) { m_crashAt = step; }
     void FailStep(uint64_t step) { m_failAt = step; }
+    // A full disk: while it lasts, every write that would make a file longer fails with "no space
+    // left on device"; writes within a file's length, truncations and removals still work.
+    void SetFull(bool full) { m_full = full; }
     uint64_t Steps() const { return m_steps; }
     bool Crashed() const { return m_crashed; }
 
@@ -72,4 +75,5 @@ private:
     uint64_t m_crashAt = kNever;
     uint64_t m_failAt = kNever;
     bool m_crashed = false;
+    bool m_full = false;
 };

@@ -100,6 +100,7 @@ NoteSettings& NoteList::LoadSettings()
             m_settings = NoteSettings::FromBytes(stored);
             m_settingsKnown = m_settings;
             m_settingsFromFile = true;
+            m_settingsGeneration = FileGeneration();
         }
     }
     EndChange(ok);
@@ -110,6 +111,9 @@ bool NoteList::SaveSettings()
 {
     if (!BeginChange())
         return false;
+    // Preferences read from a file since replaced are not written into the one in its place.
+    if (m_settingsFromFile && IsStale(m_settingsGeneration))
+        return RefuseStale();
     uint16_t kind = 0;
     uint32_t size = 0;
     bool ok = ReadSettingsHead(kind, size);
@@ -124,8 +128,10 @@ bool NoteList::SaveSettings()
                                 false);
     }
     ok = EndChange(ok);
-    if (ok)
+    if (ok) {
         m_settingsKnown = m_settings;
+        m_settingsGeneration = FileGeneration();
+    }
     return ok;
 }
 

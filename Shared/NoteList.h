@@ -38,4 +38,5 @@ private:
     NoteSettings m_settings;
     NoteSettings m_settingsKnown; // as last read from or written to the file (defaults before)
     bool m_settingsFromFile = false;
+    uint32_t m_settingsGeneration = 0;
 };

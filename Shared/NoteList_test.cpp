@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -246,6 +248,105 @@ TEST_F(NoteListTest, DamagedSettingsSizeLeavesTheFileUntouched)
     uint16_t index = 0xFFFF;
     EXPECT_FALSE(list.CreateNote(index));
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+} // namespace
+
+namespace {
+
+// A note file of `count` notes, note i coloured (i + shift) % 8.
+void WriteNotes(const std::string& path, int count, int shift = 0)
+{
+    std::filesystem::remove(path);
+    NoteList list(path);
+    list.LoadSettings();
+    for (int i = 0; i < count; ++i) {
+        uint16_t index = StoreRecord::kNoRecord;
+        auto note = list.CreateNote(index);
+        ASSERT_TRUE(note);
+        note->SetColour(static_cast<uint16_t>((i + shift) % 8));
+        ASSERT_TRUE(note->SaveRecord());
+    }
+    list.CloseFile();
+}
+
+TEST_F(NoteListTest, AFileReplacedBetweenOperationsGetsNothingThatWasReadFromTheOldOne)
+{
+    const std::string other = folder.Path("other.jxn");
+    WriteNotes(other, 10, 1);
+    const Bytes otherBytes = ReadFileBytes(other);
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+        Bytes inPlace; // what the file holds afterwards
+    } const cases[] = {
+        {"moved over it", [&] { std::filesystem::rename(other, path); }, otherBytes},
+        {"copied in place",
+         [&] {
+             std::filesystem::copy_file(other, path,
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         otherBytes},
+        {"cut to nothing", [&] { std::filesystem::resize_file(path, 0); }, Bytes{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteNotes(path, 30);
+        WriteNotes(other, 10, 1);
+        NoteList list(path);
+        list.LoadSettings();
+        auto note = list.LoadNote(5);
+        ASSERT_TRUE(note);
+        note->SetColour(3);
+        c.replace();
+        const Bytes before = ReadFileBytes(path);
+        ASSERT_EQ(before, c.inPlace);
+
+        EXPECT_FALSE(note->SaveRecord());
+        EXPECT_EQ(list.Problem().kind, StoreProblem::Kind::Replaced);
+        EXPECT_FALSE(list.DeleteRecord(5, note->Generation()));
+        list.LoadSettings().InkColour = 6;
+        EXPECT_TRUE(list.SaveSettings()) << "preferences read from the file in place";
+        list.LoadSettings();
+        EXPECT_EQ(ReadFileBytes(path).size(), std::max<size_t>(before.size(), 484));
+
+        // The note's own change is kept behind the notes of the file in place.
+        EXPECT_TRUE(note->HasOwnChanges());
+        Note kept;
+        uint16_t index = StoreRecord::kNoRecord;
+        ASSERT_TRUE(list.AppendRecord(index, note->GetRecordKind(), note->Bytes(), kept));
+        EXPECT_EQ(index, c.inPlace.empty() ? 0 : 10);
+        EXPECT_TRUE(kept.SaveRecord());
+        list.CloseFile();
+        NoteList reread(path);
+        EXPECT_EQ(reread.CountRecords(), index + 1);
+        EXPECT_EQ(reread.LoadNote(index)->GetColour(), 3);
+        if (!c.inPlace.empty()) {
+            EXPECT_EQ(reread.LoadNote(5)->GetColour(), 6) << "the other file's note 5 is kept";
+        }
+    }
+}
+
+TEST_F(NoteListTest, ItsOwnWritesThroughAnotherCopyOfARecordAreNotTakenForAnotherFile)
+{
+    WriteNotes(path, 3);
+    NoteList list(path);
+    auto shown = list.LoadNote(1);
+    auto other = list.LoadNote(1);
+    ASSERT_TRUE(shown && other);
+    other->SetAlarmTime(1800000000);
+    ASSERT_TRUE(other->SaveRecord());
+    shown->SetColour(6);
+    EXPECT_TRUE(shown->SaveRecord());
+    EXPECT_FALSE(shown->HasOwnChanges());
+    EXPECT_EQ(list.LoadNote(1)->GetColour(), 6);
+
+    // Another program that writes the very bytes this store knows leaves it the same file.
+    const Bytes bytes = ReadFileBytes(path);
+    std::filesystem::remove(path);
+    WriteFileBytes(path, bytes);
+    shown->SetColour(7);
+    EXPECT_TRUE(shown->SaveRecord());
 }
 
 } // namespace

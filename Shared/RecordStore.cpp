@@ -139,8 +139,10 @@ void RecordStore::Stop()
 {
     if (m_nesting == 0)
         return;
-    if (--m_nesting == 0)
+    if (--m_nesting == 0) {
+        RememberIdentity();
         CloseHandle();
+    }
 }
 
 bool RecordStore::CloseFile()
@@ -148,17 +150,29 @@ bool RecordStore::CloseFile()
     m_nesting = 0;
     if (!m_file)
         return false;
+    RememberIdentity();
     CloseHandle();
     return true;
+}
+
+void RecordStore::RememberIdentity()
+{
+    if (m_file && m_changeDepth == 0)
+        m_identity = m_file->Identity();
 }
 
 void RecordStore::CloseHandle()
 {
     // A change still under way here was never finished: its journal stays behind and the next
     // open undoes it.
+    if (m_changeDepth > 0) {
+        m_known = std::move(m_knownBeforeChange);
+        m_knownSettings = m_knownSettingsBeforeChange;
+    }
     m_journal.reset();
     m_changeDepth = 0;
     m_changeFailed = false;
+    m_changeError = {};
     m_stuck = false;
     m_file.reset();
 }
@@ -210,6 +224,10 @@ bool RecordStore::OpenFile()
     }
     m_fileSize = *size;
     EmptyRecordCache();
+    // Unchanged since this store closed it: nobody else wrote it, and nothing need be read again.
+    const std::optional<FileIdentity> identity = m_file->Identity();
+    const bool check = (!m_known.empty() || m_knownSettings) &&
+                       !(identity && m_identity && *identity == *m_identity);
 
     m_fileHeader.fill(0);
     auto got = m_file->ReadAt(0, m_fileHeader);
@@ -219,6 +237,8 @@ bool RecordStore::OpenFile()
     }
     if (*got == 0 || (*got >= 2 && LoadU16(m_fileHeader.data()) == kVersion &&
                       m_fileSize < kSettingsContentsOffset)) {
+        if (check)
+            ForgetTheOldFile();
         m_problem = {};
         EnterChange();
         return LeaveChange(WriteEmptyFileStart(*got == 0));
@@ -231,8 +251,72 @@ bool RecordStore::OpenFile()
     uint32_t settingsSize = 0;
     if (!ReadSettingsHead(kind, settingsSize))
         return false;
+    if (check && !HoldsWhatWasKnown())
+        ForgetTheOldFile();
+    EmptyRecordCache();
     m_problem = {};
     return true;
+}
+
+uint64_t RecordStore::Fingerprint(uint16_t kind, std::span<const uint8_t> bytes)
+{
+    return ChangeJournal::Checksum(kind, bytes);
+}
+
+bool RecordStore::HoldsWhatWasKnown()
+{
+    try {
+        std::vector<uint8_t> bytes;
+        if (m_knownSettings) {
+            uint16_t kind = 0;
+            uint32_t size = 0;
+            if (!ReadSettingsHead(kind, size))
+                return false;
+            bytes.resize(size);
+            if (!ReadBytes(kSettingsContentsOffset, bytes) ||
+                Fingerprint(kind, bytes) != *m_knownSettings)
+                return false;
+        }
+        for (const auto& [n, fingerprint] : m_known) {
+            if (!SeekRecord(n))
+                return false;
+            const uint64_t contents = static_cast<uint64_t>(m_currentOffset) + kRecordHeaderSize;
+            if (m_current.length > m_fileSize || contents > m_fileSize - m_current.length)
+                return false;
+            bytes.resize(m_current.length);
+            if (!ReadBytes(contents, bytes) || Fingerprint(m_current.kind, bytes) != fingerprint)
+                return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void RecordStore::ForgetTheOldFile()
+{
+    ++m_generation;
+    m_known.clear();
+    m_knownSettings.reset();
+}
+
+void RecordStore::ShiftKnown(uint16_t from, int by)
+{
+    std::map<uint16_t, uint64_t> shifted;
+    for (const auto& [n, fingerprint] : m_known) {
+        if (n < from)
+            shifted.emplace(n, fingerprint);
+        else if (n + by >= 0 && n + by < kMaxRecords)
+            shifted.emplace(static_cast<uint16_t>(n + by), fingerprint);
+    }
+    m_known = std::move(shifted);
+}
+
+bool RecordStore::RefuseStale()
+{
+    EndChange(false);
+    m_problem = {StoreProblem::Kind::Replaced, {}};
+    return false;
 }
 
 std::optional<uint64_t> RecordStore::FileSize() const
@@ -247,10 +331,40 @@ bool RecordStore::ReadBytes(uint64_t offset, std::span<uint8_t> destination)
     if (!m_file)
         return false;
     auto got = m_file->ReadAt(offset, destination);
-    return got && *got == destination.size();
+    if (!got)
+        return NoteFileFailed();
+    return *got == destination.size();
+}
+
+void RecordStore::KeepReason(std::error_code error)
+{
+    // The first failure is the one to tell: what fails after it (the undo, the note file's own
+    // sticky error) says nothing new.
+    if (m_changeDepth > 0 && !m_changeError)
+        m_changeError = error;
+}
+
+bool RecordStore::NoteFileFailed()
+{
+    KeepReason(m_file ? m_file->LastError() : std::error_code());
+    return false;
+}
+
+bool RecordStore::JournalFailed()
+{
+    KeepReason(m_journal ? m_journal->Error() : m_journalError);
+    return false;
 }
 
 // ---- Changes ----------------------------------------------------------------------------------
+
+void RecordStore::EnterChange()
+{
+    if (m_changeDepth++ == 0) {
+        m_knownBeforeChange = m_known;
+        m_knownSettingsBeforeChange = m_knownSettings;
+    }
+}
 
 bool RecordStore::BeginChange()
 {
@@ -272,28 +386,39 @@ bool RecordStore::LeaveChange(bool ok)
     if (!ok && !m_changeFailed) {
         // At the first failure the file still holds the reason; undoing the change comes later.
         m_changeFailed = true;
-        m_problem = {StoreProblem::Kind::CannotWrite,
-                     m_file ? m_file->LastError() : std::error_code()};
+        m_problem = {StoreProblem::Kind::CannotWrite, m_changeError};
     }
-    if (--m_changeDepth > 0)
+    if (m_changeDepth > 1) {
+        --m_changeDepth;
         return ok;
+    }
     const bool failed = m_changeFailed;
     m_changeFailed = false;
-    if (!m_journal)
+    if (!m_journal) {
+        m_changeDepth = 0;
+        m_changeError = {};
         return !failed;
+    }
     // The note file's new bytes must be durable before the journal that could undo them goes.
-    if (!failed && m_file->Sync() && m_journal->Remove()) {
+    const bool done =
+        !failed && (m_file->Sync() || NoteFileFailed()) && (m_journal->Remove() || JournalFailed());
+    m_changeDepth = 0;
+    if (done) {
         m_journal.reset();
+        m_changeError = {};
         return true;
     }
     if (!failed)
-        m_problem = {StoreProblem::Kind::CannotWrite, m_file->LastError()};
+        m_problem = {StoreProblem::Kind::CannotWrite, m_changeError};
+    m_changeError = {};
     UndoChange();
     return false;
 }
 
 bool RecordStore::UndoChange()
 {
+    m_known = std::move(m_knownBeforeChange);
+    m_knownSettings = m_knownSettingsBeforeChange;
     if (!m_journal->RollBack(*m_file) || !m_journal->Remove()) {
         m_stuck = true;
         return false;
@@ -313,7 +438,7 @@ bool RecordStore::Preserve(uint64_t offset, uint64_t length)
 {
     if (m_journaling == Journaling::Off || length == 0)
         return true;
-    return OpenJournal() && m_journal->Save(*m_file, offset, length);
+    return (OpenJournal() && m_journal->Save(*m_file, offset, length)) || JournalFailed();
 }
 
 bool RecordStore::OpenJournal()
@@ -322,7 +447,7 @@ bool RecordStore::OpenJournal()
     if (m_stuck || m_changeDepth == 0 || !m_file)
         return false;
     if (!m_journal)
-        m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize);
+        m_journal = ChangeJournal::Begin(m_files, m_path, m_fileSize, m_journalError);
     return m_journal != nullptr;
 }
 
@@ -331,13 +456,17 @@ bool RecordStore::GuardWrite(uint64_t offset, uint64_t length)
     if (m_journaling == Journaling::Off)
         return true;
     // Even a write behind the original end needs the journal: undoing it cuts the file back.
-    return OpenJournal() && m_journal->Save(*m_file, offset, length) && m_journal->MakeDurable();
+    return (OpenJournal() && m_journal->Save(*m_file, offset, length) &&
+            m_journal->MakeDurable()) ||
+           JournalFailed();
 }
 
 bool RecordStore::WriteAt(uint64_t offset, std::span<const uint8_t> data)
 {
-    if (!GuardWrite(offset, data.size()) || !m_file->WriteAt(offset, data))
+    if (!GuardWrite(offset, data.size()))
         return false;
+    if (!m_file->WriteAt(offset, data))
+        return NoteFileFailed();
     m_fileSize = std::max(m_fileSize, offset + data.size());
     return true;
 }
@@ -347,7 +476,7 @@ bool RecordStore::Truncate(uint64_t size)
     if (!GuardWrite(std::min(size, m_fileSize), m_fileSize > size ? m_fileSize - size : 0))
         return false;
     if (!m_file->Truncate(size))
-        return false;
+        return NoteFileFailed();
     m_fileSize = size;
     return true;
 }
@@ -598,8 +727,11 @@ bool RecordStore::ReadRecord(uint16_t n, StoreRecord& record)
             try {
                 std::vector<uint8_t> buffer(m_current.length);
                 if (ReadBytes(contents, buffer)) {
+                    const uint64_t fingerprint = Fingerprint(m_current.kind, buffer);
+                    m_known[n] = fingerprint;
                     record.AttachBuffer(this, n, std::move(buffer));
                     record.SetRecordKind(m_current.kind);
+                    record.SetStored(m_generation, fingerprint);
                     ok = true;
                 }
             } catch (const std::bad_alloc&) {
@@ -628,12 +760,15 @@ std::optional<size_t> RecordStore::ReadRecordStart(uint16_t n, std::span<uint8_t
     return got;
 }
 
-bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data)
+bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data,
+                              std::optional<uint32_t> readIn)
 {
     if (data.size() > UINT32_MAX)
         return false;
     if (!BeginChange())
         return false;
+    if (IsStale(readIn))
+        return RefuseStale();
     const auto length = static_cast<uint32_t>(data.size());
     bool ok = SeekRecord(n);
     if (ok) {
@@ -647,6 +782,8 @@ bool RecordStore::WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t
             ok = Overwrite(kind, data);
         }
     }
+    if (ok)
+        m_known[n] = Fingerprint(kind, data);
     return EndChange(ok);
 }
 
@@ -657,6 +794,9 @@ bool RecordStore::WriteRecords(std::span<const RecordWrite> writes)
             return false;
     if (!BeginChange())
         return false;
+    for (const RecordWrite& write : writes)
+        if (IsStale(write.readIn))
+            return RefuseStale();
     bool grows = false;
     bool ok = false;
     try {
@@ -666,6 +806,9 @@ bool RecordStore::WriteRecords(std::span<const RecordWrite> writes)
     }
     if (grows) {
         EmptyRecordCache();
+        for (const RecordWrite& write : writes)
+            if (ok)
+                m_known[write.n] = Fingerprint(write.kind, write.data);
     } else {
         // Nothing moves: each record is rewritten in place, only where its bytes differ.
         for (const RecordWrite& write : writes)
@@ -826,6 +969,7 @@ bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& re
         m_current = RecordHeader{kRecordMarker, length, length + kRecordSlack, 0};
         m_currentOffset = static_cast<int64_t>(position);
         m_currentIndex = at;
+        ShiftKnown(at, 1);
         if (WriteRecordHeader()) {
             // A record that cannot be read back is not handed over: the insertion is undone.
             ok = ReadRecord(at, record);
@@ -839,16 +983,41 @@ bool RecordStore::InsertRecord(uint16_t& index, uint32_t length, StoreRecord& re
     return true;
 }
 
-bool RecordStore::DeleteRecord(uint16_t n)
+bool RecordStore::AppendRecord(uint16_t& index, uint16_t kind, std::span<const uint8_t> data,
+                               StoreRecord& record)
+{
+    if (data.size() > UINT32_MAX - kRecordSlack || !BeginChange())
+        return false;
+    uint16_t at = StoreRecord::kNoRecord;
+    const bool ok =
+        InsertRecord(at, static_cast<uint32_t>(data.size()), record) && WriteRecord(at, kind, data);
+    if (!EndChange(ok)) {
+        record.Detach();
+        return false;
+    }
+    record.AttachBuffer(this, at, std::vector<uint8_t>(data.begin(), data.end()));
+    record.SetRecordKind(kind);
+    record.SetStored(m_generation, Fingerprint(kind, data));
+    index = at;
+    return true;
+}
+
+bool RecordStore::DeleteRecord(uint16_t n, std::optional<uint32_t> readIn)
 {
     if (!BeginChange())
         return false;
+    if (IsStale(readIn))
+        return RefuseStale();
     bool ok = false;
     if (SeekRecord(n)) {
         ok = RemoveGap(static_cast<uint64_t>(m_currentOffset),
                        kRecordHeaderSize + m_current.capacity);
         EmptyRecordCache();
         SeekRecord(n == 0 ? 0 : n - 1);
+    }
+    if (ok) {
+        m_known.erase(n);
+        ShiftKnown(static_cast<uint16_t>(n + 1), -1);
     }
     return EndChange(ok);
 }
@@ -888,6 +1057,7 @@ bool RecordStore::ReadSettingsBlock(std::span<uint8_t> destination, uint16_t kin
         if (!ReadBytes(kSettingsContentsOffset, contents))
             return false;
         std::copy(contents.begin(), contents.end(), destination.begin());
+        m_knownSettings = Fingerprint(kind, contents);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -922,6 +1092,8 @@ bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_
             std::vector<uint8_t> stored(block.size());
             if (!ReadBytes(kSettingsKindOffset, stored) || stored != block)
                 ok = WriteAt(kSettingsKindOffset, block);
+            if (ok)
+                m_knownSettings = Fingerprint(kind, std::span(block).subspan(kSettingsHeadSize));
         } catch (const std::bad_alloc&) {
             ok = false;
         }

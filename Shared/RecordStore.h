@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -27,6 +29,8 @@ struct StoreProblem {
         CannotOpen, // it exists but would not open (held, not a file, no permission), or could not be made
         NotANoteFile, // its version is not 1, or its settings block runs past its end
         CannotWrite,  // a change failed and was undone
+        Replaced, // the file in place no longer holds what this store read or wrote there: nothing
+                  // read before may be written back into it
     };
     Kind kind = Kind::None;
     std::error_code error; // the system's reason, when it gave one
@@ -37,6 +41,7 @@ struct RecordWrite {
     uint16_t n = 0;
     uint16_t kind = 0;
     std::span<const uint8_t> data;
+    std::optional<uint32_t> readIn; // the file generation the record was read in, when known
 };
 
 // Off writes straight into the note file, as the store did before it kept a journal: a crash in
@@ -62,6 +67,16 @@ public:
     // later; None once an open has succeeded since.
     const StoreProblem& Problem() const { return m_problem; }
 
+    // The file another program may copy over or replace between brackets. Each open whose file has
+    // changed since this store last closed it (another inode, size or change time) checks that every
+    // record it read or wrote, and the settings block, still holds what it did; when one does not,
+    // the file in place is another one: the generation goes up and what was known of the old file is
+    // forgotten. A change given the generation its record was read in is refused (Replaced) when that
+    // is not the present one, so nothing read from one file is ever written into another.
+    uint32_t FileGeneration() const { return m_generation; }
+    // What the store compares a record by.
+    static uint64_t Fingerprint(uint16_t kind, std::span<const uint8_t> bytes);
+
     // Bracketed record operations.
     uint16_t CountRecords();
     // Bytes behind the last record that are not a record (damage the walk stops at); they are
@@ -71,13 +86,17 @@ public:
     // The first bytes of record n, up to destination.size() (fewer when it is shorter): for readers
     // that need only the start of every record. The number of bytes read; none when it cannot be read.
     std::optional<size_t> ReadRecordStart(uint16_t n, std::span<uint8_t> destination);
-    bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data);
+    bool WriteRecord(uint16_t n, uint16_t kind, std::span<const uint8_t> data,
+                     std::optional<uint32_t> readIn = std::nullopt);
     // The writes in turn as one change: the file ends up byte for byte as WriteRecord of each in
     // that order would leave it, but the rest of the file moves once for all the records that
     // grow, not once per record. On any failure none of them is written.
     bool WriteRecords(std::span<const RecordWrite> writes);
     bool InsertRecord(uint16_t& index, uint32_t length, StoreRecord& record);
-    bool DeleteRecord(uint16_t n);
+    // A new last record holding `data`, handed to `record` as read; `index` becomes its number.
+    bool AppendRecord(uint16_t& index, uint16_t kind, std::span<const uint8_t> data,
+                      StoreRecord& record);
+    bool DeleteRecord(uint16_t n, std::optional<uint32_t> readIn = std::nullopt);
 
     // Settings block. The reads run inside the caller's bracket; the write opens its own when asked.
     bool ReadSettingsHead(uint16_t& kind, uint32_t& size);
@@ -106,6 +125,11 @@ protected:
     // announces everything it will overwrite makes its journal durable once, not per write.
     bool Preserve(uint64_t offset, uint64_t length);
 
+    // Inside a change: true when a record or block read in `readIn` would now be written into
+    // another file; the change is then refused with Replaced by RefuseStale (which ends it).
+    bool IsStale(std::optional<uint32_t> readIn) const { return readIn && *readIn != m_generation; }
+    bool RefuseStale();
+
     // The current-record cache must be dropped whenever records move under it.
     void EmptyRecordCache();
     std::optional<uint64_t> FileSize() const;
@@ -124,9 +148,18 @@ private:
     void CloseHandle();
     bool WriteEmptyFileStart(bool withHeader);
     // The same as BeginChange/EndChange inside an open bracket.
-    void EnterChange() { ++m_changeDepth; }
+    void EnterChange();
     bool LeaveChange(bool ok);
     bool UndoChange();
+    // Keep the reason of the change's first failure and give false.
+    void KeepReason(std::error_code error);
+    bool NoteFileFailed();
+    bool JournalFailed();
+    // What was known of the file, checked after it changed elsewhere.
+    bool HoldsWhatWasKnown();
+    void ForgetTheOldFile();
+    void RememberIdentity();
+    void ShiftKnown(uint16_t from, int by);
     bool OpenJournal();
     bool GuardWrite(uint64_t offset, uint64_t length);
     std::optional<RecordHeader> ReadRecordHeaderAt(uint64_t offset);
@@ -166,9 +199,20 @@ private:
     // (made at its first write).
     int m_changeDepth = 0;
     bool m_changeFailed = false;
+    std::error_code m_changeError; // why the change's first failing call failed
     std::unique_ptr<ChangeJournal> m_journal;
+    std::error_code m_journalError; // why the last journal could not be begun
     // A change that could be neither finished nor undone: nothing more is written until the file
     // is closed, and the next open replays the journal it left.
     bool m_stuck = false;
     StoreProblem m_problem;
+
+    // The file as this store left it at its last close, and what it last read or wrote of each
+    // record and of the settings block (kept across a change, to be put back when it is undone).
+    std::optional<FileIdentity> m_identity;
+    std::map<uint16_t, uint64_t> m_known;
+    std::optional<uint64_t> m_knownSettings;
+    std::map<uint16_t, uint64_t> m_knownBeforeChange;
+    std::optional<uint64_t> m_knownSettingsBeforeChange;
+    uint32_t m_generation = 0;
 };

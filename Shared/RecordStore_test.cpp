@@ -195,7 +195,7 @@ TEST_F(RecordStoreTest, WritingRecordsTogetherLeavesTheFileAsWritingThemOneByOne
         }
         std::vector<RecordWrite> writes;
         for (const Write& w : c.writes)
-            writes.push_back({w.n, w.kind, w.data});
+            writes.push_back({w.n, w.kind, w.data, {}});
         RecordStore store(together);
         ASSERT_TRUE(store.WriteRecords(writes));
         EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(path));
@@ -209,7 +209,7 @@ TEST_F(RecordStoreTest, RecordsWrittenTogetherAreAllWrittenOrNone)
     WriteFileBytes(path, before);
     RecordStore store(path);
     const Bytes grown = Distinct(300, 3);
-    const RecordWrite missing[] = {{0, 0, grown}, {2, 0, grown}};
+    const RecordWrite missing[] = {{0, 0, grown, {}}, {2, 0, grown, {}}};
     EXPECT_FALSE(store.WriteRecords(missing)) << "there is no record 2";
     EXPECT_EQ(ReadFileBytes(path), before);
 }
@@ -441,6 +441,46 @@ TEST_F(RecordStoreTest, AFailedWriteSaysSoAndTheNextOpenClearsIt)
     EXPECT_EQ(store.Problem().kind, StoreProblem::Kind::CannotWrite);
     EXPECT_EQ(RecordBytes(store, 0), Bytes{1});
     EXPECT_EQ(store.Problem().kind, StoreProblem::Kind::None);
+}
+
+TEST_F(RecordStoreTest, AFullDiskIsToldAsAFullDiskWhicheverWriteMeetsItFirst)
+{
+    // The journal is written before the note file, so on a full disk its write fails first.
+    struct Case {
+        const char* what;
+        std::function<bool(RecordStore&)> change;
+    } const cases[] = {
+        {"a rewrite in place",
+         [](RecordStore& s) {
+             return s.WriteRecord(0, 0, Bytes{7, 7});
+         }},
+        {"a growth", [](RecordStore& s) { return s.WriteRecord(0, 0, Repeat(7, 500)); }},
+        {"an append",
+         [](RecordStore& s) {
+             uint16_t index = kAppend;
+             Note record;
+             return s.InsertRecord(index, 18, record);
+         }},
+        {"a delete", [](RecordStore& s) { return s.DeleteRecord(0); }},
+        {"the settings block",
+         [](RecordStore& s) {
+             const Bytes block = Repeat(3, 4);
+             return s.WriteSettingsBlock(block.data(), 4, 4, false, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFileSystem files;
+        const Bytes before = NoteFileBytes(0, {}, {{Bytes{1}, 101}, {Bytes{2}, 101}});
+        files.PutFile(path, before);
+        RecordStore store(path, files);
+        ASSERT_EQ(store.CountRecords(), 2);
+        files.SetFull(true);
+        EXPECT_FALSE(c.change(store));
+        EXPECT_EQ(store.Problem().kind, StoreProblem::Kind::CannotWrite);
+        EXPECT_EQ(store.Problem().error, std::make_error_code(std::errc::no_space_on_device));
+        EXPECT_EQ(files.FileBytes(path), before);
+    }
 }
 
 TEST_F(RecordStoreTest, BytesBehindTheLastRecordAreCountedNotCut)

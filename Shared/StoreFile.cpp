@@ -8,6 +8,11 @@
 
 namespace {
 
+std::error_code LastSystemError()
+{
+    return std::error_code(errno == 0 ? EIO : errno, std::generic_category());
+}
+
 class PosixFile final : public StoreFile {
 public:
     explicit PosixFile(int fd) : m_fd(fd) {}
@@ -66,6 +71,17 @@ public:
 
     bool Sync() override { return ::fsync(m_fd) == 0 || Failed(false); }
 
+    std::optional<FileIdentity> Identity() override
+    {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            return Failed(std::nullopt);
+        return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                            static_cast<uint64_t>(st.st_size),
+                            static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                                st.st_ctim.tv_nsec};
+    }
+
     std::error_code LastError() const override { return m_error; }
 
 private:
@@ -73,7 +89,7 @@ private:
     template <typename T>
     T Failed(T result)
     {
-        m_error = std::error_code(errno == 0 ? EIO : errno, std::generic_category());
+        m_error = LastSystemError();
         return result;
     }
 
@@ -128,7 +144,7 @@ public:
     {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
-            return false;
+            return Failed(false);
         ::close(fd);
         return true;
     }
@@ -153,9 +169,10 @@ public:
     {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
-            return nullptr;
+            return Failed(nullptr);
         if (!IsRegular(fd)) {
             ::close(fd);
+            m_error = std::make_error_code(std::errc::is_a_directory);
             return nullptr;
         }
         return std::make_unique<PosixFile>(fd);
@@ -165,12 +182,14 @@ public:
     {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? RemoveResult::Missing : RemoveResult::Failed;
-        if (S_ISDIR(st.st_mode))
+            return errno == ENOENT ? RemoveResult::Missing : Failed(RemoveResult::Failed);
+        if (S_ISDIR(st.st_mode)) {
+            m_error = std::make_error_code(std::errc::is_a_directory);
             return RemoveResult::Failed;
+        }
         if (::unlink(path.c_str()) == 0)
             return RemoveResult::Removed;
-        return errno == ENOENT ? RemoveResult::Missing : RemoveResult::Failed;
+        return errno == ENOENT ? RemoveResult::Missing : Failed(RemoveResult::Failed);
     }
 
     bool Exists(const std::string& path) override
@@ -183,11 +202,24 @@ public:
     {
         int fd = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return false;
-        bool ok = ::fsync(fd) == 0;
+            return Failed(false);
+        bool ok = ::fsync(fd) == 0 || Failed(false);
         ::close(fd);
         return ok;
     }
+
+    std::error_code LastError() const override { return m_error; }
+
+private:
+    template <typename T>
+    T Failed(T result)
+    {
+        m_error = LastSystemError();
+        return result;
+    }
+
+    // The store runs on one thread; its last failure is the one asked about.
+    std::error_code m_error;
 };
 
 } // namespace

@@ -11,6 +11,16 @@
 #include <string>
 #include <system_error>
 
+// What tells one file from another, and a file from itself changed since: another file put in its
+// place has another inode, one rewritten in place another size or change time.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t changeTimeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class StoreFile {
 public:
     virtual ~StoreFile() = default;
@@ -25,6 +35,8 @@ public:
     virtual bool Sync() = 0;
     // The system's reason for the last call that failed, when it gave one.
     virtual std::error_code LastError() const { return {}; }
+    // None when the system cannot say.
+    virtual std::optional<FileIdentity> Identity() { return std::nullopt; }
 };
 
 enum class RemoveResult { Removed, Missing, Failed };
@@ -54,6 +66,8 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Makes the creation or removal of entries in the folder holding `path` durable.
     virtual bool SyncParentFolder(const std::string& path) = 0;
+    // The system's reason for the last of the calls above that failed, when it gave one.
+    virtual std::error_code LastError() const { return {}; }
 };
 
 // The real file system (POSIX calls).

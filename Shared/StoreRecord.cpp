@@ -44,13 +44,19 @@ void StoreRecord::EndAccess()
         m_store->Stop();
 }
 
+bool StoreRecord::HasOwnChanges() const
+{
+    return RecordStore::Fingerprint(m_kind, m_buffer) != m_storedFingerprint;
+}
+
 bool StoreRecord::SaveRecord()
 {
     if (!m_store || m_index == kNoRecord)
         return false;
-    if (!m_store->WriteRecord(m_index, m_kind, m_buffer))
+    if (!m_store->WriteRecord(m_index, m_kind, m_buffer, m_generation))
         return false;
     m_changed = false;
+    SetStored(m_store->FileGeneration(), RecordStore::Fingerprint(m_kind, m_buffer));
     return true;
 }
 
@@ -64,14 +70,18 @@ bool StoreRecord::SaveRecords(std::span<StoreRecord* const> records)
         for (const StoreRecord* record : records) {
             if (!store || record->m_store != store || record->m_index == kNoRecord)
                 return false;
-            writes.push_back({record->m_index, record->m_kind, record->m_buffer});
+            writes.push_back(
+                {record->m_index, record->m_kind, record->m_buffer, record->m_generation});
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (!store->WriteRecords(writes))
         return false;
-    for (StoreRecord* record : records)
+    for (StoreRecord* record : records) {
         record->m_changed = false;
+        record->SetStored(store->FileGeneration(),
+                          RecordStore::Fingerprint(record->m_kind, record->m_buffer));
+    }
     return true;
 }

@@ -26,6 +26,16 @@ public:
     // Takes a freshly read record; the kind starts at 0 until the store sets it.
     void AttachBuffer(RecordStore* store, uint16_t index, std::vector<uint8_t> buffer);
     void SetRecordKind(uint16_t kind) { m_kind = kind; }
+    // What the file held when the record was read or last saved: the store's file generation then
+    // and the bytes' fingerprint. A save into a later generation is refused (RecordStore).
+    void SetStored(uint32_t generation, uint64_t fingerprint)
+    {
+        m_generation = generation;
+        m_storedFingerprint = fingerprint;
+    }
+    uint32_t Generation() const { return m_generation; }
+    // The bytes differ from those read or last saved (a read that gave a header counts).
+    bool HasOwnChanges() const;
     // Unties the record from its store, which then never sees it again: for a record whose
     // making was undone, so that it cannot write itself back over another.
     void Detach();
@@ -53,6 +63,8 @@ protected:
     uint16_t m_index = kNoRecord;
     bool m_changed = false;
     RecordStore* m_store = nullptr; // observed, owned by the note's holder
+    uint32_t m_generation = 0;
+    uint64_t m_storedFingerprint = 0;
 };
 
 // One access bracket, closed on every path.

@@ -4,6 +4,7 @@
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
+#include "app/NoteFileMessages.h"
 #include "app/NoteView.h"
 #include "app/resources/ResourceIds.h"
 
@@ -155,13 +156,26 @@ int CBaseFrameWnd::DeleteCurrentNote()
                   "Are you sure you want to delete this note?"))
         return 0;
     const uint16_t index = note->GetRecordIndex();
+    const uint32_t readIn = note->Generation();
     const uint16_t count = notes.CountRecords();
+    const bool stored = note->IsChanged();
     // A note whose changes cannot be stored stays (the document has said so).
     if (!doc->FreeCurrentNote())
         return 0;
-    if (!notes.DeleteRecord(index)) {
-        // The note is still there: it stays the current one.
+    const bool stale = notes.FileGeneration() != readIn;
+    if (stale || !notes.DeleteRecord(index, readIn)) {
+        // Another file in place: nothing of it is deleted, and it is what shows from now on. The
+        // store of a changed note has told the user already.
+        const bool replaced = stale || notes.Problem().kind == StoreProblem::Kind::Replaced;
+        if (!replaced)
+            ui::ShowMessage(
+                CannotDeleteNoteText(doc->Host().GetNoteFileDevicePath(), notes.Problem()));
+        else if (!stale || !stored)
+            ui::ShowMessage(
+                ReplacedNoteFileText(doc->Host().GetNoteFileDevicePath(), ReplacedNote::Unchanged));
         doc->SetCurrentNote(notes.LoadNote(index));
+        if (notes.FileGeneration() != readIn)
+            ShowCurrentNote(VIEW_NOTE);
         return 0;
     }
     if (const std::optional<uint16_t> next = NoteAfterDelete(index, count))
@@ -324,8 +338,7 @@ void CBaseFrameWnd::OnDestroy()
 {
     if (CJextoDoc* doc = GetJextoDocument()) {
         doc->UpdateViewsSaveNote();
-        if (doc->IsNoteChanged())
-            doc->SaveCurrentNote();
+        doc->StoreAtTheEnd();
     }
 }
 

@@ -217,6 +217,7 @@ bool CJextoApp::InitInstance()
     CJextoFrameWnd* frame = GetMainFrame();
     frame->Show(true);
     frame->UpdateNow();
+    doc->OfferKeptNotes();
 
     const JextoMessageIds& messages = JextoMessages();
     if (plan.openedWithIndex) {
@@ -286,8 +287,7 @@ void CJextoApp::OnDisplayLost()
 {
     if (m_document) {
         m_document->UpdateViewsSaveNote();
-        if (m_document->IsNoteChanged())
-            m_document->SaveCurrentNote();
+        m_document->StoreAtTheEnd();
     }
     if (m_template)
         m_template->CloseDocument();

@@ -105,6 +105,16 @@ public:
     // The same on this machine; also empty when the path would leave the device.
     std::string GetNoteFilePath() override;
     std::u16string GetNoteFileDevicePath() override { return InHomeFolder(GetNoteFileName()); }
+    StoreFileSystem& GetNoteFileSystem() override
+    {
+        return m_noteFiles ? *m_noteFiles : PosixFileSystem();
+    }
+    std::string HostPathOf(const std::u16string& devicePath) override
+    {
+        return HostPath(devicePath);
+    }
+    // REQUIRES: set before the document is made; the file layer outlives the program.
+    void UseNoteFileSystem(StoreFileSystem& files) { m_noteFiles = &files; }
     std::string GetTempNoteWavPath();
 
     // ---- Program-wide drawing state ----
@@ -139,6 +149,7 @@ private:
 
     std::optional<device::DeviceRoot> m_root;
     std::optional<std::string> m_givenWord;
+    StoreFileSystem* m_noteFiles = nullptr;
     std::unique_ptr<device::Registry> m_registry;
     std::unique_ptr<device::DeviceState> m_deviceState;
     std::unique_ptr<device::SoundPlayer> m_soundPlayer;

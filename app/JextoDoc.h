@@ -3,7 +3,7 @@
 // what to do through update hints, keeps the mode word of the current note's drawing, and sets the
 // ink colour and pen tool preferences. A missing current note (an empty note file, a note that would
 // not load) is reported as none, never used. When the note file cannot be written or read, the
-// current note stays in memory and the user is told once, until the file works again.
+// current note stays in memory and the user is told, at every command that fails.
 #pragma once
 
 #include "app/UpdateHints.h"
@@ -27,6 +27,10 @@ public:
     // The note file's path on this machine, and as the user knows it.
     virtual std::string GetNoteFilePath() = 0;
     virtual std::u16string GetNoteFileDevicePath() = 0;
+    // The file layer the note file lives on (tests put a failing one in place).
+    virtual StoreFileSystem& GetNoteFileSystem() { return PosixFileSystem(); }
+    // A device path on this machine; empty when it has none.
+    virtual std::string HostPathOf(const std::u16string& /*devicePath*/) { return {}; }
     // The scratch file that holds the current note's recording.
     virtual VoiceScratchFile& GetVoiceScratchFile() = 0;
     // Started with an "Index" word: each reset then asks the frame to show the note view.
@@ -61,7 +65,7 @@ public:
     // fails the note stays current and changed (false), and the user is told.
     bool FreeCurrentNote();
     // Writes the current note. On failure it stays changed, to be stored by the next save that
-    // can write, and the user is told once.
+    // can write, and the user is told.
     bool SaveCurrentNote();
     // Told the record number of each current note this document writes, whichever command writes
     // it; none stops the telling.
@@ -73,9 +77,22 @@ public:
     // written or read the current note stays as it is (false) and the user is told; a note that
     // does not exist leaves none current, as a note that would not load.
     bool SwitchCurrentNote(uint16_t n);
+    // Appends a new note with the default header, not yet current; none when the note file takes
+    // no more, after telling the user why.
+    std::unique_ptr<Note> CreateNote();
     // The number of notes. While the note file cannot be read, the number last read: a failed
     // read never shows as an empty file.
     uint16_t CountNotes();
+
+    // ---- The end, and the start after it ----
+    // Stores the current note one last time. One that cannot be stored is kept whole in a note file
+    // of its own under a new name, beside the note file or else in "\My Documents", and the user is
+    // told where and how to bring it back; only when no such file can be written is it said that the
+    // note could not be kept.
+    void StoreAtTheEnd();
+    // Offers each note kept so at an earlier end; Yes adds it at the end of the notes and removes
+    // its file.
+    void OfferKeptNotes();
 
     // ---- The note file at the start ----
     // Why the note file could not be read when the document was made (then nothing was written).
@@ -94,7 +111,13 @@ public:
     // The mode word itself, for the canvas to store and update.
     uint32_t& BitmapModeWord() { return m_bitmapMode; }
 
-    // ---- Pens ----
+    // ---- Preferences and pens ----
+    // Stores the preferences the user accepted (already in the note list's record). When they
+    // cannot be stored the user is told why, and they stay to be offered again (false).
+    bool StorePreferences(const NoteSettings& accepted);
+    // The preferences accepted last that could not be stored; none once stored.
+    const std::optional<NoteSettings>& UnstoredPreferences() const { return m_unstoredPreferences; }
+    // A choice that cannot be stored is told, and the pen stays as the file has it.
     void SetInkColour(uint16_t colour);
     void SetPenTool(uint16_t tool);
     int GetPenWidth();
@@ -116,8 +139,17 @@ public:
 
 private:
     DocumentHost& m_host;
-    // Tells the user once, until a store (or a read) succeeds again.
+    // Tells the user why the command failed.
     void StoreFailed();
+    // The note file was replaced under the current note: nothing goes into the file in its place
+    // but the note's own changes, as a new last note. The same note object stays current (callers
+    // hold it), now the new note, or the other file's note of its number when it had no changes.
+    bool KeepNoteOfReplacedFile();
+    // The current note's bytes as a new last note, the same object becoming it; false, the note as
+    // it was, when the note file takes no more.
+    bool AppendCurrentNoteAsNew();
+    // The device path of the note file the current note was kept in; none when none could be made.
+    std::optional<std::u16string> WriteKeptNoteFile();
     void ReadFailed();
 
     NoteList m_noteList;
@@ -125,9 +157,8 @@ private:
     std::function<void(uint16_t)> m_noteStored;
     std::optional<StoreProblem> m_unreadableAtStart;
     std::optional<uint16_t> m_notesBeforeDamage;
+    std::optional<NoteSettings> m_unstoredPreferences;
     uint16_t m_knownNoteCount = 0;
-    bool m_storeFailureSaid = false;
-    bool m_readFailureSaid = false;
     bool m_noNotes = false;
     bool m_noteChanged = false;
     uint32_t m_bitmapMode = 0;

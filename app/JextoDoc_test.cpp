@@ -2,6 +2,7 @@
 
 #include "app/VoiceScratchFile.h"
 
+#include "Shared/FaultyFileSystem.h"
 #include "Shared/Note.h"
 #include "app/NoteFileMessages.h"
 #include "Shared/StoreTesting.h"
@@ -25,6 +26,7 @@ public:
     }
     std::string GetNoteFilePath() override { return notePath; }
     std::u16string GetNoteFileDevicePath() override { return u"\\My Documents\\Notes.jxn"; }
+    StoreFileSystem& GetNoteFileSystem() override { return files ? *files : PosixFileSystem(); }
     VoiceScratchFile& GetVoiceScratchFile() override { return voice; }
     bool IsOpenedWithIndex() const override { return openedWithIndex; }
     uint32_t ReadNextAlarmId() override { return nextAlarmId; }
@@ -32,6 +34,7 @@ public:
     void BroadcastShowNoteView(uint32_t wParam) override { showNoteView.push_back(wParam); }
 
     std::string notePath;
+    StoreFileSystem* files = nullptr;
     VoiceScratchFile voice;
     bool openedWithIndex = false;
     uint32_t nextAlarmId = 0;
@@ -39,15 +42,16 @@ public:
     std::vector<uint32_t> showNoteView;
 };
 
-// A note file with `count` notes, note i coloured i % 8.
-void MakeNotes(const std::string& path, int count)
+// A note file with `count` notes, note i coloured (i + shift) % 8.
+void MakeNotes(const std::string& path, int count, StoreFileSystem& files = PosixFileSystem(),
+               int shift = 0)
 {
-    NoteList list(path);
+    NoteList list(path, files);
     for (int i = 0; i < count; ++i) {
         uint16_t index = StoreRecord::kNoRecord;
         auto note = list.CreateNote(index);
         ASSERT_TRUE(note);
-        note->SetColour(static_cast<uint16_t>(i % 8));
+        note->SetColour(static_cast<uint16_t>((i + shift) % 8));
         ASSERT_TRUE(note->SaveRecord());
     }
     list.SaveSettingsAndClose();
@@ -302,7 +306,7 @@ TEST_F(JextoDocTest, DamageBehindTheNotesIsFoundAtTheStartAndKept)
     EXPECT_FALSE(sound.NotesBeforeDamage());
 }
 
-TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldOnceAndIsStoredLater)
+TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldAtEachFailureAndIsStoredLater)
 {
     MakeNotes(host.notePath, 3);
     CJextoDoc doc(host);
@@ -321,11 +325,10 @@ TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldOnceAndIsStoredLat
     EXPECT_EQ(note->GetColour(), 6);
     EXPECT_EQ(doc.CountNotes(), 3) << "a failed read is not an empty file";
     EXPECT_FALSE(doc.HasNoNotes());
-    EXPECT_EQ(boxes.Take(), std::vector<std::string>{CannotStoreNoteText(
-                                host.GetNoteFileDevicePath(),
-                                {StoreProblem::Kind::CannotOpen,
-                                 std::make_error_code(std::errc::device_or_resource_busy)})})
-        << "said once";
+    const std::string held = CannotStoreNoteText(
+        host.GetNoteFileDevicePath(),
+        {StoreProblem::Kind::CannotOpen, std::make_error_code(std::errc::device_or_resource_busy)});
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>(3, held)) << "said at each store that failed";
 
     holder.reset();
     EXPECT_TRUE(doc.SwitchCurrentNote(1));
@@ -341,7 +344,7 @@ TEST_F(JextoDocTest, ANoteThatCannotBeStoredStaysCurrentIsToldOnceAndIsStoredLat
     EXPECT_EQ(boxes.Take().size(), 1u);
 }
 
-TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldOnce)
+TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldEachTime)
 {
     MakeNotes(host.notePath, 3);
     CJextoDoc doc(host);
@@ -354,7 +357,8 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldOnce)
     EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 2);
     EXPECT_EQ(doc.CountNotes(), 3);
     const auto told = boxes.Take();
-    ASSERT_EQ(told.size(), 1u);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), told.front());
     EXPECT_EQ(
         told.front(),
         "The note file \\My Documents\\Notes.jxn cannot be read just now: another program is using "
@@ -364,6 +368,84 @@ TEST_F(JextoDocTest, ANoteFileThatCannotBeReadKeepsTheNoteShownAndIsToldOnce)
     EXPECT_TRUE(doc.SwitchCurrentNote(7)) << "a note that is not there, with a file that reads";
     EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 0)
         << "none current: the next use loads note 0";
+}
+
+TEST_F(JextoDocTest, OnAFullDiskEveryStoreThatFailsSaysTheDiskIsFull)
+{
+    FaultyFileSystem files;
+    host.files = &files;
+    MakeNotes(host.notePath, 3, files);
+    CJextoDoc doc(host);
+    ASSERT_TRUE(doc.SwitchCurrentNote(1));
+    files.SetFull(true);
+    const std::string full =
+        "Your note could not be stored. The note file \\My Documents\\Notes.jxn "
+        "cannot be written: the disk is full. Nothing was lost: the note "
+        "stays on the screen and is stored as soon as the file can be "
+        "written again.";
+    for (int store = 0; store < 2; ++store) {
+        doc.GetCurrentNote()->SetColour(static_cast<uint16_t>(5 + store));
+        EXPECT_FALSE(doc.SwitchCurrentNote(2));
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{full}) << "store " << store;
+    }
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 1);
+
+    EXPECT_EQ(doc.CreateNote(), nullptr);
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{
+                                "A new note could not be made. The note file \\My "
+                                "Documents\\Notes.jxn cannot be written: the disk is full. The "
+                                "note on the screen stays as it was."});
+    EXPECT_EQ(doc.CountNotes(), 3);
+
+    files.SetFull(false);
+    EXPECT_TRUE(doc.SwitchCurrentNote(2));
+    EXPECT_EQ(doc.GetNoteList().LoadNote(1)->GetColour(), 6) << "stored once the disk has room";
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+}
+
+TEST_F(JextoDocTest, ANoteFileReplacedUnderTheCurrentNoteKeepsOnlyItsOwnChangesAsANewNote)
+{
+    const std::string other = folder.Path("Other.jxn");
+    const std::string said = "The note file \\My Documents\\Notes.jxn was replaced or changed by "
+                             "another program while Jexto was running, so Jexto wrote nothing "
+                             "into it. ";
+    MakeNotes(host.notePath, 30);
+    CJextoDoc doc(host);
+    ASSERT_TRUE(doc.SwitchCurrentNote(5));
+    Note* note = doc.GetCurrentNote();
+    note->SetColour(3);
+    MakeNotes(other, 10, PosixFileSystem(), 1);
+    const Bytes otherBytes = ReadFileBytes(other);
+    std::filesystem::rename(other, host.notePath);
+
+    ASSERT_TRUE(doc.SwitchCurrentNote(6));
+    EXPECT_EQ(boxes.Take(),
+              std::vector<std::string>{said + "Your note was added to the end of that "
+                                              "file as a new note, so nothing was "
+                                              "lost."});
+    NoteList list(host.notePath);
+    ASSERT_EQ(list.CountRecords(), 11);
+    const Bytes inPlace = ReadFileBytes(host.notePath);
+    ASSERT_GE(inPlace.size(), otherBytes.size());
+    EXPECT_EQ(Bytes(inPlace.begin(), inPlace.begin() + static_cast<long>(otherBytes.size())),
+              otherBytes)
+        << "the other file's notes are as they were";
+    EXPECT_EQ(list.LoadNote(10)->GetColour(), 3);
+    EXPECT_EQ(doc.GetCurrentNote()->GetRecordIndex(), 6);
+    EXPECT_EQ(doc.GetCurrentNote()->GetColour(), 7) << "the note of the file in place";
+
+    // A note without changes of its own is let go: the file in place is what is shown next.
+    doc.SaveCurrentNote();
+    MakeNotes(other, 10, PosixFileSystem(), 2);
+    std::filesystem::rename(other, host.notePath);
+    doc.GetCurrentNote()->SetColour(doc.GetCurrentNote()->GetColour());
+    EXPECT_TRUE(doc.SaveCurrentNote());
+    EXPECT_EQ(boxes.Take(),
+              std::vector<std::string>{said + "Your note had no changes of its own, so nothing "
+                                              "was lost; Jexto now shows the notes of the file in "
+                                              "its place."});
+    EXPECT_EQ(doc.GetCurrentNote()->GetColour(), 0) << "note 6 of the file in place";
+    EXPECT_EQ(NoteList(host.notePath).CountRecords(), 10);
 }
 
 } // namespace

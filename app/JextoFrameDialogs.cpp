@@ -22,16 +22,18 @@ void CJextoFrameWnd::OnOptionsPreferences()
     FinishTextEntry();
     if (m_viewKind == VIEW_ALARM)
         return;
-    dialog.SetAlarmSound(device::ToUtf8(settings.AlarmSoundName()));
-    dialog.SetPlayTime(settings.PlayTime);
-    dialog.SetRepeatCount(settings.RepeatCount);
-    dialog.SetRepeatInterval(settings.RepeatInterval);
-    dialog.SetNoteColour(settings.NewNoteColour);
-    dialog.SetVoiceAsAlarm(settings.VoiceAsAlarm);
-    dialog.SetConfirmDelete(settings.ConfirmDelete);
-    dialog.SetVolume(settings.AlarmVolume);
-    dialog.SetTimestampNew(settings.TimestampNew);
-    dialog.SetLargeNotes(settings.LargeNotes != 0 ? 1 : 0);
+    // Values accepted before but never stored come back, so that Accept can be tried again.
+    const NoteSettings shown = doc->UnstoredPreferences().value_or(settings);
+    dialog.SetAlarmSound(device::ToUtf8(shown.AlarmSoundName()));
+    dialog.SetPlayTime(shown.PlayTime);
+    dialog.SetRepeatCount(shown.RepeatCount);
+    dialog.SetRepeatInterval(shown.RepeatInterval);
+    dialog.SetNoteColour(shown.NewNoteColour);
+    dialog.SetVoiceAsAlarm(shown.VoiceAsAlarm);
+    dialog.SetConfirmDelete(shown.ConfirmDelete);
+    dialog.SetVolume(shown.AlarmVolume);
+    dialog.SetTimestampNew(shown.TimestampNew);
+    dialog.SetLargeNotes(shown.LargeNotes != 0 ? 1 : 0);
     if (dialog.DoModal() != ui::kDialogOk)
         return;
     settings.SetAlarmSoundName(device::ToUtf16(dialog.GetAlarmSound()));
@@ -44,7 +46,7 @@ void CJextoFrameWnd::OnOptionsPreferences()
     settings.AlarmVolume = dialog.GetVolume();
     settings.TimestampNew = dialog.GetTimestampNew();
     settings.LargeNotes = dialog.GetLargeNotes();
-    doc->GetNoteList().SaveSettings();
+    doc->StorePreferences(settings);
 }
 
 namespace {

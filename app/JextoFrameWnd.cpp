@@ -117,7 +117,7 @@ void CJextoFrameWnd::NewNote(int kind)
     if (m_viewKind == VIEW_NOTE)
         doc->UpdateViewsSaveNote();
     // A note that cannot be stored stays on the screen (the document has said so).
-    if (doc->GetCurrentNote() && !doc->FreeCurrentNote())
+    if (!StoreNoteBeingLeft(*doc))
         return;
     Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
@@ -131,16 +131,19 @@ void CJextoFrameWnd::NewNote(int kind)
     UpdateVoiceButtonImage();
 }
 
+bool CJextoFrameWnd::StoreNoteBeingLeft(CJextoDoc& doc)
+{
+    // Stored but kept current: when no new note can be made, the one shown stays.
+    Note* current = doc.GetCurrentNote();
+    return !current || !current->IsChanged() || doc.SaveCurrentNote();
+}
+
 Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
 {
     CJextoDoc* doc = GetJextoDocument();
-    uint16_t index = StoreRecord::kNoRecord;
-    std::unique_ptr<Note> created = doc->GetNoteList().CreateNote(index);
-    if (!created) {
-        ui::ShowMessage("CJextoFrameWnd::AppendTimestampedNote() - failed to create the note");
-        ShowCurrentNote(VIEW_NOTE);
+    std::unique_ptr<Note> created = doc->CreateNote();
+    if (!created)
         return nullptr;
-    }
     doc->SetCurrentNote(std::move(created));
     Note* note = doc->GetCurrentNote();
     note->SetColour(colour);
@@ -158,7 +161,7 @@ void CJextoFrameWnd::OnNoteCopy()
     // The note being copied gets the latest drawing and recording first.
     doc->UpdateViewsSaveNote();
     const uint16_t colour = original->GetColour();
-    if (!doc->FreeCurrentNote())
+    if (!StoreNoteBeingLeft(*doc))
         return;
     Note* copy = AppendTimestampedNote(colour);
     if (!copy)

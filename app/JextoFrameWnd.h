@@ -169,8 +169,10 @@ private:
     void FollowFiledAlarms(const std::optional<NextAlarm>& next);
     void ApplySoundStep(const SoundStep& step);
     void RestoreWaveVolume();
+    // Stores the current note when changed, keeping it current; false when it cannot be stored.
+    bool StoreNoteBeingLeft(CJextoDoc& doc);
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the
-    // current note shown again, when the note file takes no more.
+    // current note kept, when the note file takes no more.
     Note* AppendTimestampedNote(uint16_t colour);
     // Next and Previous: the step gives the target from the current position and the count.
     void StepToNote(const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step);

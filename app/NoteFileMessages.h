@@ -21,4 +21,26 @@ std::string NoteFileHeldAtStartText(const std::u16string& devicePath, bool alarm
 std::string DamagedNoteFileText(const std::u16string& devicePath, uint16_t readableNotes);
 // While running: the current note stays on the screen and in memory.
 std::string CannotStoreNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// A choice the note file keeps could not be stored: the preferences accepted (they stay in the
+// dialog), the ink colour, the pen.
+std::string CannotStorePreferencesText(const std::u16string& devicePath,
+                                       const StoreProblem& problem);
+std::string CannotStoreInkColourText(const std::u16string& devicePath, const StoreProblem& problem);
+std::string CannotStorePenText(const std::u16string& devicePath, const StoreProblem& problem);
+// Delete: the note stays.
+std::string CannotDeleteNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// A new note could not be made: the note shown stays.
+std::string CannotMakeNoteText(const std::u16string& devicePath, const StoreProblem& problem);
+// The note file in place is not the one the current note was read from: what became of the note.
+enum class ReplacedNote { Unchanged, Added, NotAdded };
+std::string ReplacedNoteFileText(const std::u16string& devicePath, ReplacedNote note,
+                                 const StoreProblem& problem = {});
+// At the end: the note that could not be stored was kept in a file of its own, or could not be.
+std::string NoteKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem,
+                                 const std::u16string& keptPath);
+std::string NoteNotKeptAtTheEndText(const std::u16string& devicePath, const StoreProblem& problem);
+// At the next start: the question, and its answer when the note file takes no more.
+std::string OfferKeptNoteText(const std::u16string& keptPath);
+std::string CannotAddKeptNoteText(const std::u16string& devicePath, const StoreProblem& problem,
+                                  const std::u16string& keptPath);
 std::string CannotReadNotesText(const std::u16string& devicePath, const StoreProblem& problem);

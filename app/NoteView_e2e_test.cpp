@@ -6,6 +6,7 @@
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
+#include "Shared/StoreTesting.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Geometry.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +73,24 @@ protected:
         NoteList list(device.NoteFile().string());
         auto note = list.LoadNote(0);
         return note ? note->TextLabels() : std::vector<TextLabel>{};
+    }
+
+    // Waits for the yellow note and draws a zigzag across it: where the ink shows on the screen,
+    // and where it lies in the note.
+    void DrawZigzag(gdi::Point& middle, gdi::Point& inNote)
+    {
+        const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
+        const gdi::Point start{area.left + 60, area.top + 120};
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
+        std::vector<gdi::Point> drag;
+        for (int i = 0; i <= 40; ++i)
+            drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
+        ui::testing::PenStroke(drag);
+        middle = {start.x + 100, start.y + 1};
+        inNote = {middle.x - area.left, middle.y - area.top};
+        ASSERT_TRUE(ui::testing::RunUntil(
+            [&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
     }
 
     TestDevice device;
@@ -200,40 +220,33 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     device.WriteNotes({{kYellowNote}, {kYellowNote}});
     UsePen(kPenThick);
     auto jexto = StartJexto();
-    const gdi::Rect area = ui::LayOutScreen(device::ScreenProfile{}).content;
-    const gdi::Point start{area.left + 60, area.top + 120};
-    ASSERT_TRUE(ui::testing::RunUntil(
-        [&] { return ui::testing::ScreenPixel(start) == kYellowOnScreen; }, 30000));
-    std::vector<gdi::Point> drag;
-    for (int i = 0; i <= 40; ++i)
-        drag.push_back({start.x + 5 * i, start.y + (i % 2) * 3});
-    ui::testing::PenStroke(drag);
-    const gdi::Point middle{start.x + 100, start.y + 1};
-    const gdi::Point inNote{middle.x - area.left, middle.y - area.top};
-    ASSERT_TRUE(
-        ui::testing::RunUntil([&] { return ui::testing::ScreenPixel(middle) == kBlackOnScreen; }));
+    gdi::Point middle;
+    gdi::Point inNote;
+    DrawZigzag(middle, inNote);
+    if (HasFatalFailure())
+        return;
 
     // Another program holds the note file: the note cannot be stored, twice over.
     auto holder = std::make_unique<NoteList>(device.NoteFile().string());
     ASSERT_TRUE(holder->Start());
     std::vector<std::string> told;
-    for (int press = 0; press < 2; ++press) {
+    for (size_t press = 1; press <= 2; ++press) {
         ui::testing::PressKey(ui::Key::Up);
         testsupport::WaitUntil(
             [&] {
                 auto more = device.TakeMessages();
                 told.insert(told.end(), more.begin(), more.end());
-                return !told.empty();
+                return told.size() >= press;
             },
             std::chrono::seconds(10));
     }
     ui::testing::Flush();
-    EXPECT_EQ(told, std::vector<std::string>{"Your note could not be stored. The note file "
-                                             "\\Program Files\\Jexto\\Notes.jxn cannot be "
-                                             "written: another program is using it. Nothing was "
-                                             "lost: the note stays on the screen and is "
-                                             "stored as soon as the file can be written again."})
-        << "said once";
+    EXPECT_EQ(told, std::vector<std::string>(2, "Your note could not be stored. The note file "
+                                                "\\Program Files\\Jexto\\Notes.jxn cannot be "
+                                                "written: another program is using it. Nothing was "
+                                                "lost: the note stays on the screen and is "
+                                                "stored as soon as the file can be written again."))
+        << "said at each press that failed";
     EXPECT_EQ(ui::testing::ScreenPixel(middle), kBlackOnScreen)
         << "the drawing stays on the screen";
 
@@ -242,6 +255,67 @@ TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredStaysOnTheScreenAndIsStoredOnc
     EXPECT_TRUE(testsupport::WaitUntil([&] { return StoredColour(inNote) == gdi::Black; }))
         << "stored by the next store that can write";
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(NoteViewEndToEndTest, InkThatCannotBeStoredAtTheEndIsKeptInAFileOfItsOwnAndOfferedBack)
+{
+    device.WriteNotes({{kYellowNote}, {kYellowNote}});
+    UsePen(kPenThick);
+    const std::filesystem::path keptFile = device.Host(u"\\Program Files\\Jexto\\Notes kept 1.jxn");
+    // A file of that name is never written over: the next name is taken.
+    std::filesystem::create_directories(device.Host(u"\\My Documents"));
+    WriteFileBytes(keptFile.string(), {1, 2, 3});
+    const std::filesystem::path kept = device.Host(u"\\Program Files\\Jexto\\Notes kept 2.jxn");
+    auto jexto = StartJexto();
+    gdi::Point middle;
+    gdi::Point inNote;
+    DrawZigzag(middle, inNote);
+    if (HasFatalFailure())
+        return;
+
+    // Another program holds the note file as the system ends Jexto.
+    auto holder = std::make_unique<NoteList>(device.NoteFile().string());
+    ASSERT_TRUE(holder->Start());
+    ASSERT_EQ(kill(jexto->Pid(), SIGTERM), 0);
+    EXPECT_EQ(jexto->WaitForEnd(), 0);
+    const std::string keptText =
+        "Your note could not be stored as Jexto ended. The note file \\Program "
+        "Files\\Jexto\\Notes.jxn cannot be written: another program is using it. The note was "
+        "kept whole in \\Program Files\\Jexto\\Notes kept 2.jxn, a note file of its own. To "
+        "bring it back, start Jexto once the note file can be written and answer Yes when it "
+        "offers to add the kept note to your notes.";
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{keptText});
+    EXPECT_EQ(ReadFileBytes(keptFile.string()), (Bytes{1, 2, 3})) << "never written over";
+    {
+        NoteList file(kept.string());
+        ASSERT_EQ(file.CountRecords(), 1);
+        auto note = file.LoadNote(0);
+        ASSERT_TRUE(note);
+        const std::optional<gdi::Dib> ink = ReadStoredDrawing(*note);
+        ASSERT_TRUE(ink);
+        EXPECT_EQ(ink->GetColour(inNote.x, inNote.y), gdi::Black) << "the note kept whole";
+    }
+    holder.reset();
+    EXPECT_EQ(StoredColour(inNote), std::nullopt) << "the note file was not written";
+
+    // The next start offers it back; the log answers Yes.
+    auto again = StartJexto();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !std::filesystem::exists(kept); },
+                                       std::chrono::seconds(30)));
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "When Jexto last ended, a note it could not store was kept in \\Program "
+                  "Files\\Jexto\\Notes kept 2.jxn. Add it to the end of your notes now? If you "
+                  "answer No, the file stays as it is and Jexto asks again at its next start."});
+    device.EndDeviceStartedJexto();
+    again->WaitForEnd();
+    NoteList list(device.NoteFile().string());
+    ASSERT_EQ(list.CountRecords(), 3);
+    auto back = list.LoadNote(2);
+    ASSERT_TRUE(back);
+    const std::optional<gdi::Dib> ink = ReadStoredDrawing(*back);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->GetColour(inNote.x, inNote.y), gdi::Black) << "the note is back as the last";
 }
 
 } // namespace

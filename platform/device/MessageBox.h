@@ -41,6 +41,8 @@ public:
     virtual ~MessagePresenter() = default;
     // Shows the box until it is answered and returns the button pressed.
     virtual MessageAnswer Show(const MessageRequest& request) = 0;
+    // Answers at once, without waiting for anyone: it may be used while a program ends.
+    virtual bool AnswersAtOnce() const { return false; }
 };
 
 // Records boxes instead of showing them. Several processes may append to one log at once.
@@ -48,6 +50,7 @@ class MessageLog final : public MessagePresenter {
 public:
     explicit MessageLog(std::filesystem::path file) : m_file(std::move(file)) {}
     MessageAnswer Show(const MessageRequest& request) override;
+    bool AnswersAtOnce() const override { return true; }
 
 private:
     std::filesystem::path m_file;

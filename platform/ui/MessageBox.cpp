@@ -24,12 +24,17 @@ void UseMessagePresenter(device::MessagePresenter* presenter)
 device::MessageAnswer ShowMessage(const device::MessageRequest& request)
 {
     ModalScope modal;
-    // A program that is ending waits for no one: its boxes only go to stderr.
-    if (g_presenter && !ProgramIsEnding())
+    // A program that is ending waits for no one: its boxes go to stderr, and to a presenter only
+    // when it answers at once.
+    const bool ending = ProgramIsEnding();
+    if (g_presenter && !ending)
         return g_presenter->Show(request);
     std::fprintf(stderr, "message [%s]: %s\n",
                  device::ToUtf8(device::ShownCaption(request)).c_str(),
                  device::ToUtf8(request.text).c_str());
+    // Recorded, but answered as every box of an ending program is.
+    if (g_presenter && g_presenter->AnswersAtOnce())
+        g_presenter->Show(request);
     switch (request.buttons) {
     case device::MessageButtons::Ok:
         return device::MessageAnswer::Ok;

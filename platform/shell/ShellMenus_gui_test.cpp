@@ -199,6 +199,29 @@ TEST_F(ShellMenusTest, TheStartMenuStartsTheChosenShortcutsProgramOrSaysWhyNot)
                                           u"or directory. Installing it again may mend it."});
 }
 
+TEST_F(ShellMenusTest, TheCaptionShowsAStartControlAndATapOnItOpensTheStartMenu)
+{
+    InstallStub(u"\\Program Files\\Jexto\\Tovik.exe");
+    WriteFileText(Host(std::u16string(device::kStartMenuProgramsFolder) + u"\\Tovik.lnk"),
+                  "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
+    const gdi::Rect start = m_host.CaptionStartControlRect();
+    ASSERT_FALSE(start.IsEmpty()) << "the shell's caption shows its start control";
+    const gdi::Rect caption = ui::LayOutScreen(ui::CurrentScreenProfile()).title;
+    EXPECT_LE(start.bottom, caption.bottom);
+    EXPECT_LT(start.right, caption.left + caption.Width() / 4) << "at the caption's left end";
+    // Its bars stand out from the strip, which shows between them.
+    const gdi::Colour strip = ui::testing::ScreenPixel({start.left - 2, start.top + 2});
+    const int bar = static_cast<int>(start.Height()) / 5;
+    EXPECT_NE(ui::testing::ScreenPixel({start.left + 2, start.top}), strip);
+    EXPECT_EQ(ui::testing::ScreenPixel({start.left + 2, start.top + bar + bar / 2}), strip);
+    EXPECT_NE(ui::testing::ScreenPixel({start.right - 3, start.top + 4 * bar}), strip);
+    EXPECT_TRUE(
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/shell-start-control.png"));
+
+    OpenAndChoose(ui::testing::Centre(start), 0, "");
+    EXPECT_EQ(WaitForRecord("0:\n"), "0:\n") << "Tovik started from the Start menu";
+}
+
 TEST_F(ShellMenusTest, TheTaskSwitchListBringsARunningProgramToTheFrontAndStartsListedOnes)
 {
     int ready[2];

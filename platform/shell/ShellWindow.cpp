@@ -30,6 +30,7 @@ bool ShellWindow::Create()
 bool ShellWindow::OnCreate()
 {
     SetSoftKeys(ShellMenus::SoftKeys());
+    ShowCaptionStartControl(true);
     return m_today.Create(*this, ClientRect());
 }
 

@@ -18,6 +18,16 @@ namespace {
 constexpr gdi::Colour kStripColour{32, 40, 64};
 constexpr gdi::Colour kStripText{255, 255, 255};
 constexpr gdi::Colour kOkPressed{70, 90, 140};
+
+// The start control: three bars across a square, the sign of a menu behind the caption.
+void PaintStartControl(Painter& painter, const gdi::Rect& square)
+{
+    const int bar = std::max(1, static_cast<int>(square.Height()) / 5);
+    for (int i = 0; i < 3; ++i) {
+        const int top = square.top + 2 * i * bar;
+        painter.FillRect({square.left, top, square.right, top + bar}, kStripText);
+    }
+}
 } // namespace
 
 // The strip at the top of the screen that shows the window's caption, and the OK button at its
@@ -43,16 +53,30 @@ public:
         const int width = size.height * 3 / 2;
         return {size.width - inset - width, inset, size.width - inset, size.height - inset};
     }
+    // In the strip's client coordinates; empty while the owner shows no start control.
+    gdi::Rect StartRect() const
+    {
+        if (!m_owner.ShowsCaptionStartControl())
+            return {};
+        const gdi::Size size = ClientSize();
+        const int inset = gdi::ScaleToDpi(5, CurrentScreenProfile().dpi);
+        const int side = size.height - 2 * inset;
+        return {inset, inset, inset + side, inset + side};
+    }
     void OnPaint(Painter& painter) override
     {
         gdi::Size size = ClientSize();
         int dpi = CurrentScreenProfile().dpi;
         painter.FillRect({0, 0, size.width, size.height}, kStripColour);
         int inset = gdi::ScaleToDpi(6, dpi);
+        const gdi::Rect start = StartRect();
+        if (!start.IsEmpty())
+            PaintStartControl(painter, start);
+        const int textLeft = start.IsEmpty() ? inset : start.right + inset;
         const gdi::Rect ok = OkRect();
         const int textRight = ok.IsEmpty() ? size.width - inset : ok.left - inset;
-        painter.DrawText(m_caption, {inset, 0, textRight, size.height}, TextAlign::Left, kStripText,
-                         gdi::ScaleToDpi(13, dpi), true);
+        painter.DrawText(m_caption, {textLeft, 0, textRight, size.height}, TextAlign::Left,
+                         kStripText, gdi::ScaleToDpi(13, dpi), true);
         if (ok.IsEmpty())
             return;
         if (m_okPressed)
@@ -173,6 +197,21 @@ void TopLevelWindow::ShowCaptionOkButton(bool show)
     m_captionOk = show;
     if (m_captionStrip)
         m_captionStrip->Invalidate();
+}
+
+void TopLevelWindow::ShowCaptionStartControl(bool show)
+{
+    m_captionStart = show;
+    if (m_captionStrip)
+        m_captionStrip->Invalidate();
+}
+
+gdi::Rect TopLevelWindow::CaptionStartControlRect() const
+{
+    if (!m_captionStrip)
+        return {};
+    const gdi::Rect start = m_captionStrip->StartRect();
+    return start.IsEmpty() ? start : start.Offset(m_captionStrip->ClientToScreen({0, 0}));
 }
 
 gdi::Rect TopLevelWindow::CaptionOkButtonRect() const

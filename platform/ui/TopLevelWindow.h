@@ -50,6 +50,13 @@ public:
     // Where the OK button lies, in screen coordinates; empty while it is hidden.
     gdi::Rect CaptionOkButtonRect() const;
 
+    // The start control at the left end of the caption strip, as the device's shell shows it to say
+    // that a tap on the caption opens the Start menu; hidden unless asked for.
+    void ShowCaptionStartControl(bool show);
+    bool ShowsCaptionStartControl() const { return m_captionStart; }
+    // Where the start control lies, in screen coordinates; empty while it is hidden.
+    gdi::Rect CaptionStartControlRect() const;
+
     // A tap on the caption strip (the device shell's Start), in screen coordinates.
     virtual void OnCaptionTap(gdi::Point) {}
     // A tap on the caption's OK button; it runs after the tap, as a soft key's command does.
@@ -70,6 +77,7 @@ private:
     bool m_softKeyBarShown = true;
     std::string m_caption;
     bool m_captionOk = false;
+    bool m_captionStart = false;
     std::unique_ptr<SoftKeyBar> m_softKeys;
     std::unique_ptr<detail::CaptionStrip> m_captionStrip;
     std::unique_ptr<detail::EventSink> m_sink;

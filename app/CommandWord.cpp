@@ -1,5 +1,7 @@
 #include "app/CommandWord.h"
 
+#include "platform/device/TextEncoding.h"
+
 #include <charconv>
 
 namespace {
@@ -20,6 +22,9 @@ CommandWord ParseCommandWord(std::string_view text)
 {
     CommandWord word;
     word.text = std::string(text);
+    // A word no companion could have given: nothing in it is taken for a command.
+    if (!device::IsUtf8(text))
+        return word;
     if (text == "Capture")
         word.kind = StartWord::Capture;
     else if (text == "Notified")

@@ -199,6 +199,19 @@ TEST_F(JextoProgramTest, TheProgramFollowsTheScreenAndTheInputPanelWhenAnotherPr
     EXPECT_FALSE(jexto->WaitForEnd(0s)) << "the program runs on";
 }
 
+TEST_F(JextoProgramTest, AStartWordThatIsNotUtf8IsAnOrdinaryStartWithNothingInFront)
+{
+    device.WriteNotes(ColouredNotes(14)); // note 0 is white, note 12 purple
+    auto jexto = StartJexto("12Index\xff");
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-undecodable-word.png"))
+        << "note 0, not note 12";
+    // Nothing of the toolkit's stands over the window.
+    for (const gdi::Point at : {gdi::Point{240, 80}, gdi::Point{120, 300}, gdi::Point{360, 400}})
+        EXPECT_TRUE(Near(ScreenColour("jexto-undecodable-word.png", at), {255, 255, 255}))
+            << at.x << "," << at.y;
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
 TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
 {
     // A copy that holds the instance but never shows its frame (hung while starting).

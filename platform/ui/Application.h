@@ -124,6 +124,7 @@ std::optional<device::ChannelError> PostToProcess(const std::string& channelPath
 std::optional<device::ChannelError> BringProcessToFront(const std::string& channelPath);
 
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
+// The toolkit is given none of the arguments: they are the program's, whatever bytes they hold.
 bool StartToolkit(int argc, char** argv);
 void StopToolkit();
 // Handles every event waiting now and the idle pass after them, for a tool that drives windows

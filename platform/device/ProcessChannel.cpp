@@ -1,12 +1,17 @@
 #include "platform/device/ProcessChannel.h"
 
+#include "platform/device/ProcessIdentity.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace device {
 namespace {
@@ -52,19 +57,34 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-// True when a channel socket sits at path but no process holds it any more.
-bool IsDeadChannel(const std::string& path, const sockaddr_un& address)
+ChannelState Probe(const std::string& path, const sockaddr_un& address)
 {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
-        return false;
+        return ChannelState::None;
     int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe < 0)
-        return false;
-    bool dead = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-                errno == ECONNREFUSED;
+        return ChannelState::None;
+    const bool connected =
+        connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int connectError = errno;
     close(probe);
-    return dead;
+    if (connected)
+        return ChannelState::Live;
+    return connectError == ECONNREFUSED ? ChannelState::Dead : ChannelState::None;
+}
+
+// The process a channel's file name gives ("channel-1234"), or 0 for any other name.
+pid_t ChannelOwner(const std::string& name)
+{
+    constexpr std::string_view kPrefix = "channel-";
+    if (!name.starts_with(kPrefix) || name.size() == kPrefix.size())
+        return 0;
+    pid_t pid = 0;
+    const char* first = name.data() + kPrefix.size();
+    const char* last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(first, last, pid);
+    return error == std::errc() && end == last && *first != '0' && pid > 0 ? pid : 0;
 }
 
 } // namespace
@@ -121,7 +141,7 @@ std::unique_ptr<ProcessChannel> ProcessChannel::Open(const std::string& path, Ch
         close(fd);
         return nullptr;
     }
-    if (IsDeadChannel(path, address))
+    if (Probe(path, address) == ChannelState::Dead)
         unlink(path.c_str());
     // Only this user may post to the channel; the sender's credentials are checked again on receipt.
     mode_t old = umask(077);
@@ -192,6 +212,39 @@ std::optional<ChannelError> SendToChannel(const std::string& path, const Channel
     if (sent != static_cast<ssize_t>(bytes.size()))
         return SystemError("post to " + path, sendError);
     return std::nullopt;
+}
+
+ChannelState ProbeChannel(const std::string& path)
+{
+    sockaddr_un address;
+    return MakeAddress(path, address) ? Probe(path, address) : ChannelState::None;
+}
+
+std::vector<std::string> ChannelsIn(const std::filesystem::path& folder, ChannelState state)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string path = entry.path().string();
+        if (ChannelOwner(entry.path().filename().string()) != 0 && ProbeChannel(path) == state)
+            found.push_back(path);
+    }
+    return found;
+}
+
+std::vector<std::string> RemoveStaleChannels(const std::filesystem::path& folder)
+{
+    std::vector<std::string> removed;
+    for (const std::string& path : ChannelsIn(folder, ChannelState::Dead)) {
+        // A process that is alive may yet be binding its channel anew.
+        const pid_t owner = ChannelOwner(std::filesystem::path(path).filename().string());
+        if (IsAlive(IdentityOf(owner)))
+            continue;
+        // Looked at once more just before it goes: a new process with that number may have bound it.
+        if (ProbeChannel(path) == ChannelState::Dead && unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    return removed;
 }
 
 } // namespace device

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -58,5 +59,17 @@ private:
 
 // Posts a request to the channel at path without waiting; a full or missing channel is an error.
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request);
+
+// What sits at a channel's path: a socket a process listens on, a socket no process holds any more
+// (a connection is refused), or nothing that is a channel.
+enum class ChannelState { Live, Dead, None };
+ChannelState ProbeChannel(const std::string& path);
+
+// The processes' channels ("channel-<pid>") in folder that are in that state.
+std::vector<std::string> ChannelsIn(const std::filesystem::path& folder, ChannelState state);
+
+// Removes the channels that ended processes left in folder: a "channel-<pid>" socket on which
+// nothing listens, whose process is not alive. Anything else is left alone. Gives what went.
+std::vector<std::string> RemoveStaleChannels(const std::filesystem::path& folder);
 
 } // namespace device

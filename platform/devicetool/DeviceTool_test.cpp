@@ -2,6 +2,7 @@
 #include "platform/device/DeviceState.h"
 #include "platform/devicetool/DeviceStatus.h"
 #include "platform/devicetool/Package.h"
+#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
@@ -374,6 +375,35 @@ TEST_F(DeviceToolTest, RunStartsProgramsWhenDueAndRefusesASecondInstance)
                                  std::to_string(services.Pid()) + ")\n"),
               std::string::npos)
         << status.output;
+    EXPECT_EQ(services.Stop(SIGTERM), 0);
+}
+
+TEST_F(DeviceToolTest, RunClearsTheChannelsThatKilledProgramsLeftAndNoOther)
+{
+    std::filesystem::create_directories(m_root.SystemFile(""));
+    // A program killed while its channel was open.
+    const auto killed = testsupport::RunInChild([this] {
+        device::ChannelError error;
+        auto channel = device::ProcessChannel::Open(
+            m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+        if (channel)
+            kill(getpid(), SIGKILL);
+        return 1;
+    });
+    EXPECT_EQ(testsupport::WaitForChild(killed), -1);
+    const auto left = m_root.SystemFile("channel-" + std::to_string(killed));
+    ASSERT_EQ(device::ProbeChannel(left.string()), device::ChannelState::Dead);
+    device::ChannelError error;
+    auto running = device::ProcessChannel::Open(
+        m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+    ASSERT_TRUE(running) << error.text;
+
+    testsupport::BackgroundProgram services(JEXTO_DEVICE_TOOL,
+                                            {"--root", m_root.HostFolder().string(), "run"});
+    EXPECT_NE(services.ReadLine().find("device services running"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(left)));
+    EXPECT_FALSE(device::SendToChannel(running->Path(), {"MSG_CAPTURE", 0, 0}))
+        << "a live channel stays";
     EXPECT_EQ(services.Stop(SIGTERM), 0);
 }
 

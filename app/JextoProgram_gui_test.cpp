@@ -238,6 +238,47 @@ TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
                   "Jexto not properly installed, home path not found, run installer"});
 }
 
+TEST_F(JextoProgramTest, ARegistryThatCanOnlyBeReadIsUsedAsItIs)
+{
+    device.WriteNotes(ColouredNotes(3)); // note 0 is white
+    const auto registryFile = device.Root().RegistryFile();
+    std::filesystem::permissions(registryFile, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    const std::string before = testsupport::ReadFileText(registryFile);
+    // As a user meets a file he may not write.
+    testsupport::BackgroundProgram jexto(
+        "/usr/bin/setpriv", {"--bounding-set", "-dac_override", device.Host(kJexto).string(), ""},
+        Environment());
+    auto station = device::WindowStation::Open(device.Root());
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        for (const auto& window : station->ListWindows())
+            if (window.owner.pid == jexto.Pid() && !window.channel.empty())
+                return true;
+        return false;
+    })) << "Jexto runs";
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-read-only-registry.png"));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ReadFileText(registryFile), before);
+}
+
+TEST_F(JextoProgramTest, ADamagedRegistryIsNamedWithItsReasonAndTheNotesAreLeftAsTheyAre)
+{
+    device.WriteNotes(ColouredNotes(3));
+    const std::string notes = testsupport::ReadFileText(device.NoteFile());
+    const auto registryFile = device.Root().RegistryFile();
+    testsupport::WriteFileText(registryFile, std::string(8192, '\x5A'));
+    const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "Jexto not properly installed, home path not found, run installer\n\nThe "
+                  "device's registry " +
+                  registryFile.string() + " cannot be read: file is not a database."});
+    EXPECT_EQ(testsupport::ReadFileText(device.NoteFile()), notes);
+    EXPECT_EQ(testsupport::ReadFileText(registryFile), std::string(8192, '\x5A'));
+}
+
 TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs)
 {
     std::unique_ptr<NoteList> holder;

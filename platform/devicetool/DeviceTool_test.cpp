@@ -141,6 +141,58 @@ TEST_F(DeviceToolTest, InstallLaysOutThePackageAndUninstallRemovesIt)
     EXPECT_TRUE(starts->List().empty()) << "the removed notifier is not started any more";
 }
 
+TEST_F(DeviceToolTest, AnUnreadableRegistryIsMovedAsideOnlyWhenAskedAndNothingOfTheDeviceRuns)
+{
+    const auto built = FakeBuiltPrograms();
+    ASSERT_EQ(Tool({"install", "--from", built.string()}).exitCode, 0);
+    const auto notes = Host(u"\\Program Files\\Jexto\\Notes.jxn");
+    testsupport::WriteFileText(notes, "the notes");
+    const std::string damage(8192, 'Z');
+    testsupport::WriteFileText(m_root.RegistryFile(), damage);
+
+    const auto refused = Tool({"install", "--from", built.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errors.find("cannot open the registry: " + m_root.RegistryFile().string() +
+                                  ": file is not a database\n"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.errors.find("run: jexto-device install --new-registry\n"), std::string::npos)
+        << refused.errors;
+
+    {
+        // A program of the device holds its channel open.
+        device::ChannelError error;
+        auto channel = device::ProcessChannel::Open(
+            m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+        ASSERT_TRUE(channel) << error.text;
+        const auto running = Tool({"install", "--from", built.string(), "--new-registry"});
+        EXPECT_EQ(running.exitCode, 1);
+        EXPECT_NE(running.errors.find("left as it is because a program of the device runs "
+                                      "(process " +
+                                      std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << running.errors;
+    }
+    EXPECT_EQ(ReadFileText(m_root.RegistryFile()), damage);
+
+    const auto replaced = Tool({"install", "--from", built.string(), "--new-registry"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.errors;
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.SystemFile("")))
+        if (entry.path().filename().string().starts_with("registry.db.damaged-"))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFileText(aside.front()), damage);
+    EXPECT_NE(replaced.output.find("moved the registry that could not be opened to " +
+                                   aside.front().string() + "\n"),
+              std::string::npos)
+        << replaced.output;
+    auto registry = device::Registry::Open(m_root.RegistryFile());
+    ASSERT_TRUE(registry);
+    EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey));
+    EXPECT_EQ(ReadFileText(notes), "the notes");
+}
+
 TEST_F(DeviceToolTest, InstallWithoutTheBuiltProgramsChangesNothing)
 {
     std::filesystem::create_directories(m_folder.Path() / "empty");

@@ -2,12 +2,15 @@
 
 #include "platform/device/ProcessIdentity.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -55,6 +58,14 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
         return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     return true;
+}
+
+// How many bytes of sun_path an address of that length the system gave holds.
+std::size_t AddressBytes(socklen_t length)
+{
+    const std::size_t start = offsetof(sockaddr_un, sun_path);
+    return length > start ? std::min<std::size_t>(length - start, sizeof(sockaddr_un::sun_path))
+                          : 0;
 }
 
 ChannelState Probe(const std::string& path, const sockaddr_un& address)
@@ -168,7 +179,10 @@ std::optional<ChannelRequest> ProcessChannel::Receive()
         std::uint8_t buffer[kChannelRequestSize + 1];
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         iovec part{buffer, sizeof buffer};
+        sockaddr_un from{};
         msghdr header{};
+        header.msg_name = &from;
+        header.msg_namelen = sizeof from;
         header.msg_iov = &part;
         header.msg_iovlen = 1;
         header.msg_control = control;
@@ -188,10 +202,81 @@ std::optional<ChannelRequest> ProcessChannel::Receive()
             fromUs && static_cast<std::size_t>(got) == kChannelRequestSize
                 ? DecodeRequest(std::span<const std::uint8_t>(buffer, kChannelRequestSize))
                 : std::nullopt;
-        if (request)
+        if (request) {
+            // A sender that waits has an address of its own to be answered at.
+            m_waitingSender.assign(from.sun_path, AddressBytes(header.msg_namelen));
+            m_lastRequest.assign(buffer, buffer + kChannelRequestSize);
             return request;
+        }
         ++m_refused;
     }
+}
+
+void ProcessChannel::Answer()
+{
+    if (m_waitingSender.empty())
+        return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_waitingSender.data(), m_waitingSender.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + m_waitingSender.size());
+    // The request itself, back to its sender.
+    sendto(m_fd, m_lastRequest.data(), m_lastRequest.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+           reinterpret_cast<const sockaddr*>(&address), length);
+    m_waitingSender.clear();
+}
+
+std::optional<ChannelError> SendAndWait(const std::string& path, const ChannelRequest& request,
+                                        std::chrono::milliseconds bound)
+{
+    const std::vector<std::uint8_t> bytes = EncodeRequest(request);
+    if (bytes.empty())
+        return ChannelError{0, "message name does not fit a request: " + request.name};
+    sockaddr_un to;
+    if (!MakeAddress(path, to))
+        return ChannelError{0, "channel path is empty or too long: " + path};
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return SystemError("channel socket", errno);
+    // An address the system makes up, outside the file system, for the answer to come to.
+    sockaddr_un own{};
+    own.sun_family = AF_UNIX;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own.sun_family) != 0) {
+        const int bindError = errno;
+        close(fd);
+        return SystemError("answer address", bindError);
+    }
+    if (sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+               reinterpret_cast<const sockaddr*>(&to),
+               sizeof to) != static_cast<ssize_t>(bytes.size())) {
+        const int sendError = errno;
+        close(fd);
+        return SystemError("send to " + path, sendError);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        std::uint8_t answer[kChannelRequestSize + 1];
+        sockaddr_un from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t got = recvfrom(fd, answer, sizeof answer, MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        // Only the channel's own answer to this request counts.
+        std::string_view sender(from.sun_path, AddressBytes(fromLength));
+        sender = sender.substr(0, sender.find('\0'));
+        if (got == static_cast<ssize_t>(bytes.size()) &&
+            std::memcmp(answer, bytes.data(), bytes.size()) == 0 && sender == path) {
+            close(fd);
+            return std::nullopt;
+        }
+    }
+    close(fd);
+    return ChannelError{ETIMEDOUT, path + " did not answer"};
 }
 
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request)

@@ -306,9 +306,10 @@ void Application::TakeChannelRequests()
                         static_cast<long long>(request->lParam));
             std::fflush(stdout);
         }
-        if (announcement)
+        if (announcement) {
             TakeSettingChange(*announcement);
-        else
+            m_channel->Answer();
+        } else
             PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
     }
 }

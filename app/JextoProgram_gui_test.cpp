@@ -212,6 +212,22 @@ TEST_F(JextoProgramTest, AStartWordThatIsNotUtf8IsAnOrdinaryStartWithNothingInFr
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(JextoProgramTest, AnInstalledProgramFindsThePlatformsLibrariesOnTheDeviceOnly)
+{
+    // A library missing on the device is missing for each program, not loaded from the build.
+    std::filesystem::remove(device.Host(u"\\Program Files\\Jexto\\libplatform_device.so"));
+    for (const char16_t* program : {kJexto, u"\\Program Files\\Jexto\\Tovik.exe",
+                                    u"\\Program Files\\Jexto\\JextoNotifier.exe"}) {
+        SCOPED_TRACE(device::ToUtf8(program));
+        const auto run = testsupport::RunProgram(device.Host(program), {}, Environment(), 30s);
+        EXPECT_EQ(run.exitCode, 127);
+        EXPECT_NE(run.errors.find("libplatform_device.so: cannot open shared object file"),
+                  std::string::npos)
+            << run.errors;
+    }
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
 TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
 {
     // A copy that holds the instance but never shows its frame (hung while starting).

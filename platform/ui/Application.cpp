@@ -343,10 +343,13 @@ bool StartToolkit(int argc, char** argv)
     if (g_toolkitStarted)
         return true;
     // The arguments are the program's to read; the toolkit would try to convert each one and stop
-    // the start with a dialog for any it cannot. It gets the program's name alone, and only a
+    // the start with a dialog for any it cannot. It gets the program's file name alone, and only a
     // plain one.
     static std::string name;
-    name = argc > 0 && argv[0] && IsPlainName(argv[0]) ? argv[0] : "program";
+    const std::string_view path = argc > 0 && argv[0] ? argv[0] : "";
+    name = path.substr(path.find_last_of('/') + 1);
+    if (name.empty() || !IsPlainName(name))
+        name = "program";
     static char* toolkitArgv[] = {name.data(), nullptr};
     int toolkitArgc = 1;
     wxApp::SetInstance(new ToolkitApp);

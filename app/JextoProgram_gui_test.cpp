@@ -7,6 +7,7 @@
 #include "platform/device/InstanceLock.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/TimedStart.h"
 #include "platform/device/WindowStation.h"
 
 #include "platform/ui/testing/GuiTest.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,10 +55,15 @@ protected:
                 {"JEXTO_TRACE_CHANNEL", "1"}};
     }
 
-    std::unique_ptr<testsupport::BackgroundProgram> StartJexto(const std::string& word)
+    // Jexto with the word, or through `wrapper` (a program and its arguments) that starts it.
+    std::unique_ptr<testsupport::BackgroundProgram>
+    StartJexto(const std::string& word, std::vector<std::string> wrapper = {})
     {
-        auto program = std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(kJexto), std::vector<std::string>{word}, Environment());
+        std::vector<std::string> args{device.Host(kJexto).string(), word};
+        args.insert(args.begin(), wrapper.begin(), wrapper.end());
+        const std::string file = args.front();
+        args.erase(args.begin());
+        auto program = std::make_unique<testsupport::BackgroundProgram>(file, args, Environment());
         // Up once its frame is in the window station.
         auto station = device::WindowStation::Open(device.Root());
         EXPECT_TRUE(testsupport::WaitUntil([&] {
@@ -256,24 +263,19 @@ TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
 
 TEST_F(JextoProgramTest, ARegistryThatCanOnlyBeReadIsUsedAsItIs)
 {
-    device.WriteNotes(ColouredNotes(3)); // note 0 is white
+    // Note 0 is white, with an alarm in an hour that start-up schedules.
+    device.WriteNotes({{0, 0, 0, static_cast<uint32_t>(std::time(nullptr) + 3600)}, {1}, {2}});
     const auto registryFile = device.Root().RegistryFile();
     std::filesystem::permissions(registryFile, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::group_read |
                                                    std::filesystem::perms::others_read);
     const std::string before = testsupport::ReadFileText(registryFile);
     // As a user meets a file he may not write.
-    testsupport::BackgroundProgram jexto(
-        "/usr/bin/setpriv", {"--bounding-set", "-dac_override", device.Host(kJexto).string(), ""},
-        Environment());
-    auto station = device::WindowStation::Open(device.Root());
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-        for (const auto& window : station->ListWindows())
-            if (window.owner.pid == jexto.Pid() && !window.channel.empty())
-                return true;
-        return false;
-    })) << "Jexto runs";
+    auto jexto = StartJexto("", {"/usr/bin/setpriv", "--bounding-set", "-dac_override"});
     EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-read-only-registry.png"));
+    // The alarm is registered; the Today values it would write are not, without a word.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return device::TimedStarts::Open(device.Root())->List().size() == 1; }));
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::ReadFileText(registryFile), before);
 }

@@ -3,10 +3,20 @@
 #include "platform/device/Registry.h"
 #include "platform/device/TimedStart.h"
 
+#include <filesystem>
+#include <system_error>
+
 AlarmDevice::AlarmDevice(const device::DeviceRoot& root)
-    : m_registry(device::Registry::Open(root.RegistryFile())),
+    : m_root(root), m_registry(device::Registry::Open(root.RegistryFile())),
       m_starts(device::TimedStarts::Open(root))
 {
+}
+
+bool AlarmDevice::NamesFile(std::u16string_view devicePath) const
+{
+    const auto host = devicePath.empty() ? std::nullopt : m_root.ToHostPath(devicePath);
+    std::error_code error;
+    return host && std::filesystem::is_regular_file(*host, error);
 }
 
 AlarmDevice::~AlarmDevice() = default;
@@ -15,9 +25,13 @@ AlarmDevice::Outcome AlarmDevice::Publish(std::u16string_view notifierPath,
                                           const std::optional<NextAlarm>& next)
 {
     Outcome outcome;
+    // A notifier that is not there (its name missing, its installation removed) would only fail
+    // at the due time: registering it is a failed registration. A cancel needs only its name.
+    const bool notifier = next ? NamesFile(notifierPath) : !notifierPath.empty();
     outcome.registered =
-        m_starts && ScheduleWakeup(*m_starts, notifierPath,
-                                   next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
+        notifier && m_starts &&
+        ScheduleWakeup(*m_starts, notifierPath,
+                       next ? std::optional<uint32_t>(next->dueTime) : std::nullopt);
     if (m_registry) {
         const TodayValues today = TodayValuesFor(next);
         WriteTodayValue(*m_registry, kNextAlarmTimeValue, today.nextAlarmTime);

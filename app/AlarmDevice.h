@@ -33,12 +33,16 @@ public:
         bool tellFailure = false; // the first failure since the last success
     };
     // Registers the notifier for the next alarm's due time, or cancels it when there is none, and
-    // writes "NextAlarmTime" and "NextAlarmId" (not when the Today key is missing).
+    // writes "NextAlarmTime" and "NextAlarmId" (not when the Today key is missing). A notifier path
+    // that is empty or names no file is not registered: that is a failed registration.
     Outcome Publish(std::u16string_view notifierPath, const std::optional<NextAlarm>& next);
     // Whether the Today values tell this next alarm already, so that publishing it changes nothing.
     bool TellsAlready(const std::optional<NextAlarm>& next);
 
 private:
+    bool NamesFile(std::u16string_view devicePath) const;
+
+    device::DeviceRoot m_root;
     std::unique_ptr<device::Registry> m_registry;
     std::unique_ptr<device::TimedStarts> m_starts;
     bool m_failureTold = false;

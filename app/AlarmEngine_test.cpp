@@ -4,6 +4,7 @@
 
 #include "Shared/NoteSettings.h"
 #include "platform/device/Registry.h"
+#include "platform/device/TextEncoding.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/device/TimedStart.h"
 #include "app/resources/ResourceIds.h"
@@ -436,11 +437,25 @@ TEST_F(AlarmEngineTest, AFailedRegistrationIsToldOnceUntilOneTakes)
         EXPECT_FALSE(missing.Publish(notifier, next).tellFailure) << "said once";
         EXPECT_FALSE(missing.Publish(notifier, std::nullopt).tellFailure) << "nothing to register";
     }
-    std::filesystem::create_directories(folder.Path() / "device");
-    AlarmDevice present(device::DeviceRoot(folder.Path() / "device"));
+    const device::DeviceRoot root(folder.Path() / "device");
+    std::filesystem::create_directories(root.HostFolder() / "Program Files" / "Jexto");
+    AlarmDevice present(root);
+    // A notifier that is not there (no name, or the installation removed under a running Jexto)
+    // is registered for nothing: told once, and tried again at the next scheduling.
+    for (const std::u16string& absent :
+         {std::u16string(), notifier, std::u16string(u"\\Program Files\\Jexto")}) {
+        SCOPED_TRACE(device::ToUtf8(absent));
+        const AlarmDevice::Outcome failed = present.Publish(absent, next);
+        EXPECT_FALSE(failed.registered);
+        EXPECT_EQ(failed.tellFailure, absent.empty());
+        EXPECT_TRUE(device::TimedStarts::Open(root)->List().empty()) << "nothing registered";
+    }
+    testsupport::WriteFileText(*root.ToHostPath(notifier), "the notifier");
     const AlarmDevice::Outcome outcome = present.Publish(notifier, next);
     EXPECT_TRUE(outcome.registered);
     EXPECT_FALSE(outcome.tellFailure);
+    ASSERT_EQ(device::TimedStarts::Open(root)->List().size(), 1u);
+    EXPECT_EQ(device::TimedStarts::Open(root)->List()[0].program, notifier);
 }
 
 } // namespace

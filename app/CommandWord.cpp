@@ -1,6 +1,8 @@
 #include "app/CommandWord.h"
 #include "Shared/ProgramContract.h"
 
+#include "platform/device/TextEncoding.h"
+
 #include <charconv>
 
 namespace {
@@ -21,6 +23,9 @@ CommandWord ParseCommandWord(std::string_view text)
 {
     CommandWord word;
     word.text = std::string(text);
+    // A word no companion could have given: nothing in it is taken for a command.
+    if (!device::IsUtf8(text))
+        return word;
     if (text == kCaptureWord)
         word.kind = StartWord::Capture;
     else if (text == kNotifiedWord)

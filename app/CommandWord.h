@@ -23,7 +23,7 @@ struct CommandWord {
 };
 
 // Words are compared whole and case-sensitively; "Index" is a case-sensitive part of the word,
-// and "-1" is never an Index word.
+// and "-1" is never an Index word. A word that is not UTF-8 is an ordinary start.
 CommandWord ParseCommandWord(std::string_view text);
 
 // The running copy as the early stage found it.

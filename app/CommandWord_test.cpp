@@ -28,6 +28,13 @@ TEST(CommandWordTest, WordsAreReadWholeAndCaseSensitively)
         {"99999999999999999999Index", StartWord::Index, 0},
         {"2147483648Index", StartWord::Index, 0},
         {"2147483647Index", StartWord::Index, 2147483647},
+        // Words that are not UTF-8 are no command, whatever they hold.
+        {"12Index\xff", StartWord::Ordinary, 0},
+        {"New\xc3", StartWord::Ordinary, 0},
+        {"\xc0\xaf"
+         "Capture",
+         StartWord::Ordinary, 0},
+        {"3Index\xc3\xa9", StartWord::Index, 3},
     };
     for (const Case& c : cases) {
         const CommandWord word = ParseCommandWord(c.text);

@@ -2,6 +2,7 @@
 // moved on once, the answers of the alarm view, snoozing through the alarm pop-up, presets, the
 // alarm dialog, and the registration and Today values after each step. The clock is the test's, in
 // a fixed time zone.
+#include "app/AlarmDevice.h"
 #include "app/AlarmDialog.h"
 #include "app/AlarmEngine.h"
 #include "app/AlarmView.h"
@@ -26,6 +27,8 @@
 #include "Shared/StoreTesting.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
+#include "platform/testsupport/TestProgram.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/devicetool/WaveTone.h"
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/PopupMenu.h"
@@ -649,6 +652,48 @@ TEST_F(AlarmsTest, ANoteFileHeldByAnotherProgramDelaysTheAlarmsButLosesNone)
     other.Stop();
     EXPECT_TRUE(RunUntil([&] { return OnFile(1).alarmTime == kTen + 300 + 2 * kDay; }));
     EXPECT_EQ(WakeUp(), kTen + 600);
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(AlarmsTest, AnAlarmSetAfterTheInstallationWasRemovedRegistersNothingAndSaysSoOnce)
+{
+    ASSERT_EQ(device.InstallPackage().exitCode, 0);
+    WriteNotes({{}});
+    CJextoFrameWnd& frame = Start();
+    // Removed while Jexto runs; the device announces it and waits for the windows to answer.
+    testsupport::BackgroundProgram uninstall(
+        JEXTO_DEVICE_TOOL, {"--root", device.Root().HostFolder().string(), "uninstall"});
+    ASSERT_TRUE(
+        RunUntil([&] { return uninstall.WaitForEnd(std::chrono::seconds(0)) == 0; }, 20000));
+    device.TakeMessages();
+
+    const auto setWithBell = [&](const std::string& preset) {
+        ui::testing::Script script;
+        ChooseFromPopUp(script, preset);
+        script.Start();
+        ui::ToolBar& bar = *frame.NoteToolBar();
+        ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(kAlarmButton))));
+        EXPECT_TRUE(RunUntil([&] { return script.Done() && OnFile(0).alarmTime != 0; }));
+        ui::testing::Flush();
+    };
+    setWithBell("1 Min");
+    EXPECT_TRUE(
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/alarm-without-notifier.png"));
+    EXPECT_TRUE(device::TimedStarts::Open(device.Root())->List().empty()) << "nothing registered";
+    // The installation's values are missing too, and said as each is asked for.
+    EXPECT_EQ(device.TakeMessages(),
+              (std::vector<std::string>{"Cant find temp note wav file name",
+                                        "Cant find notifier app name name", kAlarmNotRegistered}));
+    setWithBell("2 Mins");
+    EXPECT_TRUE(device::TimedStarts::Open(device.Root())->List().empty());
+    EXPECT_EQ(device.TakeMessages(), (std::vector<std::string>{"Cant find temp note wav file name",
+                                                               "Cant find notifier app name name"}))
+        << "the failed registration is said once";
+
+    // Installed again: the next scheduling registers.
+    ASSERT_EQ(device.InstallPackage().exitCode, 0);
+    setWithBell("5 Mins");
+    EXPECT_EQ(WakeUp(), kTen + 300);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr char16_t kShellKey[] = u"Software\\Microsoft\\Shell";
+constexpr char kNotInstalled[] = "Jexto not properly installed, home path not found, run installer";
 // The install values are taken whole, whatever their length; this only bounds what one read takes.
 constexpr uint32_t kPathValueByteLimit = 64 * 1024;
 constexpr int64_t kDueAlarmComesBackSeconds = 60;
@@ -87,8 +88,14 @@ bool CJextoApp::OpenDevice()
     }
     device::SystemError error;
     m_registry = device::Registry::Open(m_root->RegistryFile(), &error);
-    if (!m_registry)
+    if (!m_registry) {
         std::fprintf(stderr, "Jexto: the registry cannot be opened: %s\n", error.text.c_str());
+        std::string reason = error.text;
+        const std::string file = m_root->RegistryFile().string();
+        if (reason.starts_with(file + ": "))
+            reason.erase(0, file.size() + 2);
+        m_registryProblem = "The device's registry " + file + " cannot be read: " + reason + ".";
+    }
     m_deviceState = device::DeviceState::Open(*m_root, &error);
     // A device set to a screen of its own is the screen the program starts on.
     if (const auto screen = m_deviceState ? m_deviceState->GetScreenProfile() : std::nullopt)
@@ -191,7 +198,9 @@ bool CJextoApp::InitInstance()
         picture = CaptureScreen();
 
     if (!LoadHomePath()) {
-        ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
+        ui::ShowMessage(m_registryProblem.empty()
+                            ? std::string(kNotInstalled)
+                            : std::string(kNotInstalled) + "\n\n" + m_registryProblem);
         return false;
     }
     // Without a note file name the home folder itself would be taken for the note file.
@@ -199,7 +208,7 @@ bool CJextoApp::InitInstance()
     if (noteFileName.empty())
         return false;
     if (HostPath(InHomeFolder(noteFileName)).empty()) {
-        ui::ShowMessage("Jexto not properly installed, home path not found, run installer");
+        ui::ShowMessage(kNotInstalled);
         return false;
     }
 

@@ -151,6 +151,8 @@ private:
     std::optional<std::string> m_givenWord;
     StoreFileSystem* m_noteFiles = nullptr;
     std::unique_ptr<device::Registry> m_registry;
+    // Why the registry could not be opened, said with the installation's message.
+    std::string m_registryProblem;
     std::unique_ptr<device::DeviceState> m_deviceState;
     std::unique_ptr<device::SoundPlayer> m_soundPlayer;
     std::unique_ptr<device::MessagePresenter> m_presenter;

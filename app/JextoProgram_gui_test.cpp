@@ -7,6 +7,7 @@
 #include "platform/device/InstanceLock.h"
 #include "platform/testsupport/TestProgram.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/TimedStart.h"
 #include "platform/device/WindowStation.h"
 
 #include "platform/ui/testing/GuiTest.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,10 +57,15 @@ protected:
                 {"JEXTO_TRACE_CHANNEL", "1"}};
     }
 
-    std::unique_ptr<testsupport::BackgroundProgram> StartJexto(const std::string& word)
+    // Jexto with the word, or through `wrapper` (a program and its arguments) that starts it.
+    std::unique_ptr<testsupport::BackgroundProgram>
+    StartJexto(const std::string& word, std::vector<std::string> wrapper = {})
     {
-        auto program = std::make_unique<testsupport::BackgroundProgram>(
-            device.Host(kJexto), std::vector<std::string>{word}, Environment());
+        std::vector<std::string> args{device.Host(kJexto).string(), word};
+        args.insert(args.begin(), wrapper.begin(), wrapper.end());
+        const std::string file = args.front();
+        args.erase(args.begin());
+        auto program = std::make_unique<testsupport::BackgroundProgram>(file, args, Environment());
         // Up once its frame is in the window station.
         auto station = device::WindowStation::Open(device.Root());
         EXPECT_TRUE(testsupport::WaitUntil([&] {
@@ -201,6 +208,35 @@ TEST_F(JextoProgramTest, TheProgramFollowsTheScreenAndTheInputPanelWhenAnotherPr
     EXPECT_FALSE(jexto->WaitForEnd(0s)) << "the program runs on";
 }
 
+TEST_F(JextoProgramTest, AStartWordThatIsNotUtf8IsAnOrdinaryStartWithNothingInFront)
+{
+    device.WriteNotes(ColouredNotes(14)); // note 0 is white, note 12 purple
+    auto jexto = StartJexto("12Index\xff");
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-undecodable-word.png"))
+        << "note 0, not note 12";
+    // Nothing of the toolkit's stands over the window.
+    for (const gdi::Point at : {gdi::Point{240, 80}, gdi::Point{120, 300}, gdi::Point{360, 400}})
+        EXPECT_TRUE(Near(ScreenColour("jexto-undecodable-word.png", at), {255, 255, 255}))
+            << at.x << "," << at.y;
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(JextoProgramTest, AnInstalledProgramFindsThePlatformsLibrariesOnTheDeviceOnly)
+{
+    // A library missing on the device is missing for each program, not loaded from the build.
+    std::filesystem::remove(device.Host(u"\\Program Files\\Jexto\\libplatform_device.so"));
+    for (const char16_t* program : {kJexto, u"\\Program Files\\Jexto\\Tovik.exe",
+                                    u"\\Program Files\\Jexto\\JextoNotifier.exe"}) {
+        SCOPED_TRACE(device::ToUtf8(program));
+        const auto run = testsupport::RunProgram(device.Host(program), {}, Environment(), 30s);
+        EXPECT_EQ(run.exitCode, 127);
+        EXPECT_NE(run.errors.find("libplatform_device.so: cannot open shared object file"),
+                  std::string::npos)
+            << run.errors;
+    }
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
 TEST_F(JextoProgramTest, ALaterStartWhoseRunningCopyNeverAnswersSaysSoAndEnds)
 {
     // A copy that holds the instance but never shows its frame (hung while starting).
@@ -225,6 +261,42 @@ TEST_F(JextoProgramTest, AStartWithoutAnInstallFolderSaysSoAndEnds)
     EXPECT_EQ(device.TakeMessages(),
               std::vector<std::string>{
                   "Jexto not properly installed, home path not found, run installer"});
+}
+
+TEST_F(JextoProgramTest, ARegistryThatCanOnlyBeReadIsUsedAsItIs)
+{
+    // Note 0 is white, with an alarm in an hour that start-up schedules.
+    device.WriteNotes({{0, 0, 0, static_cast<uint32_t>(std::time(nullptr) + 3600)}, {1}, {2}});
+    const auto registryFile = device.Root().RegistryFile();
+    std::filesystem::permissions(registryFile, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    const std::string before = testsupport::ReadFileText(registryFile);
+    // As a user meets a file he may not write.
+    auto jexto = StartJexto("", {"/usr/bin/setpriv", "--bounding-set", "-dac_override"});
+    EXPECT_TRUE(NoteAreaShows({255, 255, 255}, "jexto-read-only-registry.png"));
+    // The alarm is registered; the Today values it would write are not, without a word.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return device::TimedStarts::Open(device.Root())->List().size() == 1; }));
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ReadFileText(registryFile), before);
+}
+
+TEST_F(JextoProgramTest, ADamagedRegistryIsNamedWithItsReasonAndTheNotesAreLeftAsTheyAre)
+{
+    device.WriteNotes(ColouredNotes(3));
+    const std::string notes = testsupport::ReadFileText(device.NoteFile());
+    const auto registryFile = device.Root().RegistryFile();
+    testsupport::WriteFileText(registryFile, std::string(8192, '\x5A'));
+    const auto run = testsupport::RunProgram(device.Host(kJexto), {}, Environment(), 30s);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "Jexto not properly installed, home path not found, run installer\n\nThe "
+                  "device's registry " +
+                  registryFile.string() + " cannot be read: file is not a database."});
+    EXPECT_EQ(testsupport::ReadFileText(device.NoteFile()), notes);
+    EXPECT_EQ(testsupport::ReadFileText(registryFile), std::string(8192, '\x5A'));
 }
 
 TEST_F(JextoProgramTest, ANoteFileThatCannotBeReadIsNamedAtTheStartAndLeftAsItIs)

@@ -23,6 +23,8 @@ namespace {
 TestDevice::TestDevice() : m_root(m_folder.Path() / "device")
 {
     std::filesystem::create_directories(Host(u"\\Program Files\\Jexto"));
+    // A stand-in for the notifier the FilePaths name, so alarms are registered for it.
+    testsupport::WriteFileText(Host(u"\\Program Files\\Jexto\\JextoNotifier.exe"), "");
     WriteFilePaths();
 }
 

@@ -35,11 +35,23 @@ function(jexto_test name)
   gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600 DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# jexto_program(<target>): a program of the system or of its tools. Every program lands in one
-# folder of the build, so the device tool finds the deliverables it installs beside itself.
+# jexto_device_file(<target>): a program or library the package copies onto a device. It looks for
+# the platform's libraries beside itself only, as it finds them there, and never in the build: a
+# library missing on a device stays missing.
+function(jexto_device_file target)
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN")
+endfunction()
+
+# jexto_program(<target> [DEVICE]): a program of the system or of its tools; DEVICE for one the
+# package installs on a device. Every program lands in one folder of the build, so the device tool
+# finds the deliverables it installs beside itself.
 function(jexto_program target)
+  cmake_parse_arguments(ARG "DEVICE" "" "" ${ARGN})
   jexto_warnings(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  if(ARG_DEVICE)
+    jexto_device_file(${target})
+  endif()
 endfunction()
 
 # jexto_fuzz(<name> SOURCES <files...> LIBS <targets...>)
@@ -67,4 +79,5 @@ function(jexto_plugin target)
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
     PREFIX "" SUFFIX "" OUTPUT_NAME "${ARG_OUTPUT}"
     LINK_DEPENDS "${script}")
+  jexto_device_file(${target})
 endfunction()

@@ -21,7 +21,7 @@ inline constexpr uint32_t kInstallDirByteLimit = 255;
 inline constexpr char16_t kTodayLibraryFile[] = u"JextoToday.dll";
 inline constexpr char16_t kRetiredLibraryFile[] = u"Null.dll";
 
-// Puts the shortcut into the first empty string value among the first values of the list, unless
+// Puts the shortcut into the last empty string value among the first values of the list, unless
 // a value already names it.
 void AddScreenGrabToTaskSwitch(device::Registry& registry);
 

@@ -5,8 +5,17 @@
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/ListeningWindow.h"
 #include "platform/testsupport/TestProgram.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/WindowStation.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
 
 namespace device {
 namespace {
@@ -62,6 +71,66 @@ TEST(DeviceStateTest, AChangeOfTheInputPanelOrTheScreenIsAnnouncedToTheWindowsOn
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(state->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
     EXPECT_EQ(DeviceState::Open(root)->GetScreenProfile(), (ScreenProfile{480, 800, 192}));
+}
+
+// A window of a process of its own; `take` runs on each request that reaches it until it says stop.
+pid_t WindowInChild(const DeviceRoot& root, const std::u16string& title,
+                    const std::function<bool(ProcessChannel&)>& take)
+{
+    return testsupport::RunInChild([&] {
+        auto station = WindowStation::Open(root); // makes the device's folder
+        ChannelError error;
+        auto channel = ProcessChannel::Open(
+            root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+        if (!channel || !station || !station->AddWindow(title, channel->Path()))
+            return 1;
+        testsupport::WriteFileText(root.SystemFile(device::ToUtf8(title) + "-ready"), "");
+        while (take(*channel)) {
+        }
+        return 0;
+    });
+}
+
+TEST(SettingChangeTest, TheAnnouncementWaitsForEachProcessToTakeItAndPassesOverAHungOne)
+{
+    testsupport::TestFolder folder;
+    const DeviceRoot root(folder.Path());
+    const auto taken = root.SystemFile("taken");
+    // Slow to take it, but it does.
+    const pid_t slow = WindowInChild(root, u"Slow", [&](ProcessChannel& channel) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!channel.Receive())
+            return true;
+        testsupport::WriteFileText(taken, "taken");
+        channel.Answer();
+        return false;
+    });
+    // Never takes anything.
+    const pid_t hung = WindowInChild(root, u"Hung", [](ProcessChannel&) {
+        pause();
+        return true;
+    });
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return std::filesystem::exists(root.SystemFile("Slow-ready")) &&
+               std::filesystem::exists(root.SystemFile("Hung-ready"));
+    }));
+    testsupport::ListeningWindow own(root);
+    ASSERT_TRUE(own.Listening());
+
+    ::testing::internal::CaptureStderr();
+    AnnounceSettingChange(root, {SettingChange::ShellSettings, {}});
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testsupport::ReadFileText(taken), "taken") << "it returned once the slow one took it";
+    EXPECT_EQ(errors, "The window \"Hung\" (process " + std::to_string(hung) +
+                          ") did not take the device's setting change within 2 seconds, so it "
+                          "was passed over.\n");
+    EXPECT_EQ(own.Announcements(), (std::vector<std::optional<SettingAnnouncement>>{
+                                       SettingAnnouncement{SettingChange::ShellSettings, {}}}))
+        << "this process's own window is told without waiting";
+
+    EXPECT_EQ(testsupport::WaitForChild(slow), 0);
+    kill(hung, SIGKILL);
+    testsupport::WaitForChild(hung);
 }
 
 TEST(DeviceStateTest, OnlyAWellFormedAnnouncementIsTaken)

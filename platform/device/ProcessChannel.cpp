@@ -1,12 +1,20 @@
 #include "platform/device/ProcessChannel.h"
 
+#include "platform/device/ProcessIdentity.h"
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <charconv>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace device {
 namespace {
@@ -52,19 +60,42 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-// True when a channel socket sits at path but no process holds it any more.
-bool IsDeadChannel(const std::string& path, const sockaddr_un& address)
+// How many bytes of sun_path an address of that length the system gave holds.
+std::size_t AddressBytes(socklen_t length)
+{
+    const std::size_t start = offsetof(sockaddr_un, sun_path);
+    return length > start ? std::min<std::size_t>(length - start, sizeof(sockaddr_un::sun_path))
+                          : 0;
+}
+
+ChannelState Probe(const std::string& path, const sockaddr_un& address)
 {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
-        return false;
+        return ChannelState::None;
     int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (probe < 0)
-        return false;
-    bool dead = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-                errno == ECONNREFUSED;
+        return ChannelState::None;
+    const bool connected =
+        connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int connectError = errno;
     close(probe);
-    return dead;
+    if (connected)
+        return ChannelState::Live;
+    return connectError == ECONNREFUSED ? ChannelState::Dead : ChannelState::None;
+}
+
+// The process a channel's file name gives ("channel-1234"), or 0 for any other name.
+pid_t ChannelOwner(const std::string& name)
+{
+    constexpr std::string_view kPrefix = "channel-";
+    if (!name.starts_with(kPrefix) || name.size() == kPrefix.size())
+        return 0;
+    pid_t pid = 0;
+    const char* first = name.data() + kPrefix.size();
+    const char* last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(first, last, pid);
+    return error == std::errc() && end == last && *first != '0' && pid > 0 ? pid : 0;
 }
 
 } // namespace
@@ -121,7 +152,7 @@ std::unique_ptr<ProcessChannel> ProcessChannel::Open(const std::string& path, Ch
         close(fd);
         return nullptr;
     }
-    if (IsDeadChannel(path, address))
+    if (Probe(path, address) == ChannelState::Dead)
         unlink(path.c_str());
     // Only this user may post to the channel; the sender's credentials are checked again on receipt.
     mode_t old = umask(077);
@@ -148,7 +179,10 @@ std::optional<ChannelRequest> ProcessChannel::Receive()
         std::uint8_t buffer[kChannelRequestSize + 1];
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         iovec part{buffer, sizeof buffer};
+        sockaddr_un from{};
         msghdr header{};
+        header.msg_name = &from;
+        header.msg_namelen = sizeof from;
         header.msg_iov = &part;
         header.msg_iovlen = 1;
         header.msg_control = control;
@@ -168,10 +202,86 @@ std::optional<ChannelRequest> ProcessChannel::Receive()
             fromUs && static_cast<std::size_t>(got) == kChannelRequestSize
                 ? DecodeRequest(std::span<const std::uint8_t>(buffer, kChannelRequestSize))
                 : std::nullopt;
-        if (request)
+        if (request) {
+            // A sender that waits has an address of its own to be answered at.
+            m_waitingSender.assign(from.sun_path, AddressBytes(header.msg_namelen));
+            m_lastRequest.assign(buffer, buffer + kChannelRequestSize);
             return request;
+        }
         ++m_refused;
     }
+}
+
+void ProcessChannel::Answer()
+{
+    if (m_waitingSender.empty())
+        return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_waitingSender.data(), m_waitingSender.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + m_waitingSender.size());
+    // The request itself, back to its sender.
+    sendto(m_fd, m_lastRequest.data(), m_lastRequest.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+           reinterpret_cast<const sockaddr*>(&address), length);
+    m_waitingSender.clear();
+}
+
+std::optional<ChannelError> SendAndWait(const std::string& path, const ChannelRequest& request,
+                                        std::chrono::milliseconds bound)
+{
+    const std::vector<std::uint8_t> bytes = EncodeRequest(request);
+    if (bytes.empty())
+        return ChannelError{0, "message name does not fit a request: " + request.name};
+    sockaddr_un to;
+    if (!MakeAddress(path, to))
+        return ChannelError{0, "channel path is empty or too long: " + path};
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return SystemError("channel socket", errno);
+    // An address the system makes up, outside the file system, for the answer to come to.
+    sockaddr_un own{};
+    own.sun_family = AF_UNIX;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own.sun_family) != 0) {
+        const int bindError = errno;
+        close(fd);
+        return SystemError("answer address", bindError);
+    }
+    if (sendto(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+               reinterpret_cast<const sockaddr*>(&to),
+               sizeof to) != static_cast<ssize_t>(bytes.size())) {
+        const int sendError = errno;
+        close(fd);
+        return SystemError("send to " + path, sendError);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        std::uint8_t answer[kChannelRequestSize + 1];
+        sockaddr_un from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t got = recvfrom(fd, answer, sizeof answer, MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        // Only the channel's own answer to this request counts.
+        std::string_view sender(from.sun_path, AddressBytes(fromLength));
+        sender = sender.substr(0, sender.find('\0'));
+        if (got == static_cast<ssize_t>(bytes.size()) &&
+            std::memcmp(answer, bytes.data(), bytes.size()) == 0 && sender == path) {
+            close(fd);
+            return std::nullopt;
+        }
+    }
+    close(fd);
+    return ChannelError{ETIMEDOUT, path + " did not answer"};
 }
 
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request)
@@ -192,6 +302,39 @@ std::optional<ChannelError> SendToChannel(const std::string& path, const Channel
     if (sent != static_cast<ssize_t>(bytes.size()))
         return SystemError("post to " + path, sendError);
     return std::nullopt;
+}
+
+ChannelState ProbeChannel(const std::string& path)
+{
+    sockaddr_un address;
+    return MakeAddress(path, address) ? Probe(path, address) : ChannelState::None;
+}
+
+std::vector<std::string> ChannelsIn(const std::filesystem::path& folder, ChannelState state)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string path = entry.path().string();
+        if (ChannelOwner(entry.path().filename().string()) != 0 && ProbeChannel(path) == state)
+            found.push_back(path);
+    }
+    return found;
+}
+
+std::vector<std::string> RemoveStaleChannels(const std::filesystem::path& folder)
+{
+    std::vector<std::string> removed;
+    for (const std::string& path : ChannelsIn(folder, ChannelState::Dead)) {
+        // A process that is alive may yet be binding its channel anew.
+        const pid_t owner = ChannelOwner(std::filesystem::path(path).filename().string());
+        if (IsAlive(IdentityOf(owner)))
+            continue;
+        // Looked at once more just before it goes: a new process with that number may have bound it.
+        if (ProbeChannel(path) == ChannelState::Dead && unlink(path.c_str()) == 0)
+            removed.push_back(path);
+    }
+    return removed;
 }
 
 } // namespace device

@@ -1,11 +1,14 @@
 // A process's channel: the socket on which other processes of the device post registered messages
-// to its frame, and on which the device announces a change of its settings. A request is a fixed 88-byte datagram holding the message's name and two integers,
+// to its frame, and on which the device announces a change of its settings (and waits for the
+// answer that it was taken). A request is a fixed 88-byte datagram holding the message's name and two integers,
 // never a pointer; malformed requests and requests from another user are refused where they enter.
 // Which channel belongs to which top-level window is the window station's business: callers pass
 // the channel's path.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,15 +51,37 @@ public:
     // The next well-formed request from this user, without waiting; refused ones are skipped and counted.
     std::optional<ChannelRequest> Receive();
     int Refused() const { return m_refused; }
+    // Tells the sender of the request Receive gave last that it has been taken, when that sender
+    // waits for it (SendAndWait); does nothing for a request that was only posted.
+    void Answer();
 
 private:
     ProcessChannel(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
     int m_fd;
     std::string m_path;
     int m_refused = 0;
+    std::string m_waitingSender; // the address of the last request's sender, when it waits
+    std::vector<std::uint8_t> m_lastRequest;
 };
 
 // Posts a request to the channel at path without waiting; a full or missing channel is an error.
 std::optional<ChannelError> SendToChannel(const std::string& path, const ChannelRequest& request);
+
+// Sends a request to the channel at path and waits, at most `bound`, until its receiver answers
+// that it has taken it. No answer in time is an error with the code ETIMEDOUT.
+std::optional<ChannelError> SendAndWait(const std::string& path, const ChannelRequest& request,
+                                        std::chrono::milliseconds bound);
+
+// What sits at a channel's path: a socket a process listens on, a socket no process holds any more
+// (a connection is refused), or nothing that is a channel.
+enum class ChannelState { Live, Dead, None };
+ChannelState ProbeChannel(const std::string& path);
+
+// The processes' channels ("channel-<pid>") in folder that are in that state.
+std::vector<std::string> ChannelsIn(const std::filesystem::path& folder, ChannelState state);
+
+// Removes the channels that ended processes left in folder: a "channel-<pid>" socket on which
+// nothing listens, whose process is not alive. Anything else is left alone. Gives what went.
+std::vector<std::string> RemoveStaleChannels(const std::filesystem::path& folder);
 
 } // namespace device

@@ -133,5 +133,50 @@ TEST_F(ChannelTest, ReplacesOnlyADeadChannel)
     EXPECT_TRUE(SendToChannel(PathOf("nobody"), {"MSG_CAPTURE", 0, 0}).has_value());
 }
 
+// A socket bound at path and closed again, as a process that was killed leaves its channel.
+void LeaveSocket(const std::string& path)
+{
+    int stale = socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+}
+
+// The number of a process that has ended and been reaped.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(ChannelTest, OnlyTheChannelsOfEndedProcessesThatNobodyHoldsAreRemoved)
+{
+    const std::string ended = "channel-" + std::to_string(EndedProcess());
+    const std::string alive = "channel-" + std::to_string(getpid());
+    LeaveSocket(PathOf(ended.c_str()));
+    // A process that lives may be about to bind its channel anew.
+    LeaveSocket(PathOf(alive.c_str()));
+    LeaveSocket(PathOf("channel-listener"));
+    std::ofstream(PathOf("channel-1")) << "not a socket";
+    ChannelError error;
+    auto live = ProcessChannel::Open(PathOf("channel-2"), error);
+    ASSERT_TRUE(live) << error.text;
+
+    EXPECT_EQ(ChannelsIn(m_dir, ChannelState::Live), std::vector<std::string>{PathOf("channel-2")});
+    EXPECT_EQ(RemoveStaleChannels(m_dir), std::vector<std::string>{PathOf(ended.c_str())});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(PathOf(ended.c_str()))));
+    for (const std::string& kept : {alive, std::string("channel-listener"),
+                                    std::string("channel-1"), std::string("channel-2")})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(PathOf(kept.c_str())))) << kept;
+    EXPECT_TRUE(RemoveStaleChannels(m_dir).empty());
+    EXPECT_FALSE(SendToChannel(live->Path(), {"MSG_CAPTURE", 0, 0})) << "the live one still hears";
+}
+
 } // namespace
 } // namespace device

@@ -250,6 +250,46 @@ TEST_F(RegistryTest, EnumeratesInAStableOrderWithNameAndDataLimits)
     EXPECT_EQ(first.data, TerminatedUtf16Bytes(u"\\Apps"));
 }
 
+TEST_F(RegistryTest, AFileThatCannotBeWrittenIsReadAndRefusesEachWrite)
+{
+    {
+        auto registry = OpenRegistry();
+        ASSERT_EQ(registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Maker")
+                      ->SetString(u"InstallDir", u"\\Program Files\\App"),
+                  RegistryStatus::Ok);
+    }
+    std::filesystem::permissions(Database(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+    const std::string before = testsupport::ReadFileText(Database());
+    const int code = testsupport::WaitForChild(testsupport::RunInChild([this] {
+        if (!testsupport::LoseFileOverride())
+            return 2;
+        SystemError error;
+        auto registry = Registry::Open(Database(), &error);
+        if (!registry)
+            return 3;
+        auto key = registry->OpenKey(RegistryHive::CurrentUser, u"Software\\Maker");
+        if (!key || key->QueryString(u"InstallDir", 256) != u"\\Program Files\\App")
+            return 4;
+        if (key->SetDword(u"NextAlarmTime", 5) != RegistryStatus::StorageFailed ||
+            registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Other"))
+            return 5;
+        return 0;
+    }));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testsupport::ReadFileText(Database()), before);
+}
+
+TEST_F(RegistryTest, AFileThatIsNoDatabaseIsRefusedWithItsPathAndLeftAsItIs)
+{
+    testsupport::WriteFileText(Database(), std::string(4096, 'x'));
+    SystemError error;
+    EXPECT_FALSE(Registry::Open(Database(), &error));
+    EXPECT_EQ(error.text, Database().string() + ": file is not a database");
+    EXPECT_EQ(testsupport::ReadFileText(Database()), std::string(4096, 'x'));
+}
+
 TEST_F(RegistryTest, KeepsValuesAcrossReopening)
 {
     {

@@ -1,6 +1,10 @@
 #include "platform/device/SettingChange.h"
 
+#include "platform/device/TextEncoding.h"
 #include "platform/device/WindowStation.h"
+
+#include <cerrno>
+#include <cstdio>
 
 #include <set>
 #include <string>
@@ -77,11 +81,25 @@ void AnnounceSettingChange(const DeviceRoot& root, const SettingAnnouncement& an
     if (!station)
         return;
     const ChannelRequest request = AnnouncementRequest(announcement);
+    const pid_t self = CurrentProcess().pid;
     // A process hears it once, however many of its windows share its channel.
     std::set<std::string> told;
     for (const TopLevelWindow& window : station->ListWindows()) {
-        if (!window.channel.empty() && told.insert(window.channel).second)
+        if (window.channel.empty() || !told.insert(window.channel).second)
+            continue;
+        // This process's own windows take it from its event loop, which waiting would hold up.
+        if (window.owner.pid == self) {
             SendToChannel(window.channel, request);
+            continue;
+        }
+        const auto error = SendAndWait(window.channel, request, kAnswerBound);
+        if (error && error->code == ETIMEDOUT) {
+            std::fprintf(stderr,
+                         "The window \"%s\" (process %d) did not take the device's setting change "
+                         "within %lld seconds, so it was passed over.\n",
+                         ToUtf8(window.title).c_str(), static_cast<int>(window.owner.pid),
+                         static_cast<long long>(kAnswerBound.count()));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/device/ProcessChannel.h"
 #include "platform/device/ScreenProfile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -30,8 +31,14 @@ ChannelRequest AnnouncementRequest(const SettingAnnouncement& announcement);
 // The announcement a request carries; none when it is another request or not a well-formed one.
 std::optional<SettingAnnouncement> AnnouncementOf(const ChannelRequest& request);
 
-// Tells every top-level window of the device that takes messages; a window that cannot be reached
-// (its program is ending) is skipped.
+// How long the announcement waits for one window's process to take it.
+inline constexpr std::chrono::seconds kAnswerBound{2};
+
+// Tells every top-level window of the device that takes messages, and returns once each process
+// has taken it: each in turn, waiting at most kAnswerBound for one, so a hung program never holds
+// up the one announcing (it is passed over and named on the standard error). The announcing
+// process's own windows are told without waiting. A window that cannot be reached (its program is
+// ending) is skipped.
 void AnnounceSettingChange(const DeviceRoot& root, const SettingAnnouncement& announcement);
 
 } // namespace device

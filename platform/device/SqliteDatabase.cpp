@@ -37,7 +37,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     std::unique_ptr<SqliteDatabase> result(new SqliteDatabase(db));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     bool ready = result->Execute("PRAGMA foreign_keys = ON");
-    if (ready) {
+    if (ready && result->IsReadOnly()) {
+        // A file that can be read but not written is used as it stands: its readers go on, its
+        // writers fail. It must still be a database.
+        ready = result->Execute("SELECT count(*) FROM sqlite_master");
+    } else if (ready) {
         SqliteTransaction transaction(*result);
         ready = transaction.IsOpen() && result->Execute(schema) && transaction.Commit();
     }
@@ -70,6 +74,11 @@ std::optional<SqliteStatement> SqliteDatabase::Prepare(std::string_view sql)
         return std::nullopt;
     }
     return SqliteStatement(statement);
+}
+
+bool SqliteDatabase::IsReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 int64_t SqliteDatabase::LastInsertId() const

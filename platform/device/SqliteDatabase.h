@@ -25,7 +25,8 @@ class SqliteStatement;
 class SqliteDatabase {
 public:
     // Opens (creating when missing) the database file and runs the schema statements in one
-    // transaction. Creates the file's folder when needed.
+    // transaction. Creates the file's folder when needed. A file this process may read but not
+    // write is opened for reading only, with the schema it has.
     static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file,
                                                 std::string_view schema, SystemError* error);
     ~SqliteDatabase();
@@ -34,6 +35,7 @@ public:
 
     bool Execute(std::string_view sql);
     std::optional<SqliteStatement> Prepare(std::string_view sql);
+    bool IsReadOnly() const;
     int64_t LastInsertId() const;
     int ChangedRows() const;
     // The reason the last call failed.

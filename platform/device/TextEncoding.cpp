@@ -94,6 +94,12 @@ std::u16string ToUtf16(std::string_view text)
     return out;
 }
 
+bool IsUtf8(std::string_view text)
+{
+    // Malformed input comes back with replacement characters in its place.
+    return ToUtf8(ToUtf16(text)) == text;
+}
+
 std::vector<uint8_t> TerminatedUtf16Bytes(std::u16string_view text)
 {
     std::vector<uint8_t> bytes;

@@ -12,6 +12,8 @@ namespace device {
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);
+// Outside text that is well-formed UTF-8 (a program argument, a file name), so ToUtf16 keeps it whole.
+bool IsUtf8(std::string_view text);
 
 // UTF-16 little-endian bytes of the text followed by its terminator, as the device stores strings.
 std::vector<uint8_t> TerminatedUtf16Bytes(std::u16string_view text);

@@ -1,14 +1,19 @@
 #include "platform/devicetool/DeviceInstall.h"
 
+#include "platform/devicetool/DeviceServices.h"
 #include "platform/devicetool/Package.h"
 #include "platform/devicetool/PackageHooks.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
 #include "platform/device/Shortcut.h"
 #include "platform/device/TaskSwitchList.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <vector>
 #include <system_error>
@@ -183,10 +188,84 @@ void RemoveFile(const device::DeviceRoot& root, std::u16string_view devicePath, 
     RemoveEmptyFolders(file.parent_path(), root.HostFolder());
 }
 
+// What of the device runs now, in words, or nothing.
+std::optional<std::string> RunningDeviceProgram(const device::DeviceRoot& root)
+{
+    std::optional<device::ProcessIdentity> holder;
+    if (device::InstanceLock::IsHeld(root, kServicesName, &holder)) {
+        return "the device services run" +
+               (holder ? " (process " + std::to_string(holder->pid) + ")" : std::string());
+    }
+    const auto live = device::ChannelsIn(root.HostFolder() / device::kSystemFolderName,
+                                         device::ChannelState::Live);
+    if (!live.empty()) {
+        const std::string name = std::filesystem::path(live.front()).filename().string();
+        return "a program of the device runs (process " + name.substr(name.find('-') + 1) + ")";
+    }
+    return std::nullopt;
+}
+
+// A name beside the file, dated now, that no file has yet.
+std::filesystem::path DatedName(const std::filesystem::path& file)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    gmtime_r(&now, &fields);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", &fields);
+    std::filesystem::path name = file.string() + ".damaged-" + date;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name)); ++n)
+        name = file.string() + ".damaged-" + date + "-" + std::to_string(n);
+    return name;
+}
+
+// The registry to install into. One that cannot be opened is moved aside under a dated name, and a
+// new one laid out, only when asked and only while nothing of the device runs that could hold it.
+std::unique_ptr<device::Registry> OpenRegistry(const device::DeviceRoot& root, bool replace,
+                                               std::ostream& log, std::ostream& errors)
+{
+    const std::filesystem::path file = root.RegistryFile();
+    device::SystemError error;
+    if (auto registry = device::Registry::Open(file, &error))
+        return registry;
+    errors << "jexto-device: cannot open the registry: " << error.text << "\n";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    if (!replace) {
+        errors << "jexto-device: to move it aside under a dated name and lay out a new registry "
+                  "(the notes are not touched), end the device's programs and run: jexto-device "
+                  "install "
+               << kNewRegistryFlag << "\n";
+        return nullptr;
+    }
+    if (const auto running = RunningDeviceProgram(root)) {
+        errors << "jexto-device: the registry was left as it is because " << *running
+               << "; end it and install again\n";
+        return nullptr;
+    }
+    const std::filesystem::path aside = DatedName(file);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        errors << "jexto-device: cannot move the registry aside to " << aside.string() << ": "
+               << ec.message() << "\n";
+        return nullptr;
+    }
+    // Its journal belongs to it.
+    const std::filesystem::path journal = file.string() + "-journal";
+    if (std::filesystem::exists(journal, ec))
+        std::filesystem::rename(journal, aside.string() + "-journal", ec);
+    log << "moved the registry that could not be opened to " << aside.string() << "\n";
+    auto registry = device::Registry::Open(file, &error);
+    if (!registry)
+        errors << "jexto-device: cannot lay out a new registry: " << error.text << "\n";
+    return registry;
+}
+
 } // namespace
 
 bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path& builtFolder,
-                    std::ostream& log, std::ostream& errors)
+                    std::ostream& log, std::ostream& errors, bool replaceUnreadableRegistry)
 {
     bool complete = true;
     for (const PackageFile& file : kPackageFiles) {
@@ -233,11 +312,7 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
         complete = complete && staging.Add(sound.devicePath, targets[next++],
                                            std::string(wave.begin(), wave.end()), kFilePermissions);
     }
-    device::SystemError error;
-    auto registry = complete ? device::Registry::Open(root.RegistryFile(), &error) : nullptr;
-    if (complete && !registry) {
-        errors << "jexto-device: cannot open the registry: " << error.text << "\n";
-    }
+    auto registry = complete ? OpenRegistry(root, replaceUnreadableRegistry, log, errors) : nullptr;
     if (!registry) {
         errors << "jexto-device: nothing was installed\n";
         return false;

@@ -3,6 +3,7 @@
 #include "platform/devicetool/DeviceStatus.h"
 #include "platform/device/InstanceLock.h"
 #include "platform/device/Process.h"
+#include "platform/device/ProcessChannel.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/shell/DeviceShell.h"
 
@@ -20,6 +21,8 @@ using namespace std::chrono_literals;
 
 // New registrations are noticed within this time.
 constexpr auto kLookInterval = 250ms;
+// Channels that killed processes left behind are cleared every so many looks.
+constexpr int kLooksPerChannelSweep = 40;
 
 std::chrono::sys_seconds Now()
 {
@@ -82,11 +85,12 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
         errors << "jexto-device: cannot read the timed starts: " << error.text << "\n";
         return 1;
     }
+    device::RemoveStaleChannels(root.HostFolder() / device::kSystemFolderName);
     log << "jexto-device: device services running for " << root.HostFolder().string()
         << "; stop with Ctrl-C" << std::endl;
     if (running)
         running();
-    while (!stop) {
+    for (int look = 1; !stop; ++look) {
         // Services of a device that is gone would only serve its leftovers.
         if (!root.HoldsDevice()) {
             log << "jexto-device: the device folder " << root.HostFolder().string()
@@ -95,6 +99,8 @@ int RunDeviceServices(const device::DeviceRoot& root, const std::atomic<bool>& s
         }
         Report(device::StartDuePrograms(root, *starts, Now()), log, errors);
         device::ReapEndedPrograms();
+        if (look % kLooksPerChannelSweep == 0)
+            device::RemoveStaleChannels(root.HostFolder() / device::kSystemFolderName);
         std::this_thread::sleep_for(kLookInterval);
     }
     log << "jexto-device: device services stopped" << std::endl;

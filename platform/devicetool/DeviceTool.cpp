@@ -13,18 +13,23 @@
 namespace devicetool {
 namespace {
 
-constexpr const char* kUsage = "usage: jexto-device [--root FOLDER] install [--from FOLDER] | "
-                               "uninstall | run [--services-only] | stop | fire-due | "
-                               "status | input-panel up|down | screen PROFILE | help\n";
+constexpr const char* kUsage =
+    "usage: jexto-device [--root FOLDER] install [--from FOLDER] [--new-registry] | "
+    "uninstall | run [--services-only] | stop | fire-due | "
+    "status | input-panel up|down | screen PROFILE | help\n";
 
 constexpr const char* kHelp =
     "jexto-device: lays out, runs and shows a Jexto device on this machine.\n"
     "\n"
     "Commands:\n"
-    "  install [--from FOLDER]  lay out the device as the installation package does: copy the\n"
+    "  install [--from FOLDER] [--new-registry]\n"
+    "                           lay out the device as the installation package does: copy the\n"
     "                           programs (from FOLDER, by default the folder of jexto-device\n"
     "                           itself), write the registry values, the Start-menu shortcut and\n"
-    "                           the alarm sounds; installing again is harmless\n"
+    "                           the alarm sounds; installing again is harmless. A registry\n"
+    "                           that cannot be opened stops it; with --new-registry, while no\n"
+    "                           program of the device runs, that registry is moved aside under\n"
+    "                           a dated name and a new one laid out (the notes are not touched)\n"
     "  uninstall                remove what install made\n"
     "  run [--services-only]    run the device's services (the timed starts) until stopped or\n"
     "                           the device's folder is removed; one instance per device. When\n"
@@ -52,6 +57,7 @@ struct Arguments {
     std::optional<std::filesystem::path> from;
     std::optional<std::string> value; // of input-panel and screen
     bool servicesOnly = false;        // of run
+    bool newRegistry = false;         // of install
 };
 
 int UsageError(std::ostream& errors, const std::string& problem)
@@ -75,6 +81,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostrea
             parsed.root = args[++i];
         } else if (arg == "--from" && parsed.command == "install" && !parsed.from) {
             parsed.from = args[++i];
+        } else if (arg == kNewRegistryFlag && parsed.command == "install" && !parsed.newRegistry) {
+            parsed.newRegistry = true;
         } else if (arg == "--services-only" && parsed.command == "run" && !parsed.servicesOnly) {
             parsed.servicesOnly = true;
         } else if (parsed.command.empty() && !arg.starts_with("-")) {
@@ -130,8 +138,8 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
         return 1;
     }
     if (command == "install") {
-        const bool ok =
-            InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors);
+        const bool ok = InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors,
+                                       parsed->newRegistry);
         if (ok)
             out << "installed on the device at " << root->HostFolder().string() << "\n";
         return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 #include "platform/device/DeviceState.h"
 #include "platform/devicetool/DeviceStatus.h"
 #include "platform/devicetool/Package.h"
+#include "platform/device/ProcessChannel.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SettingChange.h"
 #include "platform/testsupport/TestFolder.h"
@@ -138,6 +139,58 @@ TEST_F(DeviceToolTest, InstallLaysOutThePackageAndUninstallRemovesIt)
         EXPECT_EQ(EmptyKeys(*registry, hive), std::vector<std::string>{});
     }
     EXPECT_TRUE(starts->List().empty()) << "the removed notifier is not started any more";
+}
+
+TEST_F(DeviceToolTest, AnUnreadableRegistryIsMovedAsideOnlyWhenAskedAndNothingOfTheDeviceRuns)
+{
+    const auto built = FakeBuiltPrograms();
+    ASSERT_EQ(Tool({"install", "--from", built.string()}).exitCode, 0);
+    const auto notes = Host(u"\\Program Files\\Jexto\\Notes.jxn");
+    testsupport::WriteFileText(notes, "the notes");
+    const std::string damage(8192, 'Z');
+    testsupport::WriteFileText(m_root.RegistryFile(), damage);
+
+    const auto refused = Tool({"install", "--from", built.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errors.find("cannot open the registry: " + m_root.RegistryFile().string() +
+                                  ": file is not a database\n"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.errors.find("run: jexto-device install --new-registry\n"), std::string::npos)
+        << refused.errors;
+
+    {
+        // A program of the device holds its channel open.
+        device::ChannelError error;
+        auto channel = device::ProcessChannel::Open(
+            m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+        ASSERT_TRUE(channel) << error.text;
+        const auto running = Tool({"install", "--from", built.string(), "--new-registry"});
+        EXPECT_EQ(running.exitCode, 1);
+        EXPECT_NE(running.errors.find("left as it is because a program of the device runs "
+                                      "(process " +
+                                      std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << running.errors;
+    }
+    EXPECT_EQ(ReadFileText(m_root.RegistryFile()), damage);
+
+    const auto replaced = Tool({"install", "--from", built.string(), "--new-registry"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.errors;
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root.SystemFile("")))
+        if (entry.path().filename().string().starts_with("registry.db.damaged-"))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFileText(aside.front()), damage);
+    EXPECT_NE(replaced.output.find("moved the registry that could not be opened to " +
+                                   aside.front().string() + "\n"),
+              std::string::npos)
+        << replaced.output;
+    auto registry = device::Registry::Open(m_root.RegistryFile());
+    ASSERT_TRUE(registry);
+    EXPECT_TRUE(registry->OpenKey(device::RegistryHive::CurrentUser, kFilePathsKey));
+    EXPECT_EQ(ReadFileText(notes), "the notes");
 }
 
 TEST_F(DeviceToolTest, InstallWithoutTheBuiltProgramsChangesNothing)
@@ -395,6 +448,35 @@ TEST_F(DeviceToolTest, StopEndsTheRunningServicesAndSaysWhenNoneRun)
     const auto again = Tool({"stop"});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_NE(again.output.find("do not run"), std::string::npos) << again.output;
+}
+
+TEST_F(DeviceToolTest, RunClearsTheChannelsThatKilledProgramsLeftAndNoOther)
+{
+    std::filesystem::create_directories(m_root.SystemFile(""));
+    // A program killed while its channel was open.
+    const auto killed = testsupport::RunInChild([this] {
+        device::ChannelError error;
+        auto channel = device::ProcessChannel::Open(
+            m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+        if (channel)
+            kill(getpid(), SIGKILL);
+        return 1;
+    });
+    EXPECT_EQ(testsupport::WaitForChild(killed), -1);
+    const auto left = m_root.SystemFile("channel-" + std::to_string(killed));
+    ASSERT_EQ(device::ProbeChannel(left.string()), device::ChannelState::Dead);
+    device::ChannelError error;
+    auto running = device::ProcessChannel::Open(
+        m_root.SystemFile("channel-" + std::to_string(getpid())).string(), error);
+    ASSERT_TRUE(running) << error.text;
+
+    testsupport::BackgroundProgram services(JEXTO_DEVICE_TOOL,
+                                            {"--root", m_root.HostFolder().string(), "run"});
+    EXPECT_NE(services.ReadLine().find("device services running"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(left)));
+    EXPECT_FALSE(device::SendToChannel(running->Path(), {"MSG_CAPTURE", 0, 0}))
+        << "a live channel stays";
+    EXPECT_EQ(services.Stop(SIGTERM), 0);
 }
 
 TEST_F(DeviceToolTest, RunEndsWhenItsDeviceFolderIsRemoved)

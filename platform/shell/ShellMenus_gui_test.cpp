@@ -75,8 +75,8 @@ protected:
     void InstallJexto()
     {
         InstallStub(u"\\Program Files\\Jexto\\Jexto.exe");
-        std::filesystem::copy_file(JEXTO_NEW_ITEM,
-                                   Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
+        testsupport::CopyDeviceLibrary(JEXTO_NEW_ITEM,
+                                       Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
         m_registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\FilePaths")
             ->SetString(u"AppName", u"Jexto.exe");
         m_registry->CreateKey(RegistryHive::LocalMachine, u"SOFTWARE\\Apps\\Quorvane Jexto")

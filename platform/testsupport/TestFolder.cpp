@@ -48,4 +48,16 @@ void WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t
                static_cast<std::streamsize>(bytes.size()));
 }
 
+void CopyDeviceLibrary(const std::filesystem::path& built, const std::filesystem::path& target)
+{
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(built, target, std::filesystem::copy_options::overwrite_existing);
+    for (const auto& entry : std::filesystem::directory_iterator(built.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("libplatform_") && name.ends_with(".so"))
+            std::filesystem::copy_file(entry.path(), target.parent_path() / name,
+                                       std::filesystem::copy_options::skip_existing);
+    }
+}
+
 } // namespace testsupport

@@ -27,4 +27,8 @@ std::string ReadFileText(const std::filesystem::path& file);
 void WriteFileText(const std::filesystem::path& file, const std::string& text);
 void WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 
+// Copies a library the package installs from the build to `target`, with the platform's libraries
+// of the build beside it, as the package lays them out: it looks for them there only.
+void CopyDeviceLibrary(const std::filesystem::path& built, const std::filesystem::path& target);
+
 } // namespace testsupport

@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +211,24 @@ int WaitForChild(pid_t child)
         return -1;
     }
     return ExitCodeOf(status);
+}
+
+bool LoseFileOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    constexpr unsigned kBit = 1u << CAP_DAC_OVERRIDE;
+    if ((data[0].effective & kBit) == 0 && (data[0].permitted & kBit) == 0)
+        return true;
+    // Out of the bounding set too, or a started program would get it back.
+    if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
+        return false;
+    data[0].effective &= ~kBit;
+    data[0].permitted &= ~kBit;
+    data[0].inheritable &= ~kBit;
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound)

@@ -56,6 +56,11 @@ private:
 pid_t RunInChild(const std::function<int()>& body);
 int WaitForChild(pid_t child);
 
+// Takes from this process, and from the programs it starts, the right to write files whose mode
+// forbids it, which a test run by the system's administrator has; for a child process that is to
+// meet a read-only file as a user does. False when that right cannot be given up.
+bool LoseFileOverride();
+
 // Polls the condition every few milliseconds until it holds or the bound has passed.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds bound = std::chrono::seconds(30));

@@ -8,10 +8,12 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/ui/EndSignals.h"
 #include "platform/ui/FrameWindow.h"
@@ -72,6 +74,12 @@ constexpr char kBringToFrontRequest[] = "UI_BRING_TO_FRONT";
 constexpr guint kEndRetryMs = 5;
 
 bool g_toolkitStarted = false;
+
+// Printable ASCII, which every conversion the toolkit may use keeps.
+bool IsPlainName(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
 } // namespace
 
@@ -301,9 +309,10 @@ void Application::TakeChannelRequests()
                         static_cast<long long>(request->lParam));
             std::fflush(stdout);
         }
-        if (announcement)
+        if (announcement) {
             TakeSettingChange(*announcement);
-        else
+            m_channel->Answer();
+        } else
             PostedMessages().PostFromOtherProcess(m_mainFrame, std::move(*message));
     }
 }
@@ -336,8 +345,18 @@ bool StartToolkit(int argc, char** argv)
 {
     if (g_toolkitStarted)
         return true;
+    // The arguments are the program's to read; the toolkit would try to convert each one and stop
+    // the start with a dialog for any it cannot. It gets the program's file name alone, and only a
+    // plain one.
+    static std::string name;
+    const std::string_view path = argc > 0 && argv[0] ? argv[0] : "";
+    name = path.substr(path.find_last_of('/') + 1);
+    if (name.empty() || !IsPlainName(name))
+        name = "program";
+    static char* toolkitArgv[] = {name.data(), nullptr};
+    int toolkitArgc = 1;
     wxApp::SetInstance(new ToolkitApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    if (!wxEntryStart(toolkitArgc, toolkitArgv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "ui: cannot start the user interface (is there a display?)\n");
         return false;
     }

@@ -82,7 +82,7 @@ public:
     // The process's channel: requests on it are checked (CheckIncoming) and posted to the main frame;
     // while a modal loop runs they wait. The device's announcement of a setting change goes to every
     // top-level window as kSettingChangeMessage, after a new screen has been put in force and the
-    // windows fitted to it. With JEXTO_TRACE_CHANNEL set, each request taken is written
+    // windows fitted to it; its sender is then answered that the process has taken it. With JEXTO_TRACE_CHANNEL set, each request taken is written
     // to the standard output as "channel: took NAME(wParam, lParam)". Returns false with the reason when the channel cannot be opened.
     bool OpenChannel(const std::string& path, device::ChannelError& error);
     void CloseChannel();
@@ -136,6 +136,7 @@ std::optional<device::ChannelError> BringProcessToFront(const std::string& chann
 bool RaiseWindowsOfProcess(pid_t pid);
 
 // Starts the toolkit on the display once per process; false (with a line on stderr) when there is none.
+// The toolkit is given none of the arguments: they are the program's, whatever bytes they hold.
 bool StartToolkit(int argc, char** argv);
 void StopToolkit();
 // The size of the display the toolkit started on; none before it has started.

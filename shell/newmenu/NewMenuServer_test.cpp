@@ -41,7 +41,7 @@ protected:
         setenv("JEXTO_STUB_RECORD", (m_folder.Path() / "stub.txt").c_str(), 1);
         const auto library = *m_root.ToHostPath(kLibraryPath);
         std::filesystem::create_directories(library.parent_path());
-        std::filesystem::copy_file(JEXTO_NEW_ITEM, library);
+        testsupport::CopyDeviceLibrary(JEXTO_NEW_ITEM, library);
         m_registry = device::Registry::Open(m_root.RegistryFile());
         ASSERT_TRUE(m_registry);
         device::SystemError error;

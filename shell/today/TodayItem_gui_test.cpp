@@ -73,7 +73,7 @@ protected:
         m_registry = device::Registry::Open(m_root.RegistryFile());
         ASSERT_TRUE(m_registry);
         std::filesystem::create_directories(Host(kLibraryPath).parent_path());
-        std::filesystem::copy_file(JEXTO_TODAY, Host(kLibraryPath));
+        testsupport::CopyDeviceLibrary(JEXTO_TODAY, Host(kLibraryPath));
         m_today = m_registry->CreateKey(RegistryHive::CurrentUser, kTodayKey);
         ASSERT_TRUE(m_today);
     }

@@ -136,6 +136,12 @@ ColumnLayout LayoutRowColumn(std::span<const int> heights, const RowMetrics& met
     return column;
 }
 
+std::optional<int> RowScrollPosition(ui::ScrollCode code, int p, int n, int thumb)
+{
+    // A page is one row, as a line is: the column scrolls a row at a time either way.
+    return ui::NextScrollPosition(code, p, thumb, {1, 1, n});
+}
+
 PreferenceLayout LayoutPreferenceRows(std::span<const PreferenceRow> rows,
                                       const RowMetrics& metrics)
 {

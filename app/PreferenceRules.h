@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/ui/ScrollCode.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,6 +74,10 @@ struct ColumnLayout {
 
 // The column for rows of these heights.
 ColumnLayout LayoutRowColumn(std::span<const int> heights, const RowMetrics& metrics);
+
+// The scroll table of a row scroll bar: the new first row for a code at position p with n hidden
+// rows (thumb: where the thumb was taken), none when the bar stays where it is.
+std::optional<int> RowScrollPosition(ui::ScrollCode code, int p, int n, int thumb);
 
 // A row of the preferences dialog in its template's pixels: a label and its control (rows 0-5), or
 // a check box alone (rows 6-9, no label).

@@ -19,34 +19,8 @@ std::optional<int> PreviewScrollMaximum(int count)
 
 int PreviewScrollPosition(ui::ScrollCode code, int p, int maximum, int reported)
 {
-    int next = p;
-    switch (code) {
-    case ui::ScrollCode::LineUp:
-        if (p > 0)
-            next = p - 1;
-        break;
-    case ui::ScrollCode::LineDown:
-        next = p + 1;
-        break;
-    case ui::ScrollCode::PageUp:
-        if (p > 0)
-            next = p <= 2 ? 0 : p - 3;
-        break;
-    case ui::ScrollCode::PageDown:
-        next = p + 3;
-        break;
-    case ui::ScrollCode::Top:
-        next = 0;
-        break;
-    case ui::ScrollCode::Bottom:
-        next = maximum;
-        break;
-    case ui::ScrollCode::ThumbTrack:
-    case ui::ScrollCode::ThumbPosition:
-        next = reported;
-        break;
-    case ui::ScrollCode::EndScroll:
-        break;
-    }
+    // A page is the three rows of a screen of previews.
+    const int page = kPreviewCount / kPreviewsPerRow;
+    const int next = ui::NextScrollPosition(code, p, reported, {1, page, maximum}).value_or(p);
     return std::clamp(next, 0, std::max(maximum, 0));
 }

@@ -3,7 +3,7 @@
 // functions, so the paging is tested without a window.
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "platform/ui/ScrollCode.h"
 
 #include <optional>
 

@@ -9,10 +9,6 @@
 
 #include <optional>
 
-// The scroll table of a row scroll bar: the new first row for a code at position p with n hidden
-// rows (thumb: where the thumb was taken), none when the bar stays where it is.
-std::optional<int> RowScrollPosition(ui::ScrollCode code, int p, int n, int thumb);
-
 class RowScroller {
 public:
     int FirstRow() const { return m_firstRow; }

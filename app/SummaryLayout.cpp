@@ -60,42 +60,12 @@ ScrollState ListScrollBar(int count, int visibleRows, int firstRow)
 
 std::optional<int> ListScroll(ui::ScrollCode code, int p, int thumb, int count, int visibleRows)
 {
-    using ui::ScrollCode;
-    const int r = visibleRows;
-    std::optional<int> target;
-    switch (code) {
-    case ScrollCode::LineUp:
-        if (p > 0)
-            target = p - 1;
-        break;
-    case ScrollCode::LineDown:
-        if (p < count - 1)
-            target = p + 1;
-        break;
-    case ScrollCode::PageUp:
-        if (p > 0)
-            target = p > r - 1 ? p - r : 0;
-        break;
-    case ScrollCode::PageDown:
-        if (p < count - 1)
-            target = p >= count - r ? count - 1 : p + r;
-        break;
-    case ScrollCode::ThumbTrack:
-    case ScrollCode::ThumbPosition:
-        target = thumb;
-        break;
-    case ScrollCode::Top:
-        target = 0;
-        break;
-    case ScrollCode::Bottom:
-        target = count - 1;
-        break;
-    case ScrollCode::EndScroll:
-        break;
-    }
+    // The steps aim at the last note, the bar's range stops them at the last page.
+    const std::optional<int> target =
+        ui::NextScrollPosition(code, p, thumb, {1, visibleRows, count - 1});
     if (!target)
         return std::nullopt;
-    return std::clamp(*target, 0, std::max(0, count - r));
+    return std::clamp(*target, 0, std::max(0, count - visibleRows));
 }
 
 int ListFirstRowAfterDelete(int firstRow)
@@ -201,44 +171,13 @@ MatrixScroll MatrixScrollBar(const MatrixLayout& layout, int count, std::optiona
 std::optional<MatrixScroll> MatrixScrollTo(const MatrixLayout& layout, const ScrollState& bar,
                                            ui::ScrollCode code, int thumb, int count)
 {
-    using ui::ScrollCode;
     const int columns = layout.columns;
     if (columns <= 0)
         return std::nullopt;
-    const int p = bar.position;
-    const int r = layout.rows;
-    const int m = count / columns;
-    std::optional<int> target;
-    switch (code) {
-    case ScrollCode::LineUp:
-        if (p > 0)
-            target = p - 1;
-        break;
-    case ScrollCode::LineDown:
-        if (p < m)
-            target = p + 1;
-        break;
-    case ScrollCode::PageUp:
-        if (p > 0)
-            target = p > r - 1 ? p - r : 0;
-        break;
-    case ScrollCode::PageDown:
-        if (p < m)
-            target = p >= m - r + 1 ? m : p + r;
-        break;
-    case ScrollCode::ThumbTrack:
-    case ScrollCode::ThumbPosition:
-        target = thumb;
-        break;
-    case ScrollCode::Top:
-        target = 0;
-        break;
-    case ScrollCode::Bottom:
-        target = m;
-        break;
-    case ScrollCode::EndScroll:
-        break;
-    }
+    // The steps aim at the row of the last note (the bar's range narrows that) and page by the
+    // rows in sight.
+    const std::optional<int> target =
+        ui::NextScrollPosition(code, bar.position, thumb, {1, layout.rows, count / columns});
     MatrixScroll result;
     result.bar = bar;
     if (target)

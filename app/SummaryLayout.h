@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gdi/Geometry.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/ScrollCode.h"
 
 #include <array>
 #include <optional>

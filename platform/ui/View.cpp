@@ -134,32 +134,10 @@ void ScrollView::ScrollBy(bool vertical, ScrollCode code, int thumb)
     int line = vertical ? m_line.height : m_line.width;
     int page = vertical ? m_page.height : m_page.width;
     int total = vertical ? m_total.height : m_total.width;
-    switch (code) {
-    case ScrollCode::LineUp:
-        position -= line;
-        break;
-    case ScrollCode::LineDown:
-        position += line;
-        break;
-    case ScrollCode::PageUp:
-        position -= page;
-        break;
-    case ScrollCode::PageDown:
-        position += page;
-        break;
-    case ScrollCode::ThumbTrack:
-    case ScrollCode::ThumbPosition:
-        position = thumb;
-        break;
-    case ScrollCode::Top:
-        position = 0;
-        break;
-    case ScrollCode::Bottom:
-        position = total;
-        break;
-    case ScrollCode::EndScroll:
-        break;
-    }
+    // Bottom aims at the total; the window's size narrows it when the bars are updated.
+    if (const std::optional<int> next =
+            NextScrollPosition(code, position, thumb, {line, page, total}))
+        position = *next;
     UpdateScrollBars();
     Invalidate();
 }

@@ -18,6 +18,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScrollCode.h"
 
 class wxWindow;
 
@@ -65,18 +66,6 @@ enum class Notification {
     FocusGained,
     FocusLost,
     ValueChanged
-};
-
-enum class ScrollCode {
-    LineUp,
-    LineDown,
-    PageUp,
-    PageDown,
-    ThumbTrack,
-    ThumbPosition,
-    Top,
-    Bottom,
-    EndScroll
 };
 
 class Window : public CommandTarget {

@@ -1,6 +1,8 @@
 #include "platform/imaging/PictureTesting.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include <gif_lib.h>
@@ -185,10 +187,14 @@ std::vector<uint8_t> ExifBlock(uint16_t orientation, bool bigEndian)
 std::vector<uint8_t> WithApp1(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& app1)
 {
     const size_t length = app1.size() + 2;
-    std::vector<uint8_t> b(jpeg.begin(), jpeg.begin() + 2);
-    b.insert(b.end(), {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)});
-    b.insert(b.end(), app1.begin(), app1.end());
-    b.insert(b.end(), jpeg.begin() + 2, jpeg.end());
+    // Sized once and filled in place: GCC 12 takes the growth of a two-byte vector by an
+    // initializer list for a write out of its bounds.
+    std::vector<uint8_t> b(jpeg.size() + 4 + app1.size());
+    auto at = std::copy(jpeg.begin(), jpeg.begin() + 2, b.begin());
+    const uint8_t marker[] = {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)};
+    at = std::copy(std::begin(marker), std::end(marker), at);
+    at = std::copy(app1.begin(), app1.end(), at);
+    std::copy(jpeg.begin() + 2, jpeg.end(), at);
     return b;
 }
 

@@ -86,6 +86,12 @@ bool ToolkitTextTooWide(wxWindow& native)
     GtkWidget* widget = native.GetHandle();
     if (!widget)
         return false;
+    // The toolkit measures a drop-down list's items only once it has shown them; the wrapper
+    // measures them in the control's font at once.
+    if (dynamic_cast<wxChoice*>(&native)) {
+        native.InvalidateBestSize();
+        return native.GetBestSize().x > native.GetSize().x;
+    }
     int natural = 0;
     gtk_widget_get_preferred_width(widget, nullptr, &natural);
     return natural > native.GetSize().x;
@@ -194,7 +200,11 @@ void StaticText::SetTextColour(gdi::Colour colour)
 void StaticText::OnPaint(Painter& painter)
 {
     Window::OnPaint(painter);
-    painter.DrawWrappedText(m_text, ClientRect(), m_align, m_colour, FontHeight());
+    const gdi::Rect room = ClientRect();
+    // A label of one line that the device's face makes too wide takes the narrower face.
+    SetCondensed(room.Height() < 2 * LineHeight(FontHeight()) &&
+                 painter.TextWidth(m_text, FontHeight()) > room.Width());
+    painter.DrawWrappedText(m_text, room, m_align, m_colour, FontHeight(), IsCondensed());
 }
 
 void StaticText::OnPenUp(gdi::Point p)
@@ -274,9 +284,10 @@ void OwnerDrawnButton::DrawItem(Painter& painter, const ButtonState& state)
     painter.FillRect(state.rect,
                      state.pressed ? gdi::Colour{200, 200, 200} : gdi::Colour{255, 255, 255});
     painter.FrameRect(state.rect, gdi::Colour{0, 0, 0});
+    SetCondensed(painter.TextWidth(m_text, FontHeight()) > state.rect.Width());
     painter.DrawText(m_text, state.rect, TextAlign::Center,
                      state.enabled ? gdi::Colour{0, 0, 0} : gdi::Colour{128, 128, 128},
-                     FontHeight());
+                     FontHeight(), false, IsCondensed());
 }
 
 void OwnerDrawnButton::OnPaint(Painter& painter)

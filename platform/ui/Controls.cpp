@@ -48,10 +48,11 @@ wxControlWithItems* Items(const Window& window)
 // have none of them and take the size they are given.
 void MakeControlsAtTemplateSize(wxWindow& host)
 {
-    static GtkCssProvider* provider = [] {
-        GtkCssProvider* css = gtk_css_provider_new();
+    static GtkCssProvider* style = nullptr;
+    if (!style) {
+        style = gtk_css_provider_new();
         gtk_css_provider_load_from_data(
-            css,
+            style,
             ".device-controls button, .device-controls entry {"
             " min-height: 0; min-width: 0; padding: 0 2px; }"
             ".device-controls checkbutton { padding: 0; }"
@@ -60,11 +61,10 @@ void MakeControlsAtTemplateSize(wxWindow& host)
             // The thumb reaches half its width beyond the ends of the trough.
             ".device-controls scale { padding: 0 10px; }",
             -1, nullptr);
-        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                                  GTK_STYLE_PROVIDER(style),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return css;
-    }();
-    (void)provider;
+    }
     if (GtkWidget* widget = host.GetHandle())
         gtk_style_context_add_class(gtk_widget_get_style_context(widget), "device-controls");
 }
@@ -125,8 +125,10 @@ bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Re
     if (!CreateNative(parent, entry, pixels))
         return false;
     wxWindow* native = Native();
-    m_fitsText = entry.kind == ControlKind::Button || entry.kind == ControlKind::CheckBox ||
-                 entry.kind == ControlKind::DropDownList;
+    // The layer's own texts choose their face as they are drawn.
+    m_fitsText = dynamic_cast<wxControl*>(native) &&
+                 (entry.kind == ControlKind::Button || entry.kind == ControlKind::CheckBox ||
+                  entry.kind == ControlKind::DropDownList);
     FitText();
     // The toolkit's closed drop-down list holds one line of the font in its frame.
     if (dynamic_cast<wxChoice*>(native))

@@ -134,7 +134,7 @@ TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont)
     std::vector<std::pair<int, gdi::Rect>> placed;
     DialogBaseUnits base;
     ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-        for (int id : {kLabel, kEdit, kButton, kList, kScroll})
+        for (int id : {kLabel, kEdit, kButton, kCheck, kList, kScroll, kTrack})
             placed.push_back({id, d.GetControl(id)->RectInParent()});
         base = {d.MapDialogRect({0, 0, 4, 8}).right, d.MapDialogRect({0, 0, 4, 8}).bottom};
         d.EndDialog(kDialogCancel);

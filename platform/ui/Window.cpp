@@ -230,10 +230,10 @@ int PointsToPixels(int points, int dpi)
     return (points * dpi + 36) / 72;
 }
 
-wxFont DeviceFont(int pixelHeight, bool bold)
+wxFont DeviceFont(int pixelHeight, bool bold, bool condensed)
 {
     wxFontInfo info(wxSize(0, pixelHeight));
-    info.FaceName("DejaVu Sans").Family(wxFONTFAMILY_SWISS);
+    info.FaceName(condensed ? "DejaVu Sans Condensed" : "DejaVu Sans").Family(wxFONTFAMILY_SWISS);
     if (bold)
         info.Bold();
     return wxFont(info);

@@ -11,6 +11,7 @@
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
 namespace ui::testing {
@@ -62,6 +63,11 @@ gdi::Colour ScreenPixel(gdi::Point at);
 // What the screen shows in an area (screen coordinates) as a 24-bit picture, once what waits has
 // been painted; none when it could not be read.
 std::optional<gdi::Dib> ScreenImage(const gdi::Rect& area);
+
+// The texts a shown control draws cut, each wider than the room the control gives it: the toolkit's
+// labels and list fields as it has laid them out, the layer's own texts in the font they are drawn
+// in. Empty when every text fits.
+std::vector<std::string> CutTexts(const Control& control);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);

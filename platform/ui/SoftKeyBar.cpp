@@ -15,14 +15,22 @@ constexpr gdi::Colour kPressedColour{70, 90, 140};
 constexpr gdi::Colour kLabelColour{255, 255, 255};
 constexpr gdi::Colour kDividerColour{90, 100, 130};
 
+// The device's menu bar never takes the keyboard focus: a tap on a soft key leaves typing where it
+// was, and the menu it opens gives the focus back there when it closes.
+class KeyBarWindow : public wxWindow {
+public:
+    using wxWindow::wxWindow;
+    bool AcceptsFocus() const override { return false; }
+};
+
 } // namespace
 
 bool SoftKeyBar::CreateOn(wxWindow* screen, const gdi::Rect& rect)
 {
     if (!screen || Exists())
         return false;
-    auto* native = new wxWindow(screen, wxID_ANY, detail::ToWx(rect.TopLeft()),
-                                detail::ToWx(rect.GetSize()), wxBORDER_NONE);
+    auto* native = new KeyBarWindow(screen, wxID_ANY, detail::ToWx(rect.TopLeft()),
+                                    detail::ToWx(rect.GetSize()), wxBORDER_NONE);
     Attach(native, true);
     return true;
 }

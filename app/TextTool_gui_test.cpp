@@ -17,6 +17,7 @@
 #include "Shared/Note.h"
 #include "Shared/NoteFormat.h"
 #include "Shared/NoteList.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/gdi/Font.h"
@@ -388,18 +389,22 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
              d.OnCommand(ID_MENU_CANCEL);
          },
          std::nullopt},
-        {"title too long for the note and Set",
+        {"title too long for the note, Set, shortened and Set",
          ID_NOTE_EDITTITLE,
          NoteElementTag::NoteTitle,
          "Note Title",
          [](CBodyTextDialog& d) {
-             d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT)
-                 ->SetText(std::string(NoteFormat::kMaxTextChars + 1, 'x'));
+             auto* edit = d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT);
+             edit->SetText(std::string(NoteFormat::kMaxTextChars + 1, 'x'));
+             d.OnCommand(ID_SOFTKEY_ACCEPT);
+             EXPECT_EQ(ui::Dialog::Running(), &d) << "the text stays open to be shortened";
+             EXPECT_EQ(edit->GetText().size(), NoteFormat::kMaxTextChars + 1);
+             edit->SetText(std::string(NoteFormat::kMaxTextChars, 'x'));
              d.OnCommand(ID_SOFTKEY_ACCEPT);
          },
-         std::nullopt,
-         {"The note's title is longer than a note can keep (16382 characters at most), so the note "
-          "keeps the title it had. Make it shorter and try again."}},
+         std::u16string(NoteFormat::kMaxTextChars, u'x'),
+         {"The note's title is longer than a note can keep (16382 characters at most). Make it "
+          "shorter, then tap Set again."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -639,6 +644,92 @@ TEST_F(TextToolWindowsTest, TheEditTakesNoLineThatWouldNotFitAboveTheNotesBottom
         }
         EndInProcess(app);
     }
+}
+
+// Line breaks typed in the title and body-text dialogs are CR LF, as the device's edit gives them;
+// the breaks a stored text came with come back as they were.
+TEST_F(TextToolWindowsTest, LineBreaksTypedInTheTextDialogsAreCrLfAndStoredOnesStay)
+{
+    struct Case {
+        const char* command;
+        NoteElementTag tag;
+    } const cases[] = {{"Edit Title", NoteElementTag::NoteTitle},
+                       {"Edit Text", NoteElementTag::BodyText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        WriteOneNote();
+        {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            ASSERT_TRUE(note);
+            ASSERT_TRUE(note->SetNoteString(c.tag, std::u16string_view(u"first\r\nsecond\nthird")));
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        Start();
+        ui::testing::Script script;
+        TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", c.command});
+        script.When([] { return RunningDialog() && RunningDialog()->IsVisible(); },
+                    [] {
+                        // Below the text: the caret goes to its end.
+                        ui::Control* edit = ui::Dialog::Running()->GetControl(IDC_TEXT_EDIT);
+                        const gdi::Rect box = edit->ScreenRect();
+                        ui::testing::Tap({box.left + 20, box.bottom - 20});
+                        ui::testing::PressKey(ui::Key::Enter);
+                        ui::testing::TypeText("fourth");
+                    });
+        TapMenu(script, RunningDialog, {"Set"});
+        script.Start();
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && !ui::Dialog::Running(); }));
+        EXPECT_EQ(CurrentNote().GetNoteString(c.tag), u"first\r\nsecond\nthird\r\nfourth");
+        EndInProcess(app);
+    }
+}
+
+// A body text too long for the note is said while the dialog stays open with it, so nothing typed
+// is lost: the box is answered with Enter, the text shortened with Backspace and Set again. The
+// box is the device's own, over the dialog; the edit has the keys again once it has gone.
+TEST_F(TextToolWindowsTest, ATextTooLongForTheNoteIsSaidAndStaysOpenToBeShortened)
+{
+    unsetenv(device::kMessageLogVariable);
+    Start();
+    const std::u16string said = u"The note's text is longer than a note can keep (16382 characters "
+                                u"at most). Make it shorter, then tap Set again.";
+    const device::MessageBoxLayout box = device::DialogLayout({u"Jexto", said});
+    // The box's caption strip shows at its top right corner once it is drawn.
+    const gdi::Point boxCaption{box.box.right - 3, box.box.top + box.caption.bottom / 2};
+    auto boxShown = [&] { return ui::testing::ScreenPixel(boxCaption) == kSoftKeyColour; };
+    auto dialogEdit = [] {
+        ui::Dialog* dialog = ui::Dialog::Running();
+        return dialog ? dialog->GetControlAs<ui::EditBox>(IDC_TEXT_EDIT) : nullptr;
+    };
+    const std::string full(NoteFormat::kMaxTextChars, 'x');
+    ui::testing::Script script;
+    TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Edit Text"});
+    script.When([&] { return dialogEdit() && dialogEdit()->HasFocus(); },
+                [&] {
+                    dialogEdit()->SetText(full);
+                    dialogEdit()->SetSelection(static_cast<long>(full.size()), -1);
+                    ui::testing::TypeText("yz");
+                });
+    TapMenu(script, RunningDialog, {"Set"});
+    // The edit keeps the focus until the box takes it; only then may the screen be read, which
+    // would run the queued tap from this very step.
+    script.When([&] { return !dialogEdit()->HasFocus() && boxShown(); },
+                [&] {
+                    Shot("too-long-said");
+                    ui::testing::PressKey(ui::Key::Enter);
+                });
+    script.When([&] { return !boxShown(); },
+                [&] {
+                    EXPECT_EQ(dialogEdit()->GetText(), full + "yz") << "nothing typed is lost";
+                    ui::testing::PressKey(ui::Key::Back);
+                    ui::testing::PressKey(ui::Key::Back);
+                });
+    TapMenu(script, RunningDialog, {"Set"});
+    script.Start();
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !ui::Dialog::Running(); }));
+    EXPECT_EQ(CurrentNote().GetNoteString(NoteElementTag::BodyText),
+              std::u16string(full.begin(), full.end()));
 }
 
 } // namespace

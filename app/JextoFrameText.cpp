@@ -38,6 +38,13 @@ void CJextoFrameWnd::OnEditInserttimestamp()
     auto* view = dynamic_cast<CNoteView*>(GetActiveView());
     if (!view)
         return;
+    // The date and time change the drawing, which a locked note keeps as it is.
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (note && !note->IsUnlocked()) {
+        ui::ShowMessage(kNoteLockedText);
+        return;
+    }
     if (view->IsTextEditOpen()) {
         view->InsertTextAtCaret(device::ToUtf16(FormatTimestamp()));
         return;

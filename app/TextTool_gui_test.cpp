@@ -732,4 +732,27 @@ TEST_F(TextToolWindowsTest, ATextTooLongForTheNoteIsSaidAndStaysOpenToBeShortene
               std::u16string(full.begin(), full.end()));
 }
 
+// Insert Timestamp changes the drawing: on a locked note it refuses as every other change of the
+// drawing does: nothing is drawn and no label is stored.
+TEST_F(TextToolWindowsTest, InsertTimestampOnALockedNoteIsRefused)
+{
+    Start();
+    CurrentNote().SetUnlocked(0);
+    app->GetDocument()->UpdateViewsSaveNote();
+    app->GetDocument()->SaveCurrentNote();
+    const gdi::Dib drawn = View().Canvas()->NoteBitmap();
+    ui::testing::Script script;
+    TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Insert Timestamp"});
+    script.Start();
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && ui::OpenPopupItemRects().empty(); }));
+    ui::testing::Flush();
+    EXPECT_FALSE(EditOpen());
+    EXPECT_TRUE(CurrentNote().TextLabels().empty());
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "This note is locked and cannot be changed, tap the lock icon to unlock"});
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), drawn), 0) << "nothing drawn";
+    EXPECT_TRUE(StoredLabels().empty());
+}
+
 } // namespace

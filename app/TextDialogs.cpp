@@ -5,11 +5,19 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
-CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT)
+#include "Shared/NoteFormat.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/MessageBox.h"
+
+#include <string>
+#include <utility>
+
+CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT, "text")
 {
 }
 
-CBodyTextDialog::CBodyTextDialog(int templateId) : ui::Dialog(templateId)
+CBodyTextDialog::CBodyTextDialog(int templateId, const char* what)
+    : ui::Dialog(templateId), m_what(what)
 {
     MapCommand(IDC_TEXT_CANCEL, [this] { OnBnClickedCancel(); });
     MapCommand(IDC_TEXT_DELETE, [this] { OnBnClickedDelete(); });
@@ -28,7 +36,7 @@ CBodyTextDialog::~CBodyTextDialog()
             app->LowerInputPanel();
 }
 
-CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE)
+CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE, "title")
 {
 }
 
@@ -61,8 +69,16 @@ bool CBodyTextDialog::OnInitDialog()
 
 void CBodyTextDialog::OnOK()
 {
-    if (auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT))
-        m_text = edit->GetText();
+    auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT);
+    std::string text = edit ? edit->GetText() : m_text;
+    if (device::ToUtf16(text).size() > NoteFormat::kMaxTextChars) {
+        const std::string what = m_what;
+        ui::ShowMessage("The note's " + what + " is longer than a note can keep (" +
+                        std::to_string(NoteFormat::kMaxTextChars) +
+                        " characters at most). Make it shorter, then tap Set again.");
+        return;
+    }
+    m_text = std::move(text);
     ui::Dialog::OnOK();
 }
 

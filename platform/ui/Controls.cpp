@@ -228,6 +228,20 @@ bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const g
     Attach(native, false);
     detail::UseSolidScrollBars(*native);
     Sink().On(*native, wxEVT_TEXT, [this](wxEvent&) { Notify(Notification::TextChanged); });
+    if (m_multiline) {
+        // The device's multi-line edit breaks a typed line with CR LF, as the notes keep their
+        // texts; breaks the text came with stay as they are.
+        Sink().On(*native, wxEVT_KEY_DOWN, [native](wxEvent& event) {
+            auto& key = static_cast<wxKeyEvent&>(event);
+            const int code = key.GetKeyCode();
+            if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && !key.HasAnyModifiers() &&
+                native->IsEditable()) {
+                native->WriteText("\r\n");
+                return;
+            }
+            event.Skip();
+        });
+    }
     return true;
 }
 

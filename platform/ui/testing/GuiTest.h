@@ -25,6 +25,10 @@ void PenDown(gdi::Point at);
 void PenMove(gdi::Point to);
 void PenUp();
 void Tap(gdi::Point at);
+// A tap handed to the display server without waiting for the program to take it: a step of a
+// Script whose tap opens a menu or a dialog uses it, so that what opens runs from the loop the
+// script runs in and the script's later steps reach it.
+void TapQueued(gdi::Point at);
 // A whole stroke through the display server in one burst: the pen goes down at the first point,
 // passes every other one before the program looks at any of them, and comes up at the last, so the
 // moves arrive batched as a fast stylus gives them (screen coordinates).

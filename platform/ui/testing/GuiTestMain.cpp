@@ -100,6 +100,18 @@ void Tap(gdi::Point at)
     PenUp();
 }
 
+void TapQueued(gdi::Point at)
+{
+    Display* display = gdk_x11_get_default_xdisplay();
+    // The server holds each event back a moment, so the program takes the move before the press
+    // and the press before the release, as it does from a hand.
+    constexpr unsigned long kGapMs = 40;
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, kGapMs);
+    XTestFakeButtonEvent(display, 1, False, kGapMs);
+    XFlush(display);
+}
+
 void PenStroke(const std::vector<gdi::Point>& path)
 {
     if (path.empty())

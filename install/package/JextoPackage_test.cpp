@@ -16,7 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using devicetool::EmptyKeys;
 using testsupport::ReadFileText;
 
 // jexto-device, which lays out Jexto's package.

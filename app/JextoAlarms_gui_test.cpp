@@ -324,6 +324,74 @@ TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
     EXPECT_EQ(frame.Caption(), "Jexto 08:00 01/04/2026");
 }
 
+bool AlarmDialogRuns()
+{
+    return dynamic_cast<CAlarmDialog*>(ui::Dialog::Running()) != nullptr;
+}
+
+// A year stepped in the picker's calendar keeps its century, up to the last year an alarm can hold.
+TEST_F(AlarmsTest, AYearSteppedInThePickersCalendarKeepsItsCentury)
+{
+    WriteNotes({{}});
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int years; // steps of the calendar's next-year arrow
+        std::string shown;
+        std::optional<device::LocalTime> stored; // none: refused with the message
+    };
+    const Case cases[] = {
+        {5, "03/07/2031", device::LocalTime{2031, 3, 7, 10, 5, 0}},
+        {9, "03/07/2040", device::LocalTime{2040, 3, 7, 10, 5, 0}},
+        {67, "03/07/2107", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string shownAtStart;
+        std::string shownPicked;
+        std::vector<std::string> said;
+        ui::testing::Script script;
+        script
+            .When(AlarmDialogRuns,
+                  [&] {
+                      auto* date =
+                          ui::Dialog::Running()->GetControlAs<ui::DatePicker>(IDC_ALARM_DATE);
+                      ASSERT_TRUE(date);
+                      shownAtStart = date->GetText();
+                      // The calendar drops down below the field; its next-year arrow is at the
+                      // right of its top row.
+                      const gdi::Rect at = date->ScreenRect();
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                      for (int i = 0; i < c.years; ++i)
+                          ui::testing::Tap({at.right - 9, at.bottom + 13});
+                      ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                                  "/jexto-alarm-calendar.png");
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                  })
+            .Then([&] {
+                ui::Dialog* dialog = ui::Dialog::Running();
+                shownPicked = dialog->GetControlAs<ui::DatePicker>(IDC_ALARM_DATE)->GetText();
+                ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                            "/jexto-alarm-date-picked.png");
+                dialog->OnCommand(ID_SOFTKEY_ACCEPT);
+                said = device.TakeMessages();
+                if (!said.empty())
+                    dialog->OnCommand(ID_SOFTKEY_CANCEL);
+            });
+        script.Start();
+        frame.OnCommand(ID_MENU_SETALARM);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(shownAtStart.size(), 10u) << shownAtStart << ": the year has four digits";
+        EXPECT_EQ(shownPicked, c.shown);
+        if (c.stored) {
+            EXPECT_EQ(said, std::vector<std::string>{});
+            EXPECT_EQ(OnFile(0).alarmTime, clock.ToUtc(*c.stored).value_or(0));
+        } else {
+            EXPECT_EQ(said, std::vector<std::string>{kAlarmAfter2106});
+            EXPECT_EQ(OnFile(0).alarmTime, 0u) << "cancelled after the refusal";
+        }
+    }
+}
+
 TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
 {
     WriteNotes(

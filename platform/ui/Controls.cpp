@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcmemory.h>
@@ -489,11 +490,22 @@ bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi:
 {
     auto* native =
         new wxDatePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Today(), ToWx(pixels.TopLeft()),
-                             ToWx(pixels.GetSize()), wxDP_DROPDOWN);
+                             ToWx(pixels.GetSize()), wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     Attach(native, false);
     Sink().On(*native, wxEVT_DATE_CHANGED,
               [this](wxEvent&) { Notify(Notification::ValueChanged); });
     return true;
+}
+
+std::string DatePicker::GetText() const
+{
+    const wxWindow* native = Native();
+    if (!native)
+        return {};
+    for (const wxWindow* child : native->GetChildren())
+        if (const auto* field = dynamic_cast<const wxComboCtrl*>(child))
+            return field->GetValue().utf8_string();
+    return {};
 }
 
 device::LocalTime DatePicker::Date() const

@@ -209,6 +209,8 @@ protected:
 // day; the fields a picker does not show keep LocalTime's defaults and are ignored when set.
 class DatePicker : public Control {
 public:
+    // The date as the picker shows it, with the year's four digits.
+    std::string GetText() const override;
     // The day picked, at 00:00:00.
     device::LocalTime Date() const;
     // False for a day that does not exist.

@@ -392,6 +392,47 @@ TEST_F(AlarmsTest, AYearSteppedInThePickersCalendarKeepsItsCentury)
     }
 }
 
+// Escape in an open calendar or drop list closes only it: the dialog stays, and Set keeps the
+// note's alarm as it was shown.
+TEST_F(AlarmsTest, EscapeInAnOpenCalendarOrDropListClosesOnlyIt)
+{
+    const uint32_t daily = static_cast<uint32_t>(kTen + 3600);
+    WriteNotes({{daily, kRepeatDaily, 0}});
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int control;
+        const char* screenshot;
+    };
+    const Case cases[] = {{IDC_REPEAT, "jexto-alarm-repeat-escape.png"},
+                          {IDC_ALARM_DATE, "jexto-alarm-calendar-escape.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        bool stayed = false;
+        ui::testing::Script script;
+        script
+            .When(AlarmDialogRuns,
+                  [&] {
+                      const gdi::Rect at =
+                          ui::Dialog::Running()->GetControl(c.control)->ScreenRect();
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                      ui::testing::PressKey(ui::Key::Escape);
+                  })
+            .Then([&] {
+                ui::Dialog* dialog = ui::Dialog::Running();
+                stayed = dialog != nullptr;
+                ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/" + c.screenshot);
+                if (dialog)
+                    dialog->OnCommand(ID_SOFTKEY_ACCEPT);
+            });
+        script.Start();
+        frame.OnCommand(ID_MENU_SETALARM);
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(OnFile(0), (AlarmFields{daily, kRepeatDaily, 0}));
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
 {
     WriteNotes(

@@ -554,6 +554,27 @@ bool TimePicker::SetTime(const device::LocalTime& time)
     return native->SetTime(time.hour, time.minute, time.second);
 }
 
+namespace {
+
+bool HasOpenPopup(const wxWindow& window)
+{
+    if (const auto* combo = dynamic_cast<const wxComboCtrl*>(&window);
+        combo && combo->IsPopupShown())
+        return true;
+    for (const wxWindow* child : window.GetChildren())
+        if (HasOpenPopup(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool HasOpenDropDown(const Window& parent)
+{
+    const wxWindow* native = detail::Access::ChildParent(parent);
+    return native && HasOpenPopup(*native);
+}
+
 // ---- sets of controls ----
 
 std::unique_ptr<Control> MakeControl(const ControlTemplate& entry)

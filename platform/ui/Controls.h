@@ -233,6 +233,9 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
+// A calendar or drop list of one of parent's controls is open; the keys belong to it.
+bool HasOpenDropDown(const Window& parent);
+
 // The standard control for a template entry.
 std::unique_ptr<Control> MakeControl(const ControlTemplate& entry);
 

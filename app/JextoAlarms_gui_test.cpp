@@ -433,6 +433,51 @@ TEST_F(AlarmsTest, EscapeInAnOpenCalendarOrDropListClosesOnlyIt)
     }
 }
 
+// The time field shows hours, minutes and seconds whole beside its arrows; a tap chooses the field
+// the arrows step and the digits type.
+TEST_F(AlarmsTest, TheTimeFieldShowsItsSecondsWholeAndTheArrowsStepTheTappedField)
+{
+    const int64_t at = kTen + 4 * 3600 + 6 * 60 + 54; // 14:06:54
+    WriteNotes({{static_cast<uint32_t>(at), kRepeatDaily, 0}});
+    CJextoFrameWnd& frame = Start();
+    std::string shown;
+    ui::testing::Script script;
+    script
+        .When(AlarmDialogRuns,
+              [&] {
+                  auto* time = ui::Dialog::Running()->GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+                  ASSERT_TRUE(time);
+                  shown = time->GetText();
+                  const gdi::Rect client = time->ClientRect();
+                  const gdi::Rect up = time->UpArrowRect();
+                  const gdi::Rect hours = time->FieldRect(ui::TimePicker::Hours);
+                  const gdi::Rect seconds = time->FieldRect(ui::TimePicker::Seconds);
+                  EXPECT_GE(hours.left, client.left) << "the hours are whole";
+                  EXPECT_LE(seconds.right, up.left) << "the seconds are whole, left of the arrows";
+                  EXPECT_GT(up.Width(), 0);
+                  EXPECT_EQ(up.right, client.right);
+                  auto tap = [&](const gdi::Rect& r) {
+                      ui::testing::Tap(time->ClientToScreen(ui::testing::Centre(r)));
+                  };
+                  tap(seconds);
+                  tap(up);
+                  tap(up);
+                  tap(time->FieldRect(ui::TimePicker::Minutes));
+                  ui::testing::TypeText("30");
+                  tap(time->DownArrowRect());
+                  ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                              "/jexto-alarm-time-field.png");
+              })
+        .Then([] { ui::Dialog::Running()->OnCommand(ID_SOFTKEY_ACCEPT); });
+    script.Start();
+    frame.OnCommand(ID_MENU_SETALARM);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shown, "   14:06:54   ");
+    EXPECT_EQ(OnFile(0),
+              (AlarmFields{static_cast<uint32_t>(kTen + 4 * 3600 + 29 * 60 + 56), kRepeatDaily, 0}))
+        << "14:29:56";
+}
+
 TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
 {
     WriteNotes(

@@ -12,7 +12,6 @@
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 
 #include <gtk/gtk.h>
 
@@ -529,29 +528,198 @@ bool DatePicker::SetDate(const device::LocalTime& date)
 
 bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
 {
-    auto* native = new wxTimePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Now(),
-                                        ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
-    Attach(native, false);
-    Sink().On(*native, wxEVT_TIME_CHANGED,
-              [this](wxEvent&) { Notify(Notification::ValueChanged); });
-    return true;
-}
-
-device::LocalTime TimePicker::Time() const
-{
-    auto* native = NativeAs<wxTimePickerCtrl>(*this);
-    device::LocalTime time;
-    if (native)
-        native->GetTime(&time.hour, &time.minute, &time.second);
-    return time;
+    return CreateChild(parent, pixels, true);
 }
 
 bool TimePicker::SetTime(const device::LocalTime& time)
 {
-    auto* native = NativeAs<wxTimePickerCtrl>(*this);
-    if (!native || !device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second}))
+    if (!device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second}))
         return false;
-    return native->SetTime(time.hour, time.minute, time.second);
+    m_time = {1970, 1, 1, time.hour, time.minute, time.second};
+    m_typed = -1;
+    Invalidate();
+    return true;
+}
+
+void TimePicker::SetFormat(const std::string& format)
+{
+    m_format = format;
+    Invalidate();
+}
+
+std::vector<TimePicker::Piece> TimePicker::Pieces() const
+{
+    const std::pair<const char*, int> fields[] = {
+        {"HH", m_time.hour}, {"mm", m_time.minute}, {"ss", m_time.second}};
+    std::vector<Piece> pieces(1);
+    for (std::size_t i = 0; i < m_format.size();) {
+        int found = -1;
+        for (int f = 0; f < 3; ++f)
+            if (m_format.compare(i, 2, fields[f].first) == 0)
+                found = f;
+        if (found < 0) {
+            if (pieces.back().field >= 0)
+                pieces.emplace_back();
+            pieces.back().text += m_format[i++];
+            continue;
+        }
+        const int value = fields[found].second;
+        pieces.push_back(
+            {std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)},
+             found});
+        i += 2;
+    }
+    return pieces;
+}
+
+std::string TimePicker::GetText() const
+{
+    std::string text;
+    for (const Piece& piece : Pieces())
+        text += piece.text;
+    return text;
+}
+
+gdi::Rect TimePicker::UpArrowRect() const
+{
+    const gdi::Rect client = ClientRect();
+    const int width = std::max(8, static_cast<int>(client.Width() / 6));
+    return {client.right - width, client.top, client.right,
+            client.top + static_cast<int>(client.Height() / 2)};
+}
+
+gdi::Rect TimePicker::DownArrowRect() const
+{
+    const gdi::Rect up = UpArrowRect();
+    return {up.left, up.bottom, up.right, ClientRect().bottom};
+}
+
+gdi::Rect TimePicker::TextArea() const
+{
+    const gdi::Rect client = ClientRect();
+    return {client.left, client.top, UpArrowRect().left, client.bottom};
+}
+
+namespace {
+
+int MeasureText(const std::string& text, int fontHeight)
+{
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(detail::DeviceFont(fontHeight));
+    return dc.GetTextExtent(wxString::FromUTF8(text)).x;
+}
+
+} // namespace
+
+gdi::Rect TimePicker::FieldRect(Field field) const
+{
+    // The text is centred in its area, so the fields stay in sight when the padding does not.
+    const gdi::Rect area = TextArea();
+    const int left = area.left + (area.Width() - MeasureText(GetText(), FontHeight())) / 2;
+    std::string before;
+    for (const Piece& piece : Pieces()) {
+        if (piece.field == field) {
+            const int x = left + MeasureText(before, FontHeight());
+            return {x, area.top, left + MeasureText(before + piece.text, FontHeight()),
+                    area.bottom};
+        }
+        before += piece.text;
+    }
+    return {};
+}
+
+void TimePicker::OnPaint(Painter& painter)
+{
+    const gdi::Rect client = ClientRect();
+    painter.FillRect(client, gdi::Colour{255, 255, 255});
+    painter.FrameRect(client, gdi::Colour{0, 0, 0});
+    const gdi::Rect area = TextArea();
+    const gdi::Colour black{0, 0, 0};
+    const gdi::Colour white{255, 255, 255};
+    if (HasFocus())
+        painter.FillRect(FieldRect(m_field), gdi::Colour{0, 0, 128});
+    int x = area.left + (area.Width() - painter.TextWidth(GetText(), FontHeight())) / 2;
+    for (const Piece& piece : Pieces()) {
+        const int width = painter.TextWidth(piece.text, FontHeight());
+        const bool chosen = HasFocus() && piece.field == m_field;
+        painter.DrawText(piece.text, {x, area.top, x + width, area.bottom}, TextAlign::Left,
+                         chosen ? white : black, FontHeight());
+        x += width;
+    }
+    // The arrows: a framed box each with a triangle pointing up or down.
+    for (const bool up : {true, false}) {
+        const gdi::Rect box = up ? UpArrowRect() : DownArrowRect();
+        painter.FillRect(box, gdi::Colour{224, 224, 224});
+        painter.FrameRect(box, black);
+        const int half = std::max(2, static_cast<int>(std::min(box.Width(), box.Height()) / 4));
+        const int cx = (box.left + box.right) / 2;
+        const int top = (box.top + box.bottom) / 2 - half / 2;
+        for (int row = 0; row < half; ++row) {
+            const int reach = up ? row : half - 1 - row;
+            painter.FillRect({cx - reach, top + row, cx + reach + 1, top + row + 1}, black);
+        }
+    }
+}
+
+void TimePicker::OnPenDown(gdi::Point p)
+{
+    SetFocus();
+    if (UpArrowRect().Contains(p))
+        Step(1);
+    else if (DownArrowRect().Contains(p))
+        Step(-1);
+    else
+        for (Field field : {Hours, Minutes, Seconds})
+            if (const gdi::Rect r = FieldRect(field); p.x >= r.left && p.x < r.right) {
+                m_field = field;
+                m_typed = -1;
+            }
+    Invalidate();
+}
+
+bool TimePicker::OnKeyDown(Key key, int code)
+{
+    if (key == Key::Up || code == '+' || code == WXK_NUMPAD_ADD)
+        Step(1);
+    else if (key == Key::Down || code == '-' || code == WXK_NUMPAD_SUBTRACT)
+        Step(-1);
+    else if (key == Key::Left || key == Key::Right) {
+        m_field = static_cast<Field>((m_field + (key == Key::Right ? 1 : 2)) % 3);
+        m_typed = -1;
+    } else if ((code >= '0' && code <= '9') || (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)) {
+        const int digit = code >= WXK_NUMPAD0 ? code - WXK_NUMPAD0 : code - '0';
+        const int limit = m_field == Hours ? 24 : 60;
+        const int value =
+            m_typed >= 0 && m_typed * 10 + digit < limit ? m_typed * 10 + digit : digit;
+        device::LocalTime time = m_time;
+        (m_field == Hours ? time.hour : m_field == Minutes ? time.minute : time.second) = value;
+        Change(time);
+        m_typed = m_typed >= 0 ? -1 : digit;
+        return true;
+    } else
+        return false;
+    Invalidate();
+    return true;
+}
+
+void TimePicker::Step(int by)
+{
+    device::LocalTime time = m_time;
+    int& value = m_field == Hours ? time.hour : m_field == Minutes ? time.minute : time.second;
+    const int limit = m_field == Hours ? 24 : 60;
+    value = (value + by + limit) % limit;
+    m_typed = -1;
+    Change(time);
+}
+
+void TimePicker::Change(device::LocalTime time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    Invalidate();
+    Notify(Notification::ValueChanged);
 }
 
 namespace {

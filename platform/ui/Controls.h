@@ -221,16 +221,47 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
+// The device's time field: the hours, minutes and seconds side by side with up and down arrows
+// beside them. A tap chooses a field; the arrows, the up and down keys and "+" and "-" step it,
+// digits type it, and the left and right keys move between the fields.
 class TimePicker : public Control {
 public:
+    enum Field { Hours, Minutes, Seconds };
+
     // The time of day picked, on 1 January 1970.
-    device::LocalTime Time() const;
+    device::LocalTime Time() const { return m_time; }
     // False for a time of day outside 00:00:00 to 23:59:59.
     bool SetTime(const device::LocalTime& time);
+    // The text around the fields: "HH", "mm" and "ss" stand for them, the rest is shown as it is.
+    void SetFormat(const std::string& format);
+    std::string GetText() const override;
+    // Where a field and the arrows are drawn, in client coordinates.
+    gdi::Rect FieldRect(Field field) const;
+    gdi::Rect UpArrowRect() const;
+    gdi::Rect DownArrowRect() const;
+
+    void OnPaint(Painter& painter) override;
+    void OnPenDown(gdi::Point p) override;
+    bool OnKeyDown(Key key, int code) override;
 
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
+
+private:
+    struct Piece {
+        std::string text;
+        int field = -1; // -1: text between the fields
+    };
+    std::vector<Piece> Pieces() const;
+    gdi::Rect TextArea() const;
+    void Step(int by);
+    void Change(device::LocalTime time);
+
+    device::LocalTime m_time;
+    std::string m_format = "HH:mm:ss";
+    Field m_field = Hours;
+    int m_typed = -1; // the first digit typed into the field, until the second comes
 };
 
 // A calendar or drop list of one of parent's controls is open; the keys belong to it.

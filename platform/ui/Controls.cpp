@@ -3,12 +3,12 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -38,9 +38,9 @@ T* NativeAs(const Window& window)
     return dynamic_cast<T*>(detail::Access::Native(window));
 }
 
-wxControlWithItems* Items(const Window& window)
+wxItemContainer* Items(const Window& window)
 {
-    return NativeAs<wxControlWithItems>(window);
+    return NativeAs<wxItemContainer>(window);
 }
 
 } // namespace
@@ -269,7 +269,7 @@ void CheckBox::SetChecked(bool checked)
 
 int ItemList::AddItem(const std::string& text)
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     if (!items)
         return -1;
     int index = items->Append(wxString::FromUTF8(text));
@@ -279,7 +279,7 @@ int ItemList::AddItem(const std::string& text)
 
 int ItemList::Count() const
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     return items ? static_cast<int>(items->GetCount()) : 0;
 }
 
@@ -313,13 +313,13 @@ int ItemList::FindItemData(std::int64_t data) const
 
 int ItemList::Selection() const
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     return items ? items->GetSelection() : -1;
 }
 
 void ItemList::SetSelection(int index)
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     if (!items)
         return;
     items->SetSelection(index >= 0 && index < Count() ? index : wxNOT_FOUND);
@@ -327,7 +327,7 @@ void ItemList::SetSelection(int index)
 
 void ItemList::Clear()
 {
-    if (wxControlWithItems* items = Items(*this))
+    if (wxItemContainer* items = Items(*this))
         items->Clear();
     m_data.clear();
     ++m_clears;
@@ -335,12 +335,58 @@ void ItemList::Clear()
 
 bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
 {
-    // A drop-down list is as tall as one line; the template's height is the height of its open list.
+    // A drop-down list is as tall as one line; the template's height is the height of its open
+    // list, which drops down from the field (up when the screen has no room below) and scrolls
+    // when the items need more.
     auto* native =
-        new wxChoice(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), wxSize(pixels.Width(), -1));
+        new wxOwnerDrawnComboBox(Host(parent), wxID_ANY, wxEmptyString, ToWx(pixels.TopLeft()),
+                                 wxSize(pixels.Width(), -1), 0, nullptr, wxCB_READONLY);
+    native->SetFont(detail::DeviceFont(FontHeight()));
+    const int field = native->GetBestSize().y;
+    native->SetSize(pixels.left, pixels.top, pixels.Width(), field);
+    native->SetPopupMaxHeight(std::max(field, static_cast<int>(pixels.Height()) - field));
     Attach(native, false);
-    Sink().On(*native, wxEVT_CHOICE, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    Sink().On(*native, wxEVT_COMBOBOX,
+              [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    // The open list's scroll bar is solid, so a stylus user sees that there is more.
+    Sink().On(*native, wxEVT_COMBOBOX_DROPDOWN, [native](wxEvent& event) {
+        event.Skip();
+        wxComboPopup* popup = native->GetPopupControl();
+        GtkWidget* widget =
+            popup && popup->GetControl() ? popup->GetControl()->GetHandle() : nullptr;
+        if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+            gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+    });
+    // Told once the list has settled on the item chosen, which the toolkit sets after closing.
+    Sink().On(*native, wxEVT_COMBOBOX_CLOSEUP, [this](wxEvent& event) {
+        event.Skip();
+        detail::RunLater(Handle(), [](Window& window) {
+            if (auto* list = dynamic_cast<DropDownList*>(&window))
+                list->Notify(Notification::CloseUp);
+        });
+    });
     return true;
+}
+
+std::optional<gdi::Rect> DropDownList::OpenListRect() const
+{
+    auto* native = NativeAs<wxOwnerDrawnComboBox>(*this);
+    if (!native || !native->IsPopupShown() || !native->GetPopupWindow())
+        return std::nullopt;
+    return detail::FromWx(native->GetPopupWindow()->GetScreenRect());
+}
+
+std::optional<gdi::Rect> DropDownList::OpenItemRect(int index) const
+{
+    auto* native = NativeAs<wxOwnerDrawnComboBox>(*this);
+    if (!native || !native->IsPopupShown() || index < 0 || index >= Count())
+        return std::nullopt;
+    auto* list = dynamic_cast<wxVListBoxComboPopup*>(native->GetPopupControl());
+    if (!list)
+        return std::nullopt;
+    wxRect item = list->GetItemRect(static_cast<std::size_t>(index));
+    item.SetPosition(list->ClientToScreen(item.GetPosition()));
+    return detail::FromWx(item);
 }
 
 bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)

@@ -154,6 +154,11 @@ protected:
 };
 
 class DropDownList : public ItemList {
+public:
+    // The open list and one of its items on the screen; none while the list is closed.
+    std::optional<gdi::Rect> OpenListRect() const;
+    std::optional<gdi::Rect> OpenItemRect(int index) const;
+
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;

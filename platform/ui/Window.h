@@ -64,7 +64,8 @@ enum class Notification {
     TextChanged,
     FocusGained,
     FocusLost,
-    ValueChanged
+    ValueChanged,
+    CloseUp // a drop list's open list closed
 };
 
 enum class ScrollCode {

@@ -348,14 +348,18 @@ bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gd
     Attach(native, false);
     Sink().On(*native, wxEVT_COMBOBOX,
               [this](wxEvent&) { Notify(Notification::SelectionChanged); });
-    // The open list's scroll bar is solid, so a stylus user sees that there is more.
-    Sink().On(*native, wxEVT_COMBOBOX_DROPDOWN, [native](wxEvent& event) {
+    // The open list's scroll bar is solid, so a stylus user sees that there is more. The list is
+    // made after the drop-down is announced.
+    Sink().On(*native, wxEVT_COMBOBOX_DROPDOWN, [this](wxEvent& event) {
         event.Skip();
-        wxComboPopup* popup = native->GetPopupControl();
-        GtkWidget* widget =
-            popup && popup->GetControl() ? popup->GetControl()->GetHandle() : nullptr;
-        if (widget && GTK_IS_SCROLLED_WINDOW(widget))
-            gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+        detail::RunLater(Handle(), [](Window& window) {
+            auto* combo = NativeAs<wxOwnerDrawnComboBox>(window);
+            wxComboPopup* popup = combo ? combo->GetPopupControl() : nullptr;
+            GtkWidget* widget =
+                popup && popup->GetControl() ? popup->GetControl()->GetHandle() : nullptr;
+            if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+                gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+        });
     });
     // Told once the list has settled on the item chosen, which the toolkit sets after closing.
     Sink().On(*native, wxEVT_COMBOBOX_CLOSEUP, [this](wxEvent& event) {

@@ -415,6 +415,18 @@ TEST_F(AlarmsTest, EscapeInAnOpenCalendarOrDropListClosesOnlyIt)
                       const gdi::Rect at =
                           ui::Dialog::Running()->GetControl(c.control)->ScreenRect();
                       ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                      ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/open-" +
+                                                  c.screenshot);
+                      // The repeat list drops down from its field, within its template's 48 units.
+                      if (auto* list =
+                              ui::Dialog::Running()->GetControlAs<ui::DropDownList>(c.control)) {
+                          const std::optional<gdi::Rect> open = list->OpenListRect();
+                          ASSERT_TRUE(open);
+                          EXPECT_NEAR(open->top, at.bottom, 2);
+                          EXPECT_LE(open->Height(),
+                                    ui::Dialog::Running()->MapDialogRect({0, 0, 4, 48}).Height() -
+                                        at.Height());
+                      }
                       ui::testing::PressKey(ui::Key::Escape);
                   })
             .Then([&] {

@@ -346,12 +346,17 @@ bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gd
     native->SetSize(pixels.left, pixels.top, pixels.Width(), field);
     native->SetPopupMaxHeight(std::max(field, static_cast<int>(pixels.Height()) - field));
     Attach(native, false);
-    Sink().On(*native, wxEVT_COMBOBOX,
-              [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    Sink().On(*native, wxEVT_COMBOBOX, [this](wxEvent&) {
+        const bool same = Selection() == m_openedOn;
+        m_openedOn = -2;
+        if (!same)
+            Notify(Notification::SelectionChanged);
+    });
     // The open list's scroll bar is solid, so a stylus user sees that there is more. The list is
     // made after the drop-down is announced.
     Sink().On(*native, wxEVT_COMBOBOX_DROPDOWN, [this](wxEvent& event) {
         event.Skip();
+        m_openedOn = Selection();
         detail::RunLater(Handle(), [](Window& window) {
             auto* combo = NativeAs<wxOwnerDrawnComboBox>(window);
             wxComboPopup* popup = combo ? combo->GetPopupControl() : nullptr;

@@ -162,6 +162,10 @@ public:
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
+
+private:
+    // The selection when the list opened: choosing it again is no change. -2 while closed.
+    int m_openedOn = -2;
 };
 
 // A tap chooses one item: when the parent replaces the items while the pen is still down, the

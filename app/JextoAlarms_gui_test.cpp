@@ -409,6 +409,9 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
                                     std::to_string(static_cast<int>(c.by)) + ".png");
         EXPECT_EQ(bar.GetButton(kAlarmButton)->image, pictureBefore);
         EXPECT_EQ(WakeUp(), c.before ? std::optional<int64_t>(c.before) : std::nullopt);
+        // The retries while the file stays held say nothing more.
+        RunUntil([] { return false; }, 2500);
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 
         other.reset();
         switch (c.by) {
@@ -434,6 +437,33 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
         EXPECT_EQ(TodayValue(kNextAlarmTimeValue), c.after);
         EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
     }
+}
+
+// A change the file never takes before the end is kept with the note at the end, and the end says
+// so once: nothing is stored twice or said twice on the way out.
+TEST_F(AlarmsTest, AnAlarmChangeTheFileNeverTakesIsKeptAtTheEndAndSaidOnce)
+{
+    WriteNotes({{0}, {}});
+    CJextoFrameWnd& frame = Start();
+    auto other = std::make_unique<NoteList>(device.NoteFile().string());
+    ASSERT_TRUE(other->Start());
+    ui::testing::Script script;
+    ChooseFromPopUp(script, "1 Min");
+    script.Start();
+    ui::ToolBar& bar = *frame.NoteToolBar();
+    ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(kAlarmButton))));
+    ASSERT_TRUE(RunUntil([&] { return script.Done(); }));
+    const StoreProblem held{StoreProblem::Kind::CannotOpen,
+                            std::make_error_code(std::errc::device_or_resource_busy)};
+    const std::u16string file = u"\\Program Files\\Jexto\\Notes.jxn";
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{CannotStoreNoteText(file, held)});
+
+    EndInProcess(app);
+    other.reset();
+    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{NoteKeptAtTheEndText(
+                                         file, held, u"\\Program Files\\Jexto\\Notes kept 1.jxn")});
+    EXPECT_EQ(OnFile(0).alarmTime, 0u) << "the file never took it";
+    EXPECT_EQ(WakeUp(), std::nullopt);
 }
 
 // The 28 items of the alarm button's pop-up: as many as the screen holds, a page further at each

@@ -91,17 +91,33 @@ bool CJextoDoc::FreeCurrentNote()
 
 bool CJextoDoc::SaveCurrentNote()
 {
+    return StoreCurrentNote(true);
+}
+
+bool CJextoDoc::SaveCurrentNoteQuietly()
+{
+    return StoreCurrentNote(false);
+}
+
+bool CJextoDoc::StoreCurrentNote(bool sayFailure)
+{
     if (!m_currentNote)
         return true;
+    // The listener knows the note by the record it was read from, also when it is kept as a new one.
+    const uint16_t readFrom = m_currentNote->GetRecordIndex();
     if (!m_currentNote->SaveRecord()) {
-        if (m_noteList.Problem().kind == StoreProblem::Kind::Replaced)
-            return KeepNoteOfReplacedFile();
-        StoreFailed();
+        if (m_noteList.Problem().kind == StoreProblem::Kind::Replaced) {
+            const bool kept = KeepNoteOfReplacedFile();
+            if (kept)
+                TellStored(readFrom);
+            return kept;
+        }
+        if (sayFailure)
+            StoreFailed();
         return false;
     }
     m_noteChanged = false;
-    if (m_noteStored)
-        m_noteStored(m_currentNote->GetRecordIndex());
+    TellStored(readFrom);
     return true;
 }
 
@@ -263,8 +279,10 @@ void CJextoDoc::StoreAtTheEnd()
     // What the views stored is written even when the note counts as unchanged.
     if (!m_currentNote || (!m_currentNote->IsChanged() && !m_noteChanged))
         return;
+    const uint16_t readFrom = m_currentNote->GetRecordIndex();
     if (m_currentNote->SaveRecord()) {
         m_noteChanged = false;
+        TellStored(readFrom);
         return;
     }
     const std::u16string file = m_host.GetNoteFileDevicePath();
@@ -274,6 +292,7 @@ void CJextoDoc::StoreAtTheEnd()
             return;
         }
         if (AppendCurrentNoteAsNew()) {
+            TellStored(readFrom);
             ui::ShowMessage(ReplacedNoteFileText(file, ReplacedNote::Added));
             return;
         }

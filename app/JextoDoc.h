@@ -67,6 +67,8 @@ public:
     // Writes the current note. On failure it stays changed, to be stored by the next save that
     // can write, and the user is told.
     bool SaveCurrentNote();
+    // The same for the program's own retries: a failure is not said again while it lasts.
+    bool SaveCurrentNoteQuietly();
     // Told the record number of each current note this document writes, whichever command writes
     // it; none stops the telling.
     void TellNoteStored(std::function<void(uint16_t)> listener)
@@ -138,6 +140,12 @@ public:
     DocumentHost& Host() { return m_host; }
 
 private:
+    bool StoreCurrentNote(bool sayFailure);
+    void TellStored(uint16_t readFrom) const
+    {
+        if (m_noteStored)
+            m_noteStored(readFrom);
+    }
     DocumentHost& m_host;
     // Tells the user why the command failed.
     void StoreFailed();

@@ -353,7 +353,7 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
             m_unstoredAlarm.reset();
             StopTimer(id);
         } else {
-            doc->SaveCurrentNote();
+            doc->SaveCurrentNoteQuietly();
         }
         return true;
     }
@@ -480,9 +480,8 @@ void CJextoFrameWnd::OnDestroy()
     m_recorder.reset();
     StopAlarmSound();
     CJextoDoc* doc = GetJextoDocument();
-    // The store at the end schedules an alarm change that waited for the file.
-    if (doc && m_unstoredAlarm)
-        doc->SaveCurrentNote();
+    // The store at the end, once the views have stored theirs, schedules an alarm change that
+    // waited for the file.
     CBaseFrameWnd::OnDestroy();
     if (doc)
         doc->TellNoteStored(nullptr);

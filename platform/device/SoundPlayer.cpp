@@ -41,12 +41,15 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...)
 }
 void SilenceAlsaErrors()
 {
-    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!alsa)
-        return;
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(&QuietAlsa);
+    // Once a process: the library stays loaded, as the sound library keeps it.
+    static const bool silenced = [] {
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        auto set =
+            alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+        return set && set(&QuietAlsa) == 0;
+    }();
+    (void)silenced;
 }
 
 // The audio subsystem and one open output, the default driver's when it opens, else the silent one.

@@ -353,7 +353,9 @@ bool StartToolkit(int argc, char** argv)
     name = path.substr(path.find_last_of('/') + 1);
     if (name.empty() || !IsPlainName(name))
         name = "program";
-    static char* toolkitArgv[] = {name.data(), nullptr};
+    // The toolkit keeps the vector for its life; it names the string as it is now.
+    static char* toolkitArgv[2] = {};
+    toolkitArgv[0] = name.data();
     int toolkitArgc = 1;
     wxApp::SetInstance(new ToolkitApp);
     if (!wxEntryStart(toolkitArgc, toolkitArgv) || !wxTheApp->CallOnInit()) {

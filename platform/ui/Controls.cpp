@@ -15,6 +15,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/ui/Painter.h"
 #include "platform/ui/Resources.h"
@@ -74,10 +75,14 @@ constexpr int kFieldFrame = 3;
 
 int LineHeight(int fontHeight)
 {
+    // Measured once a size: labels ask on every paint.
+    static std::map<int, int> measured;
+    if (const auto known = measured.find(fontHeight); known != measured.end())
+        return known->second;
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
     dc.SetFont(detail::DeviceFont(fontHeight));
-    return dc.GetCharHeight();
+    return measured[fontHeight] = dc.GetCharHeight();
 }
 
 // The toolkit control needs more width for its text than it has.

@@ -25,9 +25,11 @@ GdkFilterReturn TakePenMotion(GdkXEvent* native, GdkEvent*, gpointer)
         return GDK_FILTER_CONTINUE;
     auto* xevent = static_cast<XEvent*>(native);
     // Moves that arrive together (a burst the program was too busy to read) go as one batch.
-    const bool moreWaiting = XEventsQueued(xevent->xany.display, QueuedAfterReading) > 0;
+    const auto moreWaiting = [xevent] {
+        return XEventsQueued(xevent->xany.display, QueuedAfterReading) > 0;
+    };
     if (xevent->type == MotionNotify) {
-        g_penWindow->TakeMotion({xevent->xmotion.x_root, xevent->xmotion.y_root}, moreWaiting);
+        g_penWindow->TakeMotion({xevent->xmotion.x_root, xevent->xmotion.y_root}, moreWaiting());
         return GDK_FILTER_REMOVE;
     }
     // The toolkit fetches an input event's data before any filter sees it.
@@ -40,7 +42,7 @@ GdkFilterReturn TakePenMotion(GdkXEvent* native, GdkEvent*, gpointer)
         return GDK_FILTER_CONTINUE;
     g_penWindow->TakeMotion({static_cast<int>(std::floor(motion->root_x)),
                              static_cast<int>(std::floor(motion->root_y))},
-                            moreWaiting);
+                            moreWaiting());
     return GDK_FILTER_REMOVE;
 }
 

@@ -1,6 +1,6 @@
 #include "app/BaseFrameWnd.h"
 
-#include "app/JextoApp.h"
+#include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
@@ -36,7 +36,7 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
 
 } // namespace
 
-CBaseFrameWnd::CBaseFrameWnd()
+CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
 {
     m_images.fill(-1);
 
@@ -227,10 +227,8 @@ int64_t CBaseFrameWnd::OnCapture(ui::Message& message)
 
 int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
 {
-    if (CJextoApp* app = JextoApp()) {
-        app->SetLaunchedWithSip(true);
-        app->LowerInputPanel();
-    }
+    m_services.SetLaunchedWithSip(true);
+    m_services.LowerInputPanel();
     return 0;
 }
 

@@ -23,10 +23,12 @@
 class CJextoDoc;
 class CNoteView;
 class Note;
+class ProgramServices;
 
 class CBaseFrameWnd : public ui::FrameWindow {
 public:
-    CBaseFrameWnd();
+    // REQUIRES: the services outlive the frame.
+    explicit CBaseFrameWnd(ProgramServices& services);
     ~CBaseFrameWnd() override;
 
     CJextoDoc* GetJextoDocument() const;
@@ -98,6 +100,8 @@ public:
 protected:
     // The message a base body shows for an operation the program's frame must give.
     static void MissingDeclaration(const char* operation);
+
+    ProgramServices& m_services;
 
     // Image indexes of the note tool bar, -1 until it is built.
     std::array<int, kNotePictureCount> m_images;

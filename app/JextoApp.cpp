@@ -66,6 +66,11 @@ CJextoApp::~CJextoApp()
     ui::UseMessagePresenter(nullptr);
 }
 
+CJextoDoc* CJextoApp::GetDocument() const
+{
+    return m_template ? m_template->GetDocument() : nullptr;
+}
+
 CJextoFrameWnd* CJextoApp::GetMainFrame() const
 {
     return dynamic_cast<CJextoFrameWnd*>(MainFrame());
@@ -213,7 +218,7 @@ bool CJextoApp::InitInstance()
     }
 
     RegisterJextoResources();
-    m_template = std::make_unique<CNoteTemplate>(*this);
+    m_template = std::make_unique<CNoteTemplate>(*this, *this, *this);
     if (!ProcessShellCommand())
         return false;
     CJextoDoc* doc = m_template->OpenDocumentFile(std::string(), true);
@@ -294,9 +299,9 @@ int CJextoApp::ExitInstance()
 
 void CJextoApp::OnDisplayLost()
 {
-    if (m_document) {
-        m_document->UpdateViewsSaveNote();
-        m_document->StoreAtTheEnd();
+    if (CJextoDoc* document = GetDocument()) {
+        document->UpdateViewsSaveNote();
+        document->StoreAtTheEnd();
     }
     if (m_template)
         m_template->CloseDocument();

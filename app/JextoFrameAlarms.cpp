@@ -4,7 +4,7 @@
 #include "app/AlarmDevice.h"
 #include "app/AlarmDialog.h"
 #include "app/AlarmView.h"
-#include "app/JextoApp.h"
+#include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
@@ -62,12 +62,6 @@ private:
     bool m_opened;
 };
 
-device::SoundPlayer* Player()
-{
-    CJextoApp* app = JextoApp();
-    return app ? app->GetSoundPlayer() : nullptr;
-}
-
 // A modal loop (a dialog, a message box, a pop-up) must end before an alarm takes the frame.
 bool InModalLoop()
 {
@@ -109,8 +103,7 @@ int CJextoFrameWnd::FindNextAlarmNote()
 void CJextoFrameWnd::ScheduleNextAlarm()
 {
     CJextoDoc* doc = GetJextoDocument();
-    CJextoApp* app = JextoApp();
-    if (!doc || !app || !app->Root())
+    if (!doc || !m_services.Root())
         return;
     std::optional<NextAlarm> next;
     {
@@ -130,15 +123,14 @@ void CJextoFrameWnd::ScheduleNextAlarm()
 void CJextoFrameWnd::PublishNextAlarm(const std::optional<NextAlarm>& next)
 {
     AlarmDevice* alarms = Alarms();
-    if (alarms && alarms->Publish(JextoApp()->GetNotifierPath(), next).tellFailure)
+    if (alarms && alarms->Publish(m_services.GetNotifierPath(), next).tellFailure)
         ui::ShowMessage(kAlarmNotRegistered);
 }
 
 AlarmDevice* CJextoFrameWnd::Alarms()
 {
-    CJextoApp* app = JextoApp();
-    if (!m_alarmDevice && app && app->Root())
-        m_alarmDevice = std::make_unique<AlarmDevice>(*app->Root());
+    if (!m_alarmDevice && m_services.Root())
+        m_alarmDevice = std::make_unique<AlarmDevice>(*m_services.Root());
     return m_alarmDevice.get();
 }
 
@@ -215,8 +207,7 @@ void CJextoFrameWnd::ScheduleSetAlarm()
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
     if (note && HasElapsed(note->GetDueTime(), device::CurrentClock().Now()))
-        if (CJextoApp* app = JextoApp())
-            app->RequestElapsedAlarmCheck();
+        m_services.RequestElapsedAlarmCheck();
 }
 
 // ---- Showing an elapsed alarm ----
@@ -224,14 +215,13 @@ void CJextoFrameWnd::ScheduleSetAlarm()
 void CJextoFrameWnd::ShowElapsedAlarm(bool force)
 {
     CJextoDoc* doc = GetJextoDocument();
-    CJextoApp* app = JextoApp();
-    if (!doc || !app)
+    if (!doc)
         return;
     // A dialog, menu or box that is open keeps the frame, but not the alarm's sound: the check
     // runs again once it closes.
     const bool modal = InModalLoop();
     if (modal)
-        app->RequestElapsedAlarmCheck();
+        m_services.RequestElapsedAlarmCheck();
     // Behind it the file is read once for each time a wake-up asks, not at every idle moment.
     if (modal && (m_soundBehindModal || (!force && m_lookedBehindModal)))
         return;
@@ -330,8 +320,7 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
     case kShowElapsedTimer:
         StopTimer(id);
         ShowElapsedAlarm(true);
-        if (CJextoApp* app = JextoApp())
-            app->RequestElapsedAlarmCheck();
+        m_services.RequestElapsedAlarmCheck();
         return true;
     case kElapsedRecheckTimer:
         StopTimer(id);
@@ -358,7 +347,8 @@ bool CJextoFrameWnd::OnAlarmTimer(int id)
         return true;
     }
     case kVoiceEndTimer:
-        if (device::SoundPlayer* player = Player(); !player || !player->IsPlaying()) {
+        if (device::SoundPlayer* player = m_services.GetSoundPlayer();
+            !player || !player->IsPlaying()) {
             StopTimer(id);
             RestoreWaveVolume();
         }
@@ -409,8 +399,7 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
     StopTimer(kAlarmPlayTimer);
     StopTimer(kAlarmRepeatTimer);
     StopTimer(kVoiceEndTimer);
-    device::SoundPlayer* player = Player();
-    CJextoApp* app = JextoApp();
+    device::SoundPlayer* player = m_services.GetSoundPlayer();
     CJextoDoc* doc = GetJextoDocument();
     switch (step.sound) {
     case SoundStep::Sound::Keep:
@@ -422,8 +411,8 @@ void CJextoFrameWnd::ApplySoundStep(const SoundStep& step)
         break;
     case SoundStep::Sound::PlayVoice:
         SetAlarmVolume();
-        if (player && app)
-            player->PlayOrDefault(app->GetTempNoteWavDevicePath(), device::PlayMode::Once);
+        if (player)
+            player->PlayOrDefault(m_services.GetTempNoteWavDevicePath(), device::PlayMode::Once);
         StartTimer(kVoiceEndTimer, kVoiceEndLookMs);
         break;
     case SoundStep::Sound::PlayWave:
@@ -448,14 +437,14 @@ void CJextoFrameWnd::StopAlarmSound()
     StopTimer(kAlarmPlayTimer);
     StopTimer(kAlarmRepeatTimer);
     StopTimer(kVoiceEndTimer);
-    if (device::SoundPlayer* player = Player())
+    if (device::SoundPlayer* player = m_services.GetSoundPlayer())
         player->Stop();
     RestoreWaveVolume();
 }
 
 void CJextoFrameWnd::SetAlarmVolume()
 {
-    device::SoundPlayer* player = Player();
+    device::SoundPlayer* player = m_services.GetSoundPlayer();
     CJextoDoc* doc = GetJextoDocument();
     if (!player || !doc)
         return;
@@ -469,7 +458,7 @@ void CJextoFrameWnd::RestoreWaveVolume()
 {
     if (!m_savedWaveVolume)
         return;
-    if (device::SoundPlayer* player = Player())
+    if (device::SoundPlayer* player = m_services.GetSoundPlayer())
         player->SetWaveVolume(*m_savedWaveVolume);
     m_savedWaveVolume.reset();
 }
@@ -493,8 +482,7 @@ void CJextoFrameWnd::OnDestroy()
 void CJextoFrameWnd::SetAlarmCaption(Note* note)
 {
     const uint32_t due = ShownDueTime(note);
-    CJextoApp* app = JextoApp();
-    SetCaption(AlarmCaption(app ? app->ProgramName() : "Jexto",
+    SetCaption(AlarmCaption(m_services.ProgramName(),
                             due ? std::optional<uint32_t>(due) : std::nullopt,
                             device::CurrentClock()));
 }
@@ -565,7 +553,7 @@ void CJextoFrameWnd::OnAlarmNone()
 
 void CJextoFrameWnd::OnSetAlarm()
 {
-    CAlarmDialog dialog;
+    CAlarmDialog dialog(m_services);
     const int64_t now = device::CurrentClock().Now();
     FinishTextEntry();
     CJextoDoc* doc = GetJextoDocument();

@@ -14,7 +14,7 @@
 
 void CJextoFrameWnd::OnOptionsPreferences()
 {
-    CPreferencesDialog dialog;
+    CPreferencesDialog dialog(m_services);
     CJextoDoc* doc = GetJextoDocument();
     if (!doc)
         return;

@@ -2,7 +2,7 @@
 
 #include "app/AlarmDevice.h"
 #include "app/AlarmView.h"
-#include "app/JextoApp.h"
+#include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
@@ -38,7 +38,7 @@ bool MustRebuild(const CJextoBaseView* active, int width, int height)
 
 } // namespace
 
-CJextoFrameWnd::CJextoFrameWnd()
+CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services) : CBaseFrameWnd(services)
 {
     MapCommands();
 }
@@ -122,7 +122,7 @@ void CJextoFrameWnd::NewNote(int kind)
     Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
         return;
-    const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+    const NoteBaseSize& base = m_services.GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
     SetAlarmCaption(note);
     doc->UpdateViewsNewNote(kind);
@@ -203,7 +203,7 @@ void CJextoFrameWnd::ShowCurrentNote(ViewKind requiredView)
     switch (requiredView) {
     case VIEW_NOTE:
         if (!note) {
-            const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+            const NoteBaseSize& base = m_services.GetNoteBaseSize();
             EnsureNoteView(base.GetNoteHeight(NOTE_SMALL), base.GetNoteWidth(NOTE_SMALL), true);
         } else {
             EnsureNoteView(note->GetBitmapHeight(), note->GetBitmapWidth(), false);
@@ -277,7 +277,8 @@ void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 
 CAlarmView* CJextoFrameWnd::ShowAlarmView()
 {
-    return static_cast<CAlarmView*>(SwapToViewOfKind(std::make_unique<CAlarmView>(), VIEW_ALARM));
+    return static_cast<CAlarmView*>(
+        SwapToViewOfKind(std::make_unique<CAlarmView>([this] { StopAlarmSound(); }), VIEW_ALARM));
 }
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
@@ -290,7 +291,7 @@ void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(), VIEW_THUMBNAIL_LIST);
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(this), VIEW_THUMBNAIL_LIST);
 }
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
@@ -450,12 +451,11 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
     if (m_handlingPanelChange)
         return;
     m_handlingPanelChange = true;
-    CJextoApp* app = JextoApp();
     auto* active = dynamic_cast<CJextoBaseView*>(GetActiveView());
     const int height = active ? active->GetNoteBitmapHeight() : 0;
     const int width = active ? active->GetNoteBitmapWidth() : 0;
-    if (app && app->WasLaunchedWithSip()) {
-        app->SetLaunchedWithSip(false);
+    if (m_services.WasLaunchedWithSip()) {
+        m_services.SetLaunchedWithSip(false);
         // The first view went without a drawing while the panel was up; only a note view is rebuilt,
         // and whatever it holds is stored first.
         if (m_viewKind == VIEW_NOTE) {
@@ -465,7 +465,7 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
             SwapToView(std::make_unique<CNoteView>());
             RefreshNoteStatus();
         }
-    } else if (app && app->ReadInputPanel() == false) {
+    } else if (m_services.ReadInputPanel() == false) {
         if (m_viewKind == VIEW_NOTE) {
             doc->UpdateViewsSaveNote();
             EnsureNoteView(height, width, true);

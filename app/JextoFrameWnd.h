@@ -8,6 +8,7 @@
 
 #include "app/AlarmEngine.h"
 #include "app/BaseFrameWnd.h"
+#include "app/ListFrame.h"
 
 #include "platform/device/SettingChange.h"
 #include "platform/ui/ToolBar.h"
@@ -26,9 +27,10 @@ class CAlarmView;
 class CNoteView;
 class Note;
 
-class CJextoFrameWnd : public CBaseFrameWnd {
+class CJextoFrameWnd : public CBaseFrameWnd, public ListFrame {
 public:
-    CJextoFrameWnd();
+    // REQUIRES: the services outlive the frame.
+    explicit CJextoFrameWnd(ProgramServices& services);
     ~CJextoFrameWnd() override;
 
     bool OnCreate() override;
@@ -112,7 +114,7 @@ public:
     // The note whose alarm comes next; -1 when no alarm is pending.
     int FindNextAlarmNote();
     // Registers the notifier for the next alarm, or cancels it, and writes the Today values.
-    void ScheduleNextAlarm();
+    void ScheduleNextAlarm() override;
     // The same right after an alarm was set; an alarm whose time has already come is shown.
     void ScheduleSetAlarm();
     // Shows the latest elapsed alarm; force also repeats the one on show.
@@ -126,7 +128,7 @@ public:
     void SetAlarmVolume();
     // The caption for the note's due time; no note, or one without an alarm, shows the program's
     // name.
-    void SetAlarmCaption(Note* note);
+    void SetAlarmCaption(Note* note) override;
     // "Jexto Again" was chosen for this note and its snooze is not chosen yet.
     bool IsAgainModeFor(const Note& note) const;
     // The alarm pop-up, its presets and the alarm dialog.
@@ -134,7 +136,7 @@ public:
     void OnAlarmNone();
     void OnAlarmPreset(int command);
     void SetAlarmIn(int64_t offset);
-    void OnSetAlarm();
+    void OnSetAlarm() override;
     // The alarm view's answers.
     void OnAlarmOk();
     void OnAlarmAgain();

@@ -332,7 +332,8 @@ TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBa
 TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
 {
     RegisterJextoMessages();
-    CMainFrame frame; // no window: no bar can be made on it
+    NoProgramServices services;
+    CMainFrame frame(services); // no window: no bar can be made on it
     EXPECT_EQ(frame.CreateNoteControlBars(), -1);
     EXPECT_EQ(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(frame.CreateThumbnailListControlBars(), -1);

@@ -1,15 +1,17 @@
 #include "app/TextDialogs.h"
 
-#include "app/JextoApp.h"
+#include "app/CanvasHost.h"
 #include "app/PreferencesDialog.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
-CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT)
+CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, ui::Window*)
+    : CBodyTextDialog(panel, IDD_BODY_TEXT)
 {
 }
 
-CBodyTextDialog::CBodyTextDialog(int templateId) : ui::Dialog(templateId)
+CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, int templateId)
+    : ui::Dialog(templateId), m_panel(panel)
 {
     MapCommand(IDC_TEXT_CANCEL, [this] { OnBnClickedCancel(); });
     MapCommand(IDC_TEXT_DELETE, [this] { OnBnClickedDelete(); });
@@ -24,11 +26,11 @@ CBodyTextDialog::~CBodyTextDialog()
 {
     // The dialog's window goes with it: the input panel goes down with it.
     if (m_shown)
-        if (CJextoApp* app = JextoApp())
-            app->LowerInputPanel();
+        m_panel.LowerInputPanel();
 }
 
-CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE)
+CNoteTitleDialog::CNoteTitleDialog(CanvasHost& panel, ui::Window*)
+    : CBodyTextDialog(panel, IDD_NOTE_TITLE)
 {
 }
 
@@ -83,6 +85,5 @@ void CBodyTextDialog::OnBnClickedDelete()
 
 void CBodyTextDialog::OnEnKillfocusEdit()
 {
-    if (CJextoApp* app = JextoApp())
-        app->LowerInputPanel();
+    m_panel.LowerInputPanel();
 }

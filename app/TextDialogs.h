@@ -8,9 +8,13 @@
 
 #include <string>
 
+class CanvasHost;
+
 class CBodyTextDialog : public ui::Dialog {
 public:
-    explicit CBodyTextDialog(ui::Window* parent = nullptr);
+    // The panel goes down when the edit loses the focus and when the dialog goes.
+    // REQUIRES: the host outlives the dialog.
+    explicit CBodyTextDialog(CanvasHost& panel, ui::Window* parent = nullptr);
     ~CBodyTextDialog() override;
 
     void SetText(const std::string& text) { m_text = text; }
@@ -26,11 +30,12 @@ public:
     void OnEnKillfocusEdit();
 
 protected:
-    explicit CBodyTextDialog(int templateId);
+    CBodyTextDialog(CanvasHost& panel, int templateId);
 
 private:
     void CreateMenuBar();
 
+    CanvasHost& m_panel;
     std::string m_text;
     bool m_shown = false;
 };
@@ -38,5 +43,5 @@ private:
 // The same dialog with the title's template.
 class CNoteTitleDialog : public CBodyTextDialog {
 public:
-    explicit CNoteTitleDialog(ui::Window* parent = nullptr);
+    explicit CNoteTitleDialog(CanvasHost& panel, ui::Window* parent = nullptr);
 };

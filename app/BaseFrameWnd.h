@@ -89,7 +89,8 @@ public:
     std::optional<gdi::Size> OnMeasureMenuItem(const ui::MenuItem& item) override;
     bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
                         bool selected) override;
-    // Draws a pop-up item's picture (the resource named by the low 16 bits of its data).
+    // Draws a pop-up item's picture (the resource named by the low 16 bits of its data); as the
+    // program-wide DrawBitmapMenuItem.
     static bool DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
                                    const gdi::Rect& rect, bool selected);
 
@@ -119,10 +120,3 @@ private:
     };
     std::vector<ComposeCall> m_composeCalls;
 };
-
-// ---- Helpers of the frame, used throughout the program ----
-// Commits and closes an open text edit of the note view.
-void FinishTextEntry();
-int GetLogPixelsX(const ui::Window* window = nullptr);
-int GetLogPixelsY(const ui::Window* window = nullptr);
-bool IsLowColourDisplay(const ui::Window* window = nullptr);

@@ -1,6 +1,6 @@
 #include "app/HelpDialog.h"
 
-#include "app/BaseFrameWnd.h"
+#include "app/ScreenResolution.h"
 #include "app/PictureStatic.h"
 #include "app/PreferenceRules.h"
 #include "app/PreferencesDialog.h"

@@ -9,6 +9,7 @@
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
 #include "app/PreferenceRules.h"
+#include "app/TextEntry.h"
 #include "app/resources/ResourceIds.h"
 
 #include "platform/device/DateTimeText.h"

@@ -3,6 +3,7 @@
 // bars of the current view kind down again.
 #include "app/JextoFrameWnd.h"
 
+#include "app/ScreenResolution.h"
 #include "app/JextoDoc.h"
 #include "app/resources/ResourceIds.h"
 

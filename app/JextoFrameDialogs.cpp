@@ -1,6 +1,7 @@
 // The frame's commands that show a dialog of their own: the preferences, the help pages, the icon
 // page and the about box. Each dialog lives for the length of its command.
 #include "app/AboutDialog.h"
+#include "app/TextEntry.h"
 #include "app/HelpDialog.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"

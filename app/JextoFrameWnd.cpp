@@ -7,6 +7,8 @@
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
 #include "app/NoteView.h"
+#include "app/ScreenResolution.h"
+#include "app/TextEntry.h"
 #include "app/ThumbnailListView.h"
 #include "app/ThumbnailMatrixView.h"
 #include "app/VoiceScratchFile.h"

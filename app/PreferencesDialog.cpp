@@ -1,6 +1,7 @@
 #include "app/PreferencesDialog.h"
 
-#include "app/BaseFrameWnd.h"
+#include "app/PictureMenuItem.h"
+#include "app/ScreenResolution.h"
 #include "app/CommandBars.h"
 #include "app/ProgramServices.h"
 #include "app/resources/DialogIds.h"
@@ -310,7 +311,7 @@ bool CPreferencesDialog::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem
 {
     if (!IsColourItem(item.command))
         return false;
-    return CBaseFrameWnd::DrawBitmapMenuItem(painter, item, rect, selected);
+    return DrawBitmapMenuItem(painter, item, rect, selected);
 }
 
 void CPreferencesDialog::OnOK()

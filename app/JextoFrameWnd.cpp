@@ -1,14 +1,13 @@
 #include "app/JextoFrameWnd.h"
 
-#include "app/AlarmDevice.h"
+#include "app/ScreenResolution.h"
+#include "app/TextEntry.h"
 #include "app/AlarmView.h"
 #include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
 #include "app/NoteView.h"
-#include "app/ScreenResolution.h"
-#include "app/TextEntry.h"
 #include "app/ThumbnailListView.h"
 #include "app/ThumbnailMatrixView.h"
 #include "app/VoiceScratchFile.h"
@@ -90,8 +89,10 @@ void CJextoFrameWnd::MapCommands()
 
 bool CJextoFrameWnd::OnCreate()
 {
-    if (CJextoDoc* doc = GetJextoDocument())
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        m_alarms = std::make_unique<AlarmController>(*doc, m_services, *this);
         SetAlarmCaption(doc->GetCurrentNote());
+    }
     m_viewKind = VIEW_NOTE;
     TakeArea(RectInParent());
     // The first view learns the note size from the whole area, before the tool bar takes its part.
@@ -104,7 +105,7 @@ bool CJextoFrameWnd::OnCreate()
         ScheduleNextAlarm();
     // Until OnDestroy, which ends the telling.
     if (CJextoDoc* doc = GetJextoDocument())
-        doc->TellNoteStored([this](uint16_t n) { NoteStored(n); });
+        doc->TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
     return true;
 }
 

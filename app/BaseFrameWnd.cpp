@@ -1,5 +1,6 @@
 #include "app/BaseFrameWnd.h"
 
+#include "app/CommandBars.h"
 #include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
@@ -41,8 +42,6 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
 
 CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
 {
-    m_images.fill(-1);
-
     MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
     MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
     MapCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });

@@ -4,7 +4,6 @@
 // own operations; the program's frame (CJextoFrameWnd) gives each its body.
 #pragma once
 
-#include "app/CommandBars.h"
 #include "app/ViewSwitching.h"
 
 #include "platform/ui/FrameWindow.h"
@@ -12,7 +11,6 @@
 
 #include <sys/types.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -104,10 +102,6 @@ protected:
 
     ProgramServices& m_services;
 
-    // Image indexes of the note tool bar, -1 until it is built.
-    std::array<int, kNotePictureCount> m_images;
-    // The pictures made at the screen's resolution, away from 96 dpi.
-    std::array<std::unique_ptr<gdi::Dib>, kNotePictureCount> m_scaledPictures;
     ViewKind m_viewKind = VIEW_NOTE;
     bool m_handlingPanelChange = false;
 

@@ -208,8 +208,8 @@ void CJextoFrameWnd::OpenAlarmMenu(ui::Menu& menu)
 {
     if (!HasAlarmButton())
         return;
-    const gdi::Rect rect = m_noteToolBar->ButtonRect(kAlarmButton);
-    const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
+    const gdi::Rect rect = m_bars.NoteToolBar()->ButtonRect(kAlarmButton);
+    const gdi::Point at = m_bars.NoteToolBar()->ClientToScreen(rect.TopLeft());
     ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Bottom, *this);
 }
 

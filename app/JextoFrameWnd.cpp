@@ -343,8 +343,8 @@ void CJextoFrameWnd::OnSwapView()
 
 void CJextoFrameWnd::ShowPictureMenu(int button, const int* commands, int count, bool greys)
 {
-    const gdi::Rect rect = m_noteToolBar->ButtonRect(button);
-    const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
+    const gdi::Rect rect = m_bars.NoteToolBar()->ButtonRect(button);
+    const gdi::Point at = m_bars.NoteToolBar()->ClientToScreen(rect.TopLeft());
     ui::Menu menu;
     for (int i = 0; i < count; ++i)
         menu.AddPicture(commands[i],

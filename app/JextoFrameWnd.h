@@ -9,6 +9,7 @@
 #include "app/AlarmController.h"
 #include "app/AlarmEngine.h"
 #include "app/BaseFrameWnd.h"
+#include "app/CommandBarSet.h"
 #include "app/ListFrame.h"
 
 #include "platform/device/SettingChange.h"
@@ -71,13 +72,13 @@ public:
     void UpdateAlarmButtonImage();
     // The resource picture at the size; none when there is no such picture.
     static std::unique_ptr<gdi::Dib> LoadScaledBitmap(int resourceId, int width, int height);
-    ui::ToolBar* NoteToolBar() const { return m_noteToolBar.get(); }
-    ui::ToolBar* ListToolBar() const { return m_listToolBar.get(); }
-    ui::ToolBar* MatrixToolBar() const { return m_matrixToolBar.get(); }
+    ui::ToolBar* NoteToolBar() const { return m_bars.NoteToolBar(); }
+    ui::ToolBar* ListToolBar() const { return m_bars.ListToolBar(); }
+    ui::ToolBar* MatrixToolBar() const { return m_bars.MatrixToolBar(); }
     // The pictures made at the screen's resolution that exist now.
-    int ScaledPictureCount() const;
+    int ScaledPictureCount() const { return m_bars.ScaledPictureCount(); }
     // The image index a picture got in the tool bar of the current kind, -1 before.
-    int ImageIndex(NotePicture picture) const { return m_images[static_cast<size_t>(picture)]; }
+    int ImageIndex(NotePicture picture) const { return m_bars.ImageIndex(picture); }
 
     // ---- Commands of this frame ----
     void OnSwapView();
@@ -179,16 +180,10 @@ private:
     int64_t OnNotifyJexto(ui::Message& message);
     // A child control's notice: the recorder closed.
     int64_t OnControlNotice(ui::Message& message);
-    std::unique_ptr<ui::ToolBar> MakeToolBar(ui::Dock dock);
-    bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
-                     bool greys);
     void SetButtonPicture(int button, NotePicture picture);
-    bool ButtonCarries(int button, int command) const;
     void ShowPictureMenu(int button, const int* commands, int count, bool greys);
     void RemoveNoteControlBars();
-    void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
-    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock,
-                                 std::unique_ptr<ui::ToolBar>& field);
+    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock);
     ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
     void RemoveControlBarsOf(ViewKind kind);
     void CreateControlBarsOf(ViewKind kind);
@@ -199,9 +194,7 @@ private:
     void LayOutForScreen();
 
     bool m_switchingNote = false;
-    std::unique_ptr<ui::ToolBar> m_noteToolBar;
-    std::unique_ptr<ui::ToolBar> m_listToolBar;
-    std::unique_ptr<ui::ToolBar> m_matrixToolBar;
+    CommandBarSet m_bars;
     // Made with the window, for the frame's document.
     std::unique_ptr<AlarmController> m_alarms;
     std::unique_ptr<ui::VoiceRecorder> m_recorder;

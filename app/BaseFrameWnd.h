@@ -6,8 +6,8 @@
 
 #include "app/ViewSwitching.h"
 
-#include "platform/ui/FrameWindow.h"
 #include "platform/gdi/Dib.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <sys/types.h>
 

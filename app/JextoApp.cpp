@@ -1,5 +1,5 @@
-#include "app/JextoApp.h"
 #include "Shared/ProgramContract.h"
+#include "app/JextoApp.h"
 
 #include "app/CapturedScreen.h"
 #include "app/JextoFrameWnd.h"
@@ -11,11 +11,11 @@
 
 #include "platform/device/DeviceState.h"
 #include "platform/device/NamedEvent.h"
-#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenCapture.h"
@@ -439,6 +439,13 @@ void CJextoApp::KeepDueAlarmComing()
         !ScheduleWakeup(*starts, notifier, static_cast<uint32_t>(when)))
         std::fprintf(stderr, "Jexto: the alarm that is due could not be registered again; it is "
                              "shown the next time Jexto starts.\n");
+}
+
+device::SoundPlayer* CJextoApp::GetSoundPlayer()
+{
+    if (!m_soundPlayer && m_root)
+        m_soundPlayer = std::make_unique<device::SoundPlayer>(*m_root);
+    return m_soundPlayer.get();
 }
 
 bool CJextoApp::DeviceHasKeyboard()

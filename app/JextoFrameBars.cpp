@@ -3,8 +3,8 @@
 // bars of the current view kind down again.
 #include "app/JextoFrameWnd.h"
 
-#include "app/ScreenResolution.h"
 #include "app/JextoDoc.h"
+#include "app/ScreenResolution.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"

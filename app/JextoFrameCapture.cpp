@@ -1,10 +1,10 @@
 // The frame's side of a screen capture: the running copy's capture when it is told to make one,
 // and the new note made from a captured picture.
 #include "app/CapturedScreen.h"
-#include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
+#include "app/ProgramServices.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"

@@ -1,11 +1,11 @@
 // The frame's commands that show a dialog of their own: the preferences, the help pages, the icon
 // page and the about box. Each dialog lives for the length of its command.
 #include "app/AboutDialog.h"
-#include "app/TextEntry.h"
 #include "app/HelpDialog.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/PreferencesDialog.h"
+#include "app/TextEntry.h"
 #include "app/resources/DialogIds.h"
 
 #include "Shared/NoteList.h"

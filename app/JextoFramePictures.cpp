@@ -2,11 +2,11 @@
 // has no system picker) replaces the current note's drawing, colour and title.
 #include "app/JextoFrameWnd.h"
 
-#include "app/TextEntry.h"
-#include "app/ProgramServices.h"
 #include "app/JextoDoc.h"
 #include "app/NoteCommands.h"
 #include "app/PhotoSelectorDialog.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 #include "app/VOImage.h"
 
 #include "Shared/Note.h"

@@ -1,11 +1,11 @@
 // Send Note: the note's drawing as a JPEG file, handed to the device's messaging with the note's
 // title and body text. Each failing step is said by name, the inner step before its caller.
 #include "app/BaseFrameWnd.h"
-#include "app/TextEntry.h"
-#include "app/ProgramServices.h"
 #include "app/JextoBaseView.h"
 #include "app/JextoDoc.h"
 #include "app/NoteExport.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "platform/device/MailCompose.h"

@@ -2,9 +2,9 @@
 // and body text edited in their dialogs.
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
-#include "app/ProgramServices.h"
 #include "app/NoteCommands.h"
 #include "app/NoteView.h"
+#include "app/ProgramServices.h"
 #include "app/TextDialogs.h"
 
 #include "Shared/Note.h"

@@ -1,10 +1,10 @@
 // The frame's voice note: Add Voice Note opens the device's recorder over the note at the alarm
 // volume, and the recorder's closing notice stores what was recorded into the note (OK) or drops it
 // (Cancel, or a recorder that lost its sound device), and in every case puts the user's volume back.
-#include "app/ProgramServices.h"
-#include "app/TextEntry.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 #include "app/VoiceScratchFile.h"
 
 #include "Shared/Note.h"

@@ -1,7 +1,7 @@
 #include "app/PhotoSelectorDialog.h"
 
-#include "app/ProgramServices.h"
 #include "app/PreviewPaging.h"
+#include "app/ProgramServices.h"
 #include "app/resources/DialogIds.h"
 
 #include "platform/device/DeviceRoot.h"

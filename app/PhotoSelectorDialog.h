@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-// One preview: shows the preview its node keeps, or nothing without one.
 class ProgramServices;
 
+// One preview: shows the preview its node keeps, or nothing without one.
 class CImagePreviewButton : public ui::OwnerDrawnButton {
 public:
     void SetNode(ImageTreeNode* node) { m_node = node; }

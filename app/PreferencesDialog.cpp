@@ -1,9 +1,9 @@
 #include "app/PreferencesDialog.h"
 
-#include "app/PictureMenuItem.h"
-#include "app/ScreenResolution.h"
 #include "app/CommandBars.h"
+#include "app/PictureMenuItem.h"
 #include "app/ProgramServices.h"
+#include "app/ScreenResolution.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-// The swatch button: paints its whole face in the colour of its index.
 class ProgramServices;
 
+// The swatch button: paints its whole face in the colour of its index.
 class CBackgroundButton : public ui::OwnerDrawnButton {
 public:
     void SetColourIndex(uint16_t index);

@@ -1,9 +1,9 @@
 #include "app/ThumbnailListView.h"
 
-#include "app/JextoDoc.h"
 #include "app/CanvasHost.h"
-#include "app/ListFrame.h"
+#include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
+#include "app/ListFrame.h"
 #include "app/NoteButtons.h"
 #include "app/NoteFileMessages.h"
 #include "app/TextDialogs.h"

@@ -8,7 +8,6 @@
 #include "app/TextDialogs.h"
 
 #include "Shared/Note.h"
-#include "Shared/NoteFormat.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/MessageBox.h"
 
@@ -16,8 +15,9 @@
 
 namespace {
 
-// Runs the dialog over the note's text of the tag and stores what OK gives; a text the note
-// cannot take is said, and the note keeps the text it had. `what` names the text ("title").
+// Runs the dialog over the note's text of the tag and stores what OK gives (the dialog lets no
+// text longer than a note keeps through); a text the note cannot take is said, and the note keeps
+// the text it had. `what` names the text ("title").
 void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag,
                     const std::string& what)
 {
@@ -27,14 +27,7 @@ void EditNoteString(CBodyTextDialog& dialog, Note* note, NoteElementTag tag,
     if (dialog.DoModal() != ui::kDialogOk)
         return;
     const std::u16string text = device::ToUtf16(dialog.GetText());
-    if (note->SetNoteString(tag, std::u16string_view(text)))
-        return;
-    if (text.size() > NoteFormat::kMaxTextChars)
-        ui::ShowMessage("The note's " + what + " is longer than a note can keep (" +
-                        std::to_string(NoteFormat::kMaxTextChars) +
-                        " characters at most), so the note keeps the " + what +
-                        " it had. Make it shorter and try again.");
-    else
+    if (!note->SetNoteString(tag, std::u16string_view(text)))
         ui::ShowMessage("The note's " + what + " could not be stored, so the note keeps the " +
                         what + " it had. Save the note and try again.");
 }
@@ -46,6 +39,13 @@ void CJextoFrameWnd::OnEditInserttimestamp()
     auto* view = dynamic_cast<CNoteView*>(GetActiveView());
     if (!view)
         return;
+    // The date and time change the drawing, which a locked note keeps as it is.
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (note && !note->IsUnlocked()) {
+        ui::ShowMessage(kNoteLockedText);
+        return;
+    }
     if (view->IsTextEditOpen()) {
         view->InsertTextAtCaret(device::ToUtf16(FormatTimestamp()));
         return;

@@ -1,5 +1,6 @@
 #include "app/PreferenceRules.h"
 
+#include "platform/device/TextEncoding.h"
 #include "platform/gdi/ColourTable.h"
 #include "platform/gdi/ScreenScale.h"
 
@@ -80,7 +81,8 @@ std::optional<std::string> AlarmSoundName(std::string_view fileName)
         }))
         return std::nullopt;
     name.remove_suffix(kExtension.size());
-    if (name.empty() || name.size() > kMaxAlarmSoundLength)
+    // The record holds 16-bit characters: a name counts as many as it takes there, not its bytes.
+    if (name.empty() || device::ToUtf16(name).size() > kMaxAlarmSoundLength)
         return std::nullopt;
     return std::string(name);
 }

@@ -28,7 +28,8 @@ std::span<const DurationEntry> RepeatIntervalEntries();
 int SelectionForValue(std::span<const DurationEntry> entries, uint32_t value);
 
 // ---- Alarm sounds ----
-// What the preferences record holds of a sound name, without its terminating NUL.
+// What the preferences record holds of a sound name, in 16-bit characters, without its terminating
+// NUL.
 inline constexpr size_t kMaxAlarmSoundLength = 32;
 // The sound a file of the Windows folder offers: its name less its ".wav", in any case; none for
 // other files and when the name would be empty or longer than the preferences record holds.

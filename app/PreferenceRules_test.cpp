@@ -42,6 +42,23 @@ TEST(PreferenceRulesTest, WaveFilesOfferTheirNamesWithinWhatTheRecordHolds)
         EXPECT_EQ(AlarmSoundName(c.file), c.expected) << c.file;
     EXPECT_EQ(AlarmSoundName(thirtyTwo + ".wav"), thirtyTwo);
     EXPECT_EQ(AlarmSoundName(thirtyTwo + "b.wav"), std::nullopt) << "33 characters do not fit";
+    // Characters as the record holds them: "è" is one 16-bit character (two bytes here), the
+    // smiling face two (a surrogate pair).
+    const struct {
+        std::string name;
+        bool fits;
+    } counted[] = {
+        {"Cloche du matin tr\u00e8s tr\u00e8s douce", true}, // 31, 33 bytes
+        {std::string(16, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+                                "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         true},                                       // 32, 48 bytes
+        {std::string(30, 'a') + "\U0001F600", true},  // 32
+        {std::string(31, 'a') + "\U0001F600", false}, // 33
+        {std::string(32, 'a') + "\u00e9", false},     // 33
+    };
+    for (const auto& c : counted)
+        EXPECT_EQ(AlarmSoundName(c.name + ".wav"), c.fits ? std::optional(c.name) : std::nullopt)
+            << c.name;
 }
 
 TEST(PreferenceRulesTest, AcceptNamesTheFirstListWithoutASelection)

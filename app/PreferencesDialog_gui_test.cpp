@@ -7,6 +7,7 @@
 #include "app/JextoTesting.h"
 #include "app/PreferenceRules.h"
 #include "app/PreferencesDialog.h"
+#include "app/resources/AlarmDialogIds.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
@@ -303,6 +304,79 @@ TEST_F(DialogsTest, AboutShowsTheLinkWhichStartsTheBrowserWithTheAddressOrSaysTh
         dialog.OnCommand(ID_SOFTKEY_ACCEPT);
     });
     EXPECT_EQ(testsupport::ReadFileText(opened), std::string(kJextoWebAddress) + "|");
+}
+
+// Each dialog with texts, opened as a person opens it, at both screens: every control keeps its
+// template's rectangle and still shows its whole text, and the preferences show all their rows.
+TEST_F(DialogsTest, EveryTextFitsItsControlAtBothScreens)
+{
+    const struct {
+        const char* name;
+        std::vector<int> menuItems; // taps in the Menu key's pop-up and its sub-menus
+        int command;                // offered by no menu: given to the frame
+        int templateId;
+    } dialogs[] = {
+        {"preferences", {5}, 0, IDD_PREFERENCES},
+        {"alarm", {1}, 0, IDD_ALARM},
+        {"body-text", {7, 7}, 0, IDD_BODY_TEXT},
+        {"title", {7, 8}, 0, IDD_NOTE_TITLE},
+        {"picker", {7, 4}, 0, IDD_PHOTO_SELECTOR},
+        {"tips", {8, 1}, 0, IDD_HELP},
+        {"icons", {}, ID_HELP_EXPLAINICONS, IDD_EXPLAIN_ICONS},
+    };
+    std::filesystem::create_directories(device.Host(u"\\My Documents\\My Pictures"));
+    for (const auto& [screen, size] : {std::pair{device::ScreenProfile{480, 640, 192}, "vga"},
+                                       std::pair{device::ScreenProfile{240, 320, 96}, "qvga"}}) {
+        EndInProcess(app);
+        ui::SetScreenProfile(screen);
+        CJextoFrameWnd& frame = Start();
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(std::string(d.name) + " " + size);
+            ui::testing::Script script;
+            auto lastMenu = std::make_shared<gdi::Rect>();
+            for (int item : d.menuItems)
+                script.When(
+                    [lastMenu] {
+                        const auto rects = ui::OpenPopupItemRects();
+                        return !rects.empty() && rects.front() != *lastMenu;
+                    },
+                    [lastMenu, item] {
+                        const auto rects = ui::OpenPopupItemRects();
+                        *lastMenu = rects.front();
+                        ASSERT_LT(static_cast<size_t>(item), rects.size());
+                        ui::testing::Tap(ui::testing::Centre(rects[item]));
+                    });
+            script.When(
+                [] { return ui::Dialog::Running() != nullptr; },
+                [&] {
+                    ui::Dialog& dialog = *ui::Dialog::Running();
+                    ui::testing::Flush();
+                    const ui::DialogTemplate* layout = ui::Resources::FindDialog(d.templateId);
+                    ASSERT_NE(layout, nullptr);
+                    for (const ui::ControlTemplate& entry : layout->controls) {
+                        const ui::Control* control = dialog.GetControl(entry.id);
+                        if (!control)
+                            continue;
+                        for (const std::string& cut : ui::testing::CutTexts(*control))
+                            ADD_FAILURE() << "control " << entry.id << ": " << cut;
+                    }
+                    if (auto* preferences = dynamic_cast<CPreferencesDialog*>(&dialog)) {
+                        EXPECT_EQ(preferences->GetHiddenRowCount(), 0);
+                    }
+                    ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-text-" +
+                                                d.name + "-" + size + ".png");
+                    dialog.EndDialog(ui::kDialogCancel);
+                });
+            script.Start();
+            if (d.command)
+                frame.OnCommand(d.command);
+            else
+                ui::testing::Tap(frame.SoftKeys().ClientToScreen(
+                    ui::testing::Centre(frame.SoftKeys().KeyRect(1))));
+            EXPECT_TRUE(RunUntil([&] { return script.Done() && !ui::Dialog::Running(); }));
+            ui::testing::Flush();
+        }
+    }
 }
 
 TEST(LinkTextRectTest, CentresByTheEstimateInFullRangeArithmetic)

@@ -5,13 +5,20 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
+#include "Shared/NoteFormat.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/ui/MessageBox.h"
+
+#include <string>
+#include <utility>
+
 CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, ui::Window*)
-    : CBodyTextDialog(panel, IDD_BODY_TEXT)
+    : CBodyTextDialog(panel, IDD_BODY_TEXT, "text")
 {
 }
 
-CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, int templateId)
-    : ui::Dialog(templateId), m_panel(panel)
+CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, int templateId, const char* what)
+    : ui::Dialog(templateId), m_panel(panel), m_what(what)
 {
     MapCommand(IDC_TEXT_CANCEL, [this] { OnBnClickedCancel(); });
     MapCommand(IDC_TEXT_DELETE, [this] { OnBnClickedDelete(); });
@@ -30,7 +37,7 @@ CBodyTextDialog::~CBodyTextDialog()
 }
 
 CNoteTitleDialog::CNoteTitleDialog(CanvasHost& panel, ui::Window*)
-    : CBodyTextDialog(panel, IDD_NOTE_TITLE)
+    : CBodyTextDialog(panel, IDD_NOTE_TITLE, "title")
 {
 }
 
@@ -63,8 +70,16 @@ bool CBodyTextDialog::OnInitDialog()
 
 void CBodyTextDialog::OnOK()
 {
-    if (auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT))
-        m_text = edit->GetText();
+    auto* edit = GetControlAs<ui::EditBox>(IDC_TEXT_EDIT);
+    std::string text = edit ? edit->GetText() : m_text;
+    if (device::ToUtf16(text).size() > NoteFormat::kMaxTextChars) {
+        const std::string what = m_what;
+        ui::ShowMessage("The note's " + what + " is longer than a note can keep (" +
+                        std::to_string(NoteFormat::kMaxTextChars) +
+                        " characters at most). Make it shorter, then tap Set again.");
+        return;
+    }
+    m_text = std::move(text);
     ui::Dialog::OnOK();
 }
 

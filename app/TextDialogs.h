@@ -1,7 +1,8 @@
 // The two dialogs that edit a note's texts: CBodyTextDialog the body text ("Note Text") and
 // CNoteTitleDialog the title ("Note Title"). Each is one multi-line edit filling the screen, the
 // soft key "Set" that accepts and a "Menu" with Cancel and Delete, where Delete empties the edit.
-// The caller sets the text, runs the dialog and takes the text back only after OK.
+// The caller sets the text, runs the dialog and takes the text back only after OK. A text longer
+// than a note can keep is said on Set while the dialog stays open with it, so it can be shortened.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -30,13 +31,15 @@ public:
     void OnEnKillfocusEdit();
 
 protected:
-    CBodyTextDialog(CanvasHost& panel, int templateId);
+    // `what` names the text in what the dialog says ("text", "title").
+    CBodyTextDialog(CanvasHost& panel, int templateId, const char* what);
 
 private:
     void CreateMenuBar();
 
     CanvasHost& m_panel;
     std::string m_text;
+    const char* m_what;
     bool m_shown = false;
 };
 

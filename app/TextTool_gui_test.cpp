@@ -17,11 +17,15 @@
 #include "Shared/Note.h"
 #include "Shared/NoteFormat.h"
 #include "Shared/NoteList.h"
+#include "platform/device/gui/DialogMessagePresenter.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Painter.h"
 #include "platform/ui/testing/GuiTest.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/SoftKeyBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextEdit.h"
 
@@ -56,6 +60,19 @@ protected:
         setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
         ui::SetScreenProfile({480, 640, 192});
         device::UseClock(&clock);
+        WriteOneNote();
+    }
+    void SetHasKeyboard()
+    {
+        auto registry = device::Registry::Open(device.Root().RegistryFile());
+        auto key =
+            registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Microsoft\\Shell");
+        ASSERT_EQ(key->SetDword(u"HasKeyboard", 1), device::RegistryStatus::Ok);
+    }
+    // A note file of one white note, with black ink and the text tool chosen.
+    void WriteOneNote()
+    {
+        std::filesystem::remove(device.NoteFile());
         device.WriteNotes(ColouredNotes(1));
         NoteList list(device.NoteFile().string());
         NoteSettings& settings = list.LoadSettings();
@@ -118,6 +135,74 @@ protected:
             for (int x = 0; x < a.Width(); ++x)
                 count += a.PixelValue(x, y) != b.PixelValue(x, y);
         return count;
+    }
+
+    // Steps of the script that tap, on the window `on` gives once it is on the screen, the soft key
+    // labelled path[0] and then, in the pop-ups it opens, the items labelled path[1], path[2]... in
+    // turn; each item is tapped once its pop-up is drawn.
+    static void TapMenu(ui::testing::Script& script, std::function<ui::TopLevelWindow*()> on,
+                        std::vector<std::string> path)
+    {
+        auto menu = std::make_shared<ui::Menu>();
+        auto shown = std::make_shared<std::vector<gdi::Rect>>();
+        script.When(
+            [on] {
+                ui::TopLevelWindow* window = on();
+                if (!window || !window->IsVisible())
+                    return false;
+                ui::SoftKeyBar& keys = window->SoftKeys();
+                // The bar is drawn: its colour shows at its top-left corner.
+                return ui::testing::ScreenPixel(keys.ClientToScreen({1, 1})) == kSoftKeyColour;
+            },
+            [on, path, menu] {
+                ui::SoftKeyBar& keys = on()->SoftKeys();
+                for (int key = 0; key < 2; ++key) {
+                    if (ui::MenuLabel(keys.GetMenu().Item(key).text) != path[0])
+                        continue;
+                    *menu = keys.GetMenu().Item(key).submenu;
+                    ui::testing::TapQueued(
+                        ui::testing::Centre(keys.KeyRect(key).Offset(keys.ClientToScreen({}))));
+                }
+            });
+        for (size_t level = 1; level < path.size(); ++level) {
+            script.When(
+                [shown] {
+                    // A new pop-up, drawn: its frame shows at its top-left corner.
+                    const auto rects = ui::OpenPopupItemRects();
+                    return !rects.empty() && rects != *shown &&
+                           ui::testing::ScreenPixel({rects[0].left - 1, rects[0].top - 1}) ==
+                               gdi::Black;
+                },
+                [label = path[level], menu, shown] {
+                    *shown = ui::OpenPopupItemRects();
+                    for (int i = 0; i < menu->Count() && i < static_cast<int>(shown->size()); ++i) {
+                        if (ui::MenuLabel(menu->Item(i).text) != label)
+                            continue;
+                        const ui::Menu next = menu->Item(i).submenu;
+                        ui::testing::TapQueued(
+                            ui::testing::Centre((*shown)[static_cast<size_t>(i)]));
+                        *menu = next;
+                        return;
+                    }
+                    ADD_FAILURE() << "no item " << label;
+                });
+        }
+    }
+    ui::TopLevelWindow* Frame() { return app->GetMainFrame(); }
+    static ui::TopLevelWindow* RunningDialog() { return ui::Dialog::Running(); }
+    static constexpr gdi::Colour kSoftKeyColour{32, 40, 64};
+
+    // The text of the open edit, once it is what is wanted (or as it is after a while).
+    std::u16string EditTextOnce(const std::u16string& wanted)
+    {
+        RunUntil([&] { return EditOpen() && View().TextEditWindow()->Text() == wanted; }, 3000);
+        return EditOpen() ? View().TextEditWindow()->Text() : u"(no edit)";
+    }
+    static std::string Shot(const std::string& name)
+    {
+        const std::string path = std::string(SCREENSHOT_DIR) + "/jexto-text-" + name + ".png";
+        EXPECT_TRUE(ui::testing::SaveScreenshot(path));
+        return path;
     }
 
     FixedClock clock;
@@ -252,12 +337,7 @@ TEST_F(TextToolWindowsTest, ATimeStampedNewNoteGetsTheDateAndTimeAtItsTopLeft)
 
 TEST_F(TextToolWindowsTest, ADeviceWithAKeyboardGetsNoInputPanelButItIsStillLoweredOnClose)
 {
-    {
-        auto registry = device::Registry::Open(device.Root().RegistryFile());
-        auto key =
-            registry->CreateKey(device::RegistryHive::CurrentUser, u"Software\\Microsoft\\Shell");
-        ASSERT_EQ(key->SetDword(u"HasKeyboard", 1), device::RegistryStatus::Ok);
-    }
+    SetHasKeyboard();
     Start();
     TapNote({40, 50});
     ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
@@ -309,18 +389,22 @@ TEST_F(TextToolWindowsTest, TheTextDialogsStoreOnSetAndLeaveTheNoteAsItWasOnCanc
              d.OnCommand(ID_MENU_CANCEL);
          },
          std::nullopt},
-        {"title too long for the note and Set",
+        {"title too long for the note, Set, shortened and Set",
          ID_NOTE_EDITTITLE,
          NoteElementTag::NoteTitle,
          "Note Title",
          [](CBodyTextDialog& d) {
-             d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT)
-                 ->SetText(std::string(NoteFormat::kMaxTextChars + 1, 'x'));
+             auto* edit = d.GetControlAs<ui::EditBox>(IDC_TEXT_EDIT);
+             edit->SetText(std::string(NoteFormat::kMaxTextChars + 1, 'x'));
+             d.OnCommand(ID_SOFTKEY_ACCEPT);
+             EXPECT_EQ(ui::Dialog::Running(), &d) << "the text stays open to be shortened";
+             EXPECT_EQ(edit->GetText().size(), NoteFormat::kMaxTextChars + 1);
+             edit->SetText(std::string(NoteFormat::kMaxTextChars, 'x'));
              d.OnCommand(ID_SOFTKEY_ACCEPT);
          },
-         std::nullopt,
-         {"The note's title is longer than a note can keep (16382 characters at most), so the note "
-          "keeps the title it had. Make it shorter and try again."}},
+         std::u16string(NoteFormat::kMaxTextChars, u'x'),
+         {"The note's title is longer than a note can keep (16382 characters at most). Make it "
+          "shorter, then tap Set again."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,6 +472,287 @@ TEST_F(TextToolWindowsTest, ATextTooLongForOneLabelIsCutAndTheUserIsTold)
               std::vector<std::string>{
                   "This text is longer than one piece of text on a note can be. Only its first "
                   "16376 characters were kept; type the rest in a new piece of text."});
+}
+
+// Typing goes on in the open edit once whatever opened over it has closed: each case types "before
+// " into an edit, opens something over it through the soft keys, closes it, types " after" and
+// taps New; the note file holds what the edit showed. The device has a keyboard: no input panel
+// comes up, so none goes down (and closes the edit) when a dialog ends.
+TEST_F(TextToolWindowsTest, TypingGoesOnInTheOpenEditOnceWhatOpenedOverItCloses)
+{
+    SetHasKeyboard();
+    struct Case {
+        const char* what;
+        std::function<void(ui::testing::Script&)> steps;
+        std::u16string between; // what the closing left between the two typed parts
+    } const cases[] = {
+        {"insert-timestamp",
+         [this](ui::testing::Script& script) {
+             TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Insert Timestamp"});
+         },
+         kTimestamp},
+        {"edit-title-set",
+         [this](ui::testing::Script& script) {
+             TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Edit Title"});
+             TapMenu(script, RunningDialog, {"Set"});
+         },
+         u""},
+        {"edit-text-cancel",
+         [this](ui::testing::Script& script) {
+             TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Edit Text"});
+             TapMenu(script, RunningDialog, {"Menu", "Cancel"});
+         },
+         u""},
+        {"menu-escape",
+         [this](ui::testing::Script& script) {
+             TapMenu(script, [this] { return Frame(); }, {"Menu"});
+             script.When([] { return !ui::OpenPopupItemRects().empty(); },
+                         [] { ui::testing::PressKey(ui::Key::Escape); });
+         },
+         u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteOneNote();
+        Start();
+        TapNote({40, 50});
+        ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+        ui::testing::TypeText("before ");
+        ASSERT_EQ(EditTextOnce(u"before "), u"before ");
+
+        ui::testing::Script script;
+        c.steps(script);
+        script.Start();
+        ASSERT_TRUE(RunUntil([&] {
+            return script.Done() && !ui::Dialog::Running() && ui::OpenPopupItemRects().empty();
+        }));
+        ui::testing::TypeText(" after");
+        const std::u16string typed = u"before " + c.between + u" after";
+        EXPECT_EQ(EditTextOnce(typed), typed);
+        Shot(c.what);
+
+        ui::testing::Script tapNew;
+        TapMenu(tapNew, [this] { return Frame(); }, {"New"});
+        tapNew.Start();
+        ASSERT_TRUE(RunUntil([&] { return tapNew.Done() && !EditOpen(); }));
+        ASSERT_TRUE(RunUntil([&] { return CurrentNote().GetRecordIndex() == 1; }));
+        NoteList list(device.NoteFile().string());
+        auto note = list.LoadNote(0);
+        ASSERT_TRUE(note);
+        const auto labels = note->TextLabels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].text, typed);
+        EndInProcess(app);
+    }
+}
+
+// The edit reaches the note's bottom edge and never scrolls: keys, wraps and insertions that would
+// need a line below it are refused, so the label holds exactly the lines that were seen whole. A
+// label stored reaching further keeps its whole text when it is reopened.
+TEST_F(TextToolWindowsTest, TheEditTakesNoLineThatWouldNotFitAboveTheNotesBottom)
+{
+    const auto font = gdi::Font::Open(ui::TextEdit::DefaultFont()).font;
+    const int line = font->LineHeight();
+    const std::u16string stored = u"one\r\ntwo\r\nthree";
+    struct Case {
+        const char* what;
+        std::function<gdi::Point(gdi::Size note)> at; // where the edit opens
+        std::function<void()> keys;
+        std::u16string kept; // empty: no label
+    } const cases[] = {
+        {"enter-below",
+         [&](gdi::Size note) {
+             return gdi::Point{20, note.height - line * 5 / 2};
+         },
+         [] {
+             ui::testing::TypeText("one");
+             ui::testing::PressKey(ui::Key::Enter);
+             ui::testing::TypeText("two");
+             ui::testing::PressKey(ui::Key::Enter);
+             ui::testing::TypeText("three");
+         },
+         u"one\r\ntwothree"},
+        {"wrap-below",
+         [&](gdi::Size note) {
+             return gdi::Point{note.width - font->Measure(u"mmmm").width - 1,
+                               note.height - line * 3 / 2};
+         },
+         [] { ui::testing::TypeText("mmmmmmmm"); }, u"mmmm"},
+        {"no-line-fits",
+         [&](gdi::Size note) {
+             return gdi::Point{note.width - 10, note.height - line / 4};
+         },
+         [] { ui::testing::TypeText("hidden text"); }, u""},
+        {"timestamp-below",
+         [&](gdi::Size note) {
+             return gdi::Point{note.width - font->Measure(u"at 07/03/2026").width,
+                               note.height - line * 3 / 2};
+         },
+         [this] {
+             ui::testing::TypeText("at ");
+             ASSERT_EQ(EditTextOnce(u"at "), u"at ");
+             ui::testing::Script script;
+             TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Insert Timestamp"});
+             script.Start();
+             ASSERT_TRUE(
+                 RunUntil([&] { return script.Done() && ui::OpenPopupItemRects().empty(); }));
+         },
+         u"at "},
+        {"stored-reaching-below",
+         [&](gdi::Size note) {
+             return gdi::Point{20, note.height - line};
+         },
+         [] {
+             ui::testing::TypeText("!");
+             ui::testing::PressKey(ui::Key::Enter);
+         },
+         u"one!\r\ntwo\r\nthree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteOneNote();
+        Start();
+        const gdi::Size note{View().GetNoteBitmapWidth(), View().GetNoteBitmapHeight()};
+        const gdi::Point at = c.at(note);
+        const bool reopens = std::string(c.what) == "stored-reaching-below";
+        if (reopens) {
+            TextLabelHeader header;
+            header.x = static_cast<uint16_t>(at.x);
+            header.y = static_cast<uint16_t>(at.y);
+            header.width = 100;
+            header.height = static_cast<uint16_t>(3 * line);
+            ASSERT_TRUE(CurrentNote().AddTextLabel(header, stored));
+        }
+        // A stored label is tapped just after its "one".
+        TapNote(reopens ? gdi::Point{at.x + font->Measure(u"one").width, at.y + 2} : at);
+        ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+        c.keys();
+        ui::testing::Flush();
+        Shot(c.what);
+        const std::u16string shown = View().TextEditWindow()->Text();
+        EXPECT_EQ(shown, c.kept);
+
+        TapNote({10, 10});
+        ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+        const auto labels = StoredLabels();
+        if (c.kept.empty()) {
+            EXPECT_TRUE(labels.empty());
+        } else {
+            ASSERT_EQ(labels.size(), 1u);
+            EXPECT_EQ(labels[0].text, c.kept);
+            EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(c.kept, at)), 0);
+        }
+        EndInProcess(app);
+    }
+}
+
+// Line breaks typed in the title and body-text dialogs are CR LF, as the device's edit gives them;
+// the breaks a stored text came with come back as they were.
+TEST_F(TextToolWindowsTest, LineBreaksTypedInTheTextDialogsAreCrLfAndStoredOnesStay)
+{
+    struct Case {
+        const char* command;
+        NoteElementTag tag;
+    } const cases[] = {{"Edit Title", NoteElementTag::NoteTitle},
+                       {"Edit Text", NoteElementTag::BodyText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        WriteOneNote();
+        {
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            ASSERT_TRUE(note);
+            ASSERT_TRUE(note->SetNoteString(c.tag, std::u16string_view(u"first\r\nsecond\nthird")));
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        Start();
+        ui::testing::Script script;
+        TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", c.command});
+        script.When([] { return RunningDialog() && RunningDialog()->IsVisible(); },
+                    [] {
+                        // Below the text: the caret goes to its end.
+                        ui::Control* edit = ui::Dialog::Running()->GetControl(IDC_TEXT_EDIT);
+                        const gdi::Rect box = edit->ScreenRect();
+                        ui::testing::Tap({box.left + 20, box.bottom - 20});
+                        ui::testing::PressKey(ui::Key::Enter);
+                        ui::testing::TypeText("fourth");
+                    });
+        TapMenu(script, RunningDialog, {"Set"});
+        script.Start();
+        ASSERT_TRUE(RunUntil([&] { return script.Done() && !ui::Dialog::Running(); }));
+        EXPECT_EQ(CurrentNote().GetNoteString(c.tag), u"first\r\nsecond\nthird\r\nfourth");
+        EndInProcess(app);
+    }
+}
+
+// A body text too long for the note is said while the dialog stays open with it, so nothing typed
+// is lost: the box is answered with Enter, the text shortened with Backspace and Set again. The
+// box is the device's own, over the dialog; the edit has the keys again once it has gone.
+TEST_F(TextToolWindowsTest, ATextTooLongForTheNoteIsSaidAndStaysOpenToBeShortened)
+{
+    unsetenv(device::kMessageLogVariable);
+    Start();
+    const std::u16string said = u"The note's text is longer than a note can keep (16382 characters "
+                                u"at most). Make it shorter, then tap Set again.";
+    const device::MessageBoxLayout box = device::DialogLayout({u"Jexto", said});
+    // The box's caption strip shows at its top right corner once it is drawn.
+    const gdi::Point boxCaption{box.box.right - 3, box.box.top + box.caption.bottom / 2};
+    auto boxShown = [&] { return ui::testing::ScreenPixel(boxCaption) == kSoftKeyColour; };
+    auto dialogEdit = [] {
+        ui::Dialog* dialog = ui::Dialog::Running();
+        return dialog ? dialog->GetControlAs<ui::EditBox>(IDC_TEXT_EDIT) : nullptr;
+    };
+    const std::string full(NoteFormat::kMaxTextChars, 'x');
+    ui::testing::Script script;
+    TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Edit Text"});
+    script.When([&] { return dialogEdit() && dialogEdit()->HasFocus(); },
+                [&] {
+                    dialogEdit()->SetText(full);
+                    dialogEdit()->SetSelection(static_cast<long>(full.size()), -1);
+                    ui::testing::TypeText("yz");
+                });
+    TapMenu(script, RunningDialog, {"Set"});
+    // The edit keeps the focus until the box takes it; only then may the screen be read, which
+    // would run the queued tap from this very step.
+    script.When([&] { return !dialogEdit()->HasFocus() && boxShown(); },
+                [&] {
+                    Shot("too-long-said");
+                    ui::testing::PressKey(ui::Key::Enter);
+                });
+    script.When([&] { return !boxShown(); },
+                [&] {
+                    EXPECT_EQ(dialogEdit()->GetText(), full + "yz") << "nothing typed is lost";
+                    ui::testing::PressKey(ui::Key::Back);
+                    ui::testing::PressKey(ui::Key::Back);
+                });
+    TapMenu(script, RunningDialog, {"Set"});
+    script.Start();
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && !ui::Dialog::Running(); }));
+    EXPECT_EQ(CurrentNote().GetNoteString(NoteElementTag::BodyText),
+              std::u16string(full.begin(), full.end()));
+}
+
+// Insert Timestamp changes the drawing: on a locked note it refuses as every other change of the
+// drawing does: nothing is drawn and no label is stored.
+TEST_F(TextToolWindowsTest, InsertTimestampOnALockedNoteIsRefused)
+{
+    Start();
+    CurrentNote().SetUnlocked(0);
+    app->GetDocument()->UpdateViewsSaveNote();
+    app->GetDocument()->SaveCurrentNote();
+    const gdi::Dib drawn = View().Canvas()->NoteBitmap();
+    ui::testing::Script script;
+    TapMenu(script, [this] { return Frame(); }, {"Menu", "Note", "Insert Timestamp"});
+    script.Start();
+    ASSERT_TRUE(RunUntil([&] { return script.Done() && ui::OpenPopupItemRects().empty(); }));
+    ui::testing::Flush();
+    EXPECT_FALSE(EditOpen());
+    EXPECT_TRUE(CurrentNote().TextLabels().empty());
+    EXPECT_EQ(device.TakeMessages(),
+              std::vector<std::string>{
+                  "This note is locked and cannot be changed, tap the lock icon to unlock"});
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), drawn), 0) << "nothing drawn";
+    EXPECT_TRUE(StoredLabels().empty());
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "companions/launch/LauncherServices.h"
 
+#include "platform/device/DeviceAccess.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/TextEncoding.h"
 
 LauncherServices OpenLauncherServices()
 {
+    device::DeviceAccess device = device::OpenDeviceFromEnvironment();
     LauncherServices services;
-    services.root = device::DeviceRoot::FromEnvironment();
-    if (services.root) {
-        services.registry = device::Registry::Open(services.root->RegistryFile());
-    }
+    services.root = std::move(device.root);
+    services.registry = std::move(device.registry);
     services.messages = device::CreateProgramMessagePresenter();
     return services;
 }

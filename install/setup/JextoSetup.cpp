@@ -1,7 +1,7 @@
 #include "install/setup/JextoSetup.h"
 #include "Shared/ProgramContract.h"
 
-#include "platform/device/DeviceRoot.h"
+#include "platform/device/DeviceAccess.h"
 #include "platform/device/SettingChange.h"
 #include "platform/device/TextEncoding.h"
 
@@ -10,22 +10,6 @@
 #include <system_error>
 
 namespace {
-
-struct DeviceAccess {
-    std::optional<device::DeviceRoot> root;
-    std::unique_ptr<device::Registry> registry;
-};
-
-// The installer names the device in the environment it runs the library in.
-DeviceAccess OpenDevice()
-{
-    DeviceAccess access;
-    access.root = device::DeviceRoot::FromEnvironment();
-    if (access.root) {
-        access.registry = device::Registry::Open(access.root->RegistryFile());
-    }
-    return access;
-}
 
 bool IsString(device::RegistryType type)
 {
@@ -48,7 +32,7 @@ std::u16string ReadInstallDir(device::Registry& registry)
     return key->QueryString(kInstallDirValue, kInstallDirByteLimit, true).value_or(u"");
 }
 
-void AnnounceShellSettings(const DeviceAccess& device)
+void AnnounceShellSettings(const device::DeviceAccess& device)
 {
     if (device.root) {
         device::AnnounceSettingChange(*device.root, {device::SettingChange::ShellSettings, {}});
@@ -93,7 +77,8 @@ int Install_Init(void*, int, int, const char16_t*)
 
 int Install_Exit(void*, const char16_t*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
 {
-    DeviceAccess device = OpenDevice();
+    // The installer names the device in the environment it runs the library in.
+    device::DeviceAccess device = device::OpenDeviceFromEnvironment();
     if (device.registry)
         AddScreenGrabToTaskSwitch(*device.registry);
     AnnounceShellSettings(device);
@@ -102,7 +87,7 @@ int Install_Exit(void*, const char16_t*, uint32_t, uint32_t, uint32_t, uint32_t,
 
 int Uninstall_Init(void*, const char16_t*)
 {
-    DeviceAccess device = OpenDevice();
+    device::DeviceAccess device = device::OpenDeviceFromEnvironment();
     const std::u16string folder =
         device.registry ? ReadInstallDir(*device.registry) : std::u16string();
     if (!folder.empty()) {

@@ -1,7 +1,6 @@
 #include "platform/devicetool/DeviceInstall.h"
 
 #include "platform/devicetool/DeviceServices.h"
-#include "platform/devicetool/Package.h"
 #include "platform/devicetool/PackageHooks.h"
 #include "platform/device/InstanceLock.h"
 #include "platform/device/ProcessChannel.h"
@@ -131,10 +130,10 @@ private:
     std::vector<StagedFile> m_files;
 };
 
-bool WriteRegistry(device::Registry& registry, std::ostream& errors)
+bool WriteRegistry(device::Registry& registry, const Package& package, std::ostream& errors)
 {
     bool ok = true;
-    for (const PackageValue& value : kPackageValues) {
+    for (const PackageValue& value : package.values) {
         auto key = registry.CreateKey(value.hive, value.key);
         const device::RegistryStatus status = !key ? device::RegistryStatus::StorageFailed
                                               : value.text
@@ -146,7 +145,7 @@ bool WriteRegistry(device::Registry& registry, std::ostream& errors)
             ok = false;
         }
     }
-    for (const PackageKey& packageKey : kPackageKeys) {
+    for (const PackageKey& packageKey : package.keys) {
         if (!registry.CreateKey(packageKey.hive, packageKey.path)) {
             errors << "jexto-device: cannot create the registry key " << ToUtf8(packageKey.path)
                    << "\n";
@@ -264,11 +263,12 @@ std::unique_ptr<device::Registry> OpenRegistry(const device::DeviceRoot& root, b
 
 } // namespace
 
-bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path& builtFolder,
-                    std::ostream& log, std::ostream& errors, bool replaceUnreadableRegistry)
+bool InstallPackage(const device::DeviceRoot& root, const Package& package,
+                    const std::filesystem::path& builtFolder, std::ostream& log,
+                    std::ostream& errors, bool replaceUnreadableRegistry)
 {
     bool complete = true;
-    for (const PackageFile& file : kPackageFiles) {
+    for (const PackageFile& file : package.files) {
         if (!std::filesystem::is_regular_file(builtFolder / file.built)) {
             errors
                 << "jexto-device: " << (builtFolder / file.built).string()
@@ -277,13 +277,13 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
         }
     }
     std::vector<std::filesystem::path> targets;
-    for (const PackageFile& file : kPackageFiles) {
+    for (const PackageFile& file : package.files) {
         targets.push_back(HostPath(root, file.devicePath));
     }
-    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+    for (const PackageShortcut& shortcut : package.shortcuts) {
         targets.push_back(HostPath(root, shortcut.devicePath));
     }
-    for (const PackageSound& sound : PackageSounds()) {
+    for (const PackageSound& sound : package.sounds) {
         targets.push_back(HostPath(root, sound.devicePath));
     }
     Staging staging(errors);
@@ -296,18 +296,18 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
 
     // Every file is written beside its place before the first one is replaced.
     size_t next = 0;
-    for (const PackageFile& file : kPackageFiles) {
+    for (const PackageFile& file : package.files) {
         complete =
             complete && staging.AddCopy(file.devicePath, targets[next++], builtFolder / file.built);
     }
     constexpr auto kFilePermissions =
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
         std::filesystem::perms::group_read | std::filesystem::perms::others_read;
-    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+    for (const PackageShortcut& shortcut : package.shortcuts) {
         complete = complete && staging.Add(shortcut.devicePath, targets[next++],
                                            device::ShortcutText(shortcut.target), kFilePermissions);
     }
-    for (const PackageSound& sound : PackageSounds()) {
+    for (const PackageSound& sound : package.sounds) {
         const std::vector<uint8_t> wave = ToneWave(sound.tones);
         complete = complete && staging.Add(sound.devicePath, targets[next++],
                                            std::string(wave.begin(), wave.end()), kFilePermissions);
@@ -318,26 +318,26 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
         return false;
     }
 
-    SetupHooks setup(root, builtFolder / kPackageSetupBuilt, log);
+    SetupHooks setup(root, builtFolder / package.setupBuilt, package.installFolder, log);
     if (!setup.InstallInit()) {
         errors
             << "jexto-device: the setup library stopped the installation; nothing was installed\n";
         return false;
     }
     bool ok = staging.Commit(log);
-    if (WriteRegistry(*registry, errors)) {
+    if (WriteRegistry(*registry, package, errors)) {
         log << "wrote the registry values\n";
     } else {
         ok = false;
     }
-    ok = RegisterComServers(root, true, log, errors) && ok;
+    ok = RegisterComServers(root, package, true, log, errors) && ok;
     // The device's shell keeps its task-switch list, where the setup library lists Tovik.
     if (!device::EnsureTaskSwitchList(*registry)) {
         errors << "jexto-device: cannot write the shell's task-switch list: "
                << registry->LastError().text << "\n";
         ok = false;
     }
-    for (const char16_t* folder : kPackageFolders) {
+    for (const char16_t* folder : package.folders) {
         std::error_code ec;
         std::filesystem::create_directories(HostPath(root, folder), ec);
         if (ec) {
@@ -350,25 +350,26 @@ bool InstallPackage(const device::DeviceRoot& root, const std::filesystem::path&
     return ok;
 }
 
-bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::ostream& errors)
+bool UninstallPackage(const device::DeviceRoot& root, const Package& package, std::ostream& log,
+                      std::ostream& errors)
 {
     // The device's own copy of the setup library stays loaded while its file goes.
-    SetupHooks setup(root, HostPath(root, kPackageSetupLibrary), log);
+    SetupHooks setup(root, HostPath(root, package.setupLibrary), package.installFolder, log);
     if (!setup.UninstallInit()) {
         errors << "jexto-device: the setup library stopped the removal; nothing was removed\n";
         return false;
     }
-    bool unregistered = RegisterComServers(root, false, log, errors);
-    for (const PackageFile& file : kPackageFiles) {
+    bool unregistered = RegisterComServers(root, package, false, log, errors);
+    for (const PackageFile& file : package.files) {
         RemoveFile(root, file.devicePath, log);
     }
-    for (const PackageShortcut& shortcut : kPackageShortcuts) {
+    for (const PackageShortcut& shortcut : package.shortcuts) {
         RemoveFile(root, shortcut.devicePath, log);
     }
-    for (const PackageSound& sound : PackageSounds()) {
+    for (const PackageSound& sound : package.sounds) {
         RemoveFile(root, sound.devicePath, log);
     }
-    for (const char16_t* folder : kPackageFolders) {
+    for (const char16_t* folder : package.folders) {
         RemoveEmptyFolders(HostPath(root, folder), root.HostFolder());
     }
 
@@ -380,24 +381,24 @@ bool UninstallPackage(const device::DeviceRoot& root, std::ostream& log, std::os
         return false;
     }
     bool ok = true;
-    for (const PackageKey& key : kOwnedKeys) {
+    for (const PackageKey& key : package.ownedKeys) {
         ok = registry->DeleteKey(key.hive, key.path) != device::RegistryStatus::StorageFailed && ok;
     }
-    for (const PackageValue& value : kPackageValues) {
+    for (const PackageValue& value : package.values) {
         if (auto key = registry->OpenKey(value.hive, value.key)) {
             ok = key->DeleteValue(value.name) != device::RegistryStatus::StorageFailed && ok;
         }
     }
-    for (const PackageFile& file : kPackageFiles) {
+    for (const PackageFile& file : package.files) {
         ok = starts->Cancel(file.devicePath) && ok;
     }
-    for (const PackageKey& key : kOwnedKeys)
+    for (const PackageKey& key : package.ownedKeys)
         RemoveEmptyKeys(*registry, key.hive, key.path);
-    for (const PackageKey& key : kPackageKeys)
+    for (const PackageKey& key : package.keys)
         RemoveEmptyKeys(*registry, key.hive, key.path);
-    for (const PackageValue& value : kPackageValues)
+    for (const PackageValue& value : package.values)
         RemoveEmptyKeys(*registry, value.hive, value.key);
-    for (const auto& key : kRegistrationParents)
+    for (const PackageKey& key : package.registrationParents)
         RemoveEmptyKeys(*registry, key.hive, key.path);
     if (!ok) {
         errors << "jexto-device: cannot remove the registry entries: " << registry->LastError().text

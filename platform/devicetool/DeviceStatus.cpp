@@ -3,7 +3,6 @@
 #include "platform/devicetool/DeviceServices.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/InstanceLock.h"
-#include "platform/devicetool/Package.h"
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
@@ -70,11 +69,12 @@ std::string DescribeValue(const device::RegistryQuery& query)
     return bytes.str();
 }
 
-void PrintRegistry(const device::DeviceRoot& root, std::ostream& out)
+void PrintRegistry(const device::DeviceRoot& root, std::span<const SystemValue> systemValues,
+                   std::ostream& out)
 {
     out << "Registry values:\n";
     auto registry = device::Registry::Open(root.RegistryFile());
-    for (const SystemValue& value : SystemValues()) {
+    for (const SystemValue& value : systemValues) {
         out << "  " << HiveName(value.hive) << "\\" << ToUtf8(value.key) << "\\"
             << ToUtf8(value.name) << " = ";
         auto key = registry ? registry->OpenKey(value.hive, value.key) : std::nullopt;
@@ -114,7 +114,8 @@ std::string FormatUtc(std::chrono::sys_seconds when)
     return text;
 }
 
-bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream& errors)
+bool PrintStatus(const device::DeviceRoot& root, std::span<const SystemValue> systemValues,
+                 std::ostream& out, std::ostream& errors)
 {
     // Reading the state would lay out a device's files where there is none.
     if (!root.HoldsDevice()) {
@@ -125,7 +126,7 @@ bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream
     }
     out << "Device root: " << root.HostFolder().string() << "\n";
     PrintServices(root, out);
-    PrintRegistry(root, out);
+    PrintRegistry(root, systemValues, out);
 
     device::SystemError error;
     auto starts = device::TimedStarts::Open(root, &error);

@@ -4,6 +4,7 @@
 // windows front to back. A folder that holds no device is said to be none and left untouched.
 
 #include "platform/device/DeviceRoot.h"
+#include "platform/devicetool/Package.h"
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,8 @@ std::string FormatWaveVolume(uint32_t volume);
 // "2024-05-01 08:05:00 UTC".
 std::string FormatUtc(std::chrono::sys_seconds when);
 
-bool PrintStatus(const device::DeviceRoot& root, std::ostream& out, std::ostream& errors);
+// `systemValues` are the registry values shown, each with what the device holds.
+bool PrintStatus(const device::DeviceRoot& root, std::span<const SystemValue> systemValues,
+                 std::ostream& out, std::ostream& errors);
 
 } // namespace devicetool

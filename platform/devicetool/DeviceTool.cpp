@@ -7,7 +7,10 @@
 #include "platform/devicetool/DeviceStatus.h"
 #include "platform/shell/DeviceShell.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <iostream>
 #include <optional>
 
 namespace devicetool {
@@ -109,6 +112,13 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostrea
     return parsed;
 }
 
+std::atomic<bool> g_stop{false};
+
+void OnStopSignal(int)
+{
+    g_stop = true;
+}
+
 } // namespace
 
 int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& context,
@@ -138,14 +148,15 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
         return 1;
     }
     if (command == "install") {
-        const bool ok = InstallPackage(*root, parsed->from.value_or(context.ownFolder), out, errors,
-                                       parsed->newRegistry);
+        const bool ok =
+            InstallPackage(*root, *context.package, parsed->from.value_or(context.ownFolder), out,
+                           errors, parsed->newRegistry);
         if (ok)
             out << "installed on the device at " << root->HostFolder().string() << "\n";
         return ok ? 0 : 1;
     }
     if (command == "uninstall") {
-        return UninstallPackage(*root, out, errors) ? 0 : 1;
+        return UninstallPackage(*root, *context.package, out, errors) ? 0 : 1;
     }
     if (command == "run") {
         if (parsed->servicesOnly || !shell::DisplayNamed())
@@ -164,7 +175,23 @@ int RunDeviceTool(const std::vector<std::string>& args, const ToolContext& conte
     if (command == "fire-due") {
         return FireDueStarts(*root, out, errors) ? 0 : 1;
     }
-    return PrintStatus(*root, out, errors) ? 0 : 1;
+    return PrintStatus(*root, context.package->systemValues, out, errors) ? 0 : 1;
+}
+
+int DeviceToolMain(int argc, char** argv, const Package& package)
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const ToolContext context{ec ? std::filesystem::path(".") : self.parent_path(), &g_stop,
+                              &package};
+    return RunDeviceTool(std::vector<std::string>(argv + 1, argv + argc), context, std::cout,
+                         std::cerr);
 }
 
 } // namespace devicetool

@@ -1,13 +1,13 @@
 #include "platform/devicetool/PackageHooks.h"
 
-#include "platform/devicetool/Package.h"
 #include "platform/device/PluginLibrary.h"
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
 
 namespace devicetool {
 SetupHooks::SetupHooks(const device::DeviceRoot& root, const std::filesystem::path& library,
-                       std::ostream& log)
+                       const char16_t* installFolder, std::ostream& log)
+    : m_installFolder(installFolder)
 {
     root.NameInEnvironment();
     device::SystemError error;
@@ -22,7 +22,7 @@ bool SetupHooks::InstallInit()
 {
     auto entry =
         m_library ? m_library->Find<device::InstallInitEntry>(device::kSetupInstallInit) : nullptr;
-    return !entry || entry(nullptr, 1, 0, kPackageInstallFolder) == 0;
+    return !entry || entry(nullptr, 1, 0, m_installFolder) == 0;
 }
 
 void SetupHooks::InstallExit()
@@ -30,7 +30,7 @@ void SetupHooks::InstallExit()
     if (auto entry = m_library
                          ? m_library->Find<device::InstallExitEntry>(device::kSetupInstallExit)
                          : nullptr) {
-        entry(nullptr, kPackageInstallFolder, 0, 0, 0, 0, 0);
+        entry(nullptr, m_installFolder, 0, 0, 0, 0, 0);
     }
 }
 
@@ -39,7 +39,7 @@ bool SetupHooks::UninstallInit()
     auto entry = m_library
                      ? m_library->Find<device::UninstallInitEntry>(device::kSetupUninstallInit)
                      : nullptr;
-    return !entry || entry(nullptr, kPackageInstallFolder) == 0;
+    return !entry || entry(nullptr, m_installFolder) == 0;
 }
 
 void SetupHooks::UninstallExit()
@@ -51,12 +51,12 @@ void SetupHooks::UninstallExit()
     }
 }
 
-bool RegisterComServers(const device::DeviceRoot& root, bool doRegister, std::ostream& log,
-                        std::ostream& errors)
+bool RegisterComServers(const device::DeviceRoot& root, const Package& package, bool doRegister,
+                        std::ostream& log, std::ostream& errors)
 {
     root.NameInEnvironment();
     bool ok = true;
-    for (const char16_t* server : kPackageComServers) {
+    for (const char16_t* server : package.comServers) {
         const std::string name = device::ToUtf8(server);
         const auto host = root.ToHostPath(server);
         device::SystemError error;
@@ -82,7 +82,7 @@ bool RegisterComServers(const device::DeviceRoot& root, bool doRegister, std::os
     }
     if (!doRegister) {
         if (auto registry = device::Registry::Open(root.RegistryFile())) {
-            for (const auto& key : kRegistrationParents)
+            for (const PackageKey& key : package.registrationParents)
                 registry->DeleteKeyIfEmpty(key.hive, key.path);
         }
     }

@@ -42,6 +42,61 @@ wxControlWithItems* Items(const Window& window)
     return NativeAs<wxControlWithItems>(window);
 }
 
+// The toolkit's theme gives its controls minimum sizes of a desktop (buttons and the fields of
+// drop-down lists at least 34 pixels high, inner padding, margins round labels), which would push
+// the device's controls out of their template rectangles. The controls made in a host marked so
+// have none of them and take the size they are given.
+void MakeControlsAtTemplateSize(wxWindow& host)
+{
+    static GtkCssProvider* style = nullptr;
+    if (!style) {
+        style = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            style,
+            ".device-controls button, .device-controls entry {"
+            " min-height: 0; min-width: 0; padding: 0 2px; }"
+            ".device-controls checkbutton { padding: 0; }"
+            ".device-controls checkbutton label { margin: 0; }"
+            ".device-controls check { margin: 0 3px 0 0; }"
+            // The thumb reaches half its width beyond the ends of the trough.
+            ".device-controls scale { padding: 0 10px; }",
+            -1, nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                                  GTK_STYLE_PROVIDER(style),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    if (GtkWidget* widget = host.GetHandle())
+        gtk_style_context_add_class(gtk_widget_get_style_context(widget), "device-controls");
+}
+
+// The frame round a drop-down list's field: its border and the room the toolkit keeps round the text.
+constexpr int kFieldFrame = 3;
+
+int LineHeight(int fontHeight)
+{
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(detail::DeviceFont(fontHeight));
+    return dc.GetCharHeight();
+}
+
+// The toolkit control needs more width for its text than it has.
+bool ToolkitTextTooWide(wxWindow& native)
+{
+    GtkWidget* widget = native.GetHandle();
+    if (!widget)
+        return false;
+    // The toolkit measures a drop-down list's items only once it has shown them; the wrapper
+    // measures them in the control's font at once.
+    if (dynamic_cast<wxChoice*>(&native)) {
+        native.InvalidateBestSize();
+        return native.GetBestSize().x > native.GetSize().x;
+    }
+    int natural = 0;
+    gtk_widget_get_preferred_width(widget, nullptr, &natural);
+    return natural > native.GetSize().x;
+}
+
 } // namespace
 
 // ---- Control ----
@@ -64,15 +119,36 @@ bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Re
     m_id = entry.id;
     m_parent = &parent;
     m_fontHeight = fontHeight;
+    // Made in the dialog font from the start, so that the toolkit sizes them for it.
+    MakeControlsAtTemplateSize(*Host(parent));
+    Host(parent)->SetOwnFont(detail::DeviceFont(fontHeight));
     if (!CreateNative(parent, entry, pixels))
         return false;
     wxWindow* native = Native();
-    native->SetFont(detail::DeviceFont(fontHeight));
+    // The layer's own texts choose their face as they are drawn.
+    m_fitsText = dynamic_cast<wxControl*>(native) &&
+                 (entry.kind == ControlKind::Button || entry.kind == ControlKind::CheckBox ||
+                  entry.kind == ControlKind::DropDownList);
+    FitText();
+    // The toolkit's closed drop-down list holds one line of the font in its frame.
+    if (dynamic_cast<wxChoice*>(native))
+        native->SetSize(wxSize(pixels.Width(), LineHeight(fontHeight) + 2 * kFieldFrame));
     if (entry.style & style::Disabled)
         native->Disable();
     if (entry.style & style::Hidden)
         native->Hide();
     return true;
+}
+
+void Control::FitText()
+{
+    wxWindow* native = Native();
+    if (!native)
+        return;
+    native->SetFont(detail::DeviceFont(m_fontHeight));
+    SetCondensed(m_fitsText && ToolkitTextTooWide(*native));
+    if (IsCondensed())
+        native->SetFont(detail::DeviceFont(m_fontHeight, false, true));
 }
 
 std::string Control::GetText() const
@@ -85,6 +161,7 @@ void Control::SetText(const std::string& text)
 {
     if (wxWindow* native = Native())
         native->SetLabel(wxString::FromUTF8(text));
+    FitText();
 }
 
 void Control::OnFocusChange(bool gained)
@@ -125,7 +202,11 @@ void StaticText::SetTextColour(gdi::Colour colour)
 void StaticText::OnPaint(Painter& painter)
 {
     Window::OnPaint(painter);
-    painter.DrawWrappedText(m_text, ClientRect(), m_align, m_colour, FontHeight());
+    const gdi::Rect room = ClientRect();
+    // A label of one line that the device's face makes too wide takes the narrower face.
+    SetCondensed(room.Height() < 2 * LineHeight(FontHeight()) &&
+                 painter.TextWidth(m_text, FontHeight()) > room.Width());
+    painter.DrawWrappedText(m_text, room, m_align, m_colour, FontHeight(), IsCondensed());
 }
 
 void StaticText::OnPenUp(gdi::Point p)
@@ -147,6 +228,20 @@ bool EditBox::CreateNative(Window& parent, const ControlTemplate& entry, const g
     Attach(native, false);
     detail::UseSolidScrollBars(*native);
     Sink().On(*native, wxEVT_TEXT, [this](wxEvent&) { Notify(Notification::TextChanged); });
+    if (m_multiline) {
+        // The device's multi-line edit breaks a typed line with CR LF, as the notes keep their
+        // texts; breaks the text came with stay as they are.
+        Sink().On(*native, wxEVT_KEY_DOWN, [native](wxEvent& event) {
+            auto& key = static_cast<wxKeyEvent&>(event);
+            const int code = key.GetKeyCode();
+            if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && !key.HasAnyModifiers() &&
+                native->IsEditable()) {
+                native->WriteText("\r\n");
+                return;
+            }
+            event.Skip();
+        });
+    }
     return true;
 }
 
@@ -205,9 +300,10 @@ void OwnerDrawnButton::DrawItem(Painter& painter, const ButtonState& state)
     painter.FillRect(state.rect,
                      state.pressed ? gdi::Colour{200, 200, 200} : gdi::Colour{255, 255, 255});
     painter.FrameRect(state.rect, gdi::Colour{0, 0, 0});
+    SetCondensed(painter.TextWidth(m_text, FontHeight()) > state.rect.Width());
     painter.DrawText(m_text, state.rect, TextAlign::Center,
                      state.enabled ? gdi::Colour{0, 0, 0} : gdi::Colour{128, 128, 128},
-                     FontHeight());
+                     FontHeight(), false, IsCondensed());
 }
 
 void OwnerDrawnButton::OnPaint(Painter& painter)
@@ -274,6 +370,7 @@ int ItemList::AddItem(const std::string& text)
         return -1;
     int index = items->Append(wxString::FromUTF8(text));
     m_data.insert(m_data.begin() + index, 0);
+    FitText();
     return index;
 }
 

@@ -34,6 +34,9 @@ public:
     virtual std::string GetText() const;
     virtual void SetText(const std::string& text);
     void OnFocusChange(bool gained) override;
+    int FontHeight() const { return m_fontHeight; }
+    // The text is shown in the narrower face of the family: the device's face is too wide for it.
+    bool IsCondensed() const { return m_condensed; }
 
 protected:
     // Makes the toolkit control (or a canvas through CreateChild) for the entry; false on failure.
@@ -41,12 +44,16 @@ protected:
                               const gdi::Rect& pixels) = 0;
     void Notify(Notification what);
     Window* Parent() const { return m_parent; }
-    int FontHeight() const { return m_fontHeight; }
     detail::EventSink& Sink();
+    void SetCondensed(bool condensed) { m_condensed = condensed; }
+    // The toolkit control shows its text in the narrower face when the device's face does not fit.
+    void FitText();
 
 private:
     int m_id = 0;
     int m_fontHeight = 0;
+    bool m_condensed = false;
+    bool m_fitsText = false;
     Window* m_parent = nullptr;
     std::unique_ptr<detail::EventSink> m_sink;
 };

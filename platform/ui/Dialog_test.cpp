@@ -134,7 +134,7 @@ TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsInTheDialogFont)
     std::vector<std::pair<int, gdi::Rect>> placed;
     DialogBaseUnits base;
     ScriptedDialog dialog(Everything(), [&](ScriptedDialog& d) {
-        for (int id : {kLabel, kEdit, kButton, kList, kScroll})
+        for (int id : {kLabel, kEdit, kButton, kCheck, kList, kScroll, kTrack})
             placed.push_back({id, d.GetControl(id)->RectInParent()});
         base = {d.MapDialogRect({0, 0, 4, 8}).right, d.MapDialogRect({0, 0, 4, 8}).bottom};
         d.EndDialog(kDialogCancel);
@@ -385,6 +385,63 @@ TEST_F(DialogTest, ScrollBarsShowAndPageUnderThePenAndTheKeys)
         EXPECT_GT(listTopAfterTroughTap, 0);
         EXPECT_LT(listTopAfterTroughTap, 12) << "one page on, not to where the pen was";
     }
+}
+
+// A text that the device's face makes a little too wide for its control is shown whole in the
+// narrower face of the family; one that fits keeps the device's face.
+TEST_F(DialogTest, ATextTooWideForItsControlTakesTheCondensedFace)
+{
+    SetScreenProfile({240, 320, 96});
+    const std::string text = "Confirm Note Clear And Delete";
+    const struct {
+        ControlKind kind;
+        std::uint32_t style;
+        int width; // dialog units
+        bool condensed;
+    } cases[] = {
+        {ControlKind::Static, 0, 110, false},
+        {ControlKind::Static, 0, 98, true},
+        {ControlKind::CheckBox, 0, 124, false},
+        {ControlKind::CheckBox, 0, 108, true},
+        {ControlKind::Button, 0, 116, false},
+        {ControlKind::Button, 0, 102, true},
+        {ControlKind::Button, style::OwnerDraw, 110, false},
+        {ControlKind::Button, style::OwnerDraw, 98, true},
+        {ControlKind::DropDownList, 0, 126, false},
+        {ControlKind::DropDownList, 0, 110, true},
+    };
+    DialogTemplate t;
+    t.units = {136, 151};
+    int id = 2000;
+    int y = 2;
+    for (const auto& c : cases) {
+        t.controls.push_back({id++, c.kind, c.kind == ControlKind::DropDownList ? "" : text,
+                              Units(2, y, c.width, c.kind == ControlKind::DropDownList ? 40 : 12),
+                              c.style});
+        y += 14;
+    }
+    testing::Script script;
+    ScriptedDialog dialog(t, [&](ScriptedDialog& d) {
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+            if (auto* list = d.GetControlAs<DropDownList>(2000 + i)) {
+                list->AddItem("Never");
+                list->AddItem(text);
+                list->SetSelection(1);
+            }
+        script.Then([&] {
+            testing::Flush();
+            testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/ui-condensed-240x320.png");
+            for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+                const Control& control = *d.GetControl(2000 + i);
+                SCOPED_TRACE(i);
+                EXPECT_EQ(control.IsCondensed(), cases[i].condensed);
+                EXPECT_EQ(testing::CutTexts(control), std::vector<std::string>{});
+            }
+            d.OnCancel();
+        });
+        script.Start();
+    });
+    EXPECT_EQ(dialog.DoModal(), kDialogCancel);
 }
 
 TEST_F(DialogTest, SoftKeysAndButtonsEndTheDialog)

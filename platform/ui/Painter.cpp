@@ -102,10 +102,10 @@ void Painter::StretchPixels(const gdi::Dib& pixels, const gdi::Rect& source,
 }
 
 void Painter::DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align,
-                       gdi::Colour colour, int fontHeight, bool bold)
+                       gdi::Colour colour, int fontHeight, bool bold, bool condensed)
 {
     wxString s = wxString::FromUTF8(text.data(), text.size());
-    m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
+    m_dc.SetFont(detail::DeviceFont(fontHeight, bold, condensed));
     m_dc.SetTextForeground(ToWx(colour));
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     wxSize extent = m_dc.GetTextExtent(s);
@@ -151,9 +151,9 @@ void Painter::DrawText(const gdi::Font& font, std::u16string_view text, const gd
 }
 
 void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align,
-                              gdi::Colour colour, int fontHeight)
+                              gdi::Colour colour, int fontHeight, bool condensed)
 {
-    m_dc.SetFont(detail::DeviceFont(fontHeight));
+    m_dc.SetFont(detail::DeviceFont(fontHeight, false, condensed));
     wxString all = wxString::FromUTF8(text.data(), text.size());
     std::vector<wxString> lines;
     for (const wxString& paragraph : wxSplit(all, '\n', 0)) {
@@ -175,14 +175,15 @@ void Painter::DrawWrappedText(std::string_view text, const gdi::Rect& rect, Text
         if (lineRect.top >= rect.bottom)
             break;
         wxScopedCharBuffer utf8 = line.utf8_str();
-        DrawText(std::string_view(utf8.data(), utf8.length()), lineRect, align, colour, fontHeight);
+        DrawText(std::string_view(utf8.data(), utf8.length()), lineRect, align, colour, fontHeight,
+                 false, condensed);
         lineRect = lineRect.Offset({0, lineHeight});
     }
 }
 
-int Painter::TextWidth(std::string_view text, int fontHeight, bool bold)
+int Painter::TextWidth(std::string_view text, int fontHeight, bool bold, bool condensed)
 {
-    m_dc.SetFont(detail::DeviceFont(fontHeight, bold));
+    m_dc.SetFont(detail::DeviceFont(fontHeight, bold, condensed));
     return m_dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size())).x;
 }
 

@@ -44,18 +44,19 @@ public:
     // The part `source` (cut to the buffer) stretched onto `target`, sampled as toolkit images are
     // scaled (gdi::StretchMode::Stepped).
     void StretchPixels(const gdi::Dib& pixels, const gdi::Rect& source, const gdi::Rect& target);
-    // One line of UTF-8 text, vertically centred in rect; fontHeight in pixels.
+    // One line of UTF-8 text, vertically centred in rect; fontHeight in pixels. Condensed: in the
+    // family's narrower face.
     void DrawText(std::string_view text, const gdi::Rect& rect, TextAlign align, gdi::Colour colour,
-                  int fontHeight, bool bold = false);
+                  int fontHeight, bool bold = false, bool condensed = false);
     // One line in a font of the device from the rectangle's top-left corner, cut to the
     // rectangle; what is painted behind the text shows between its strokes.
     void DrawText(const gdi::Font& font, std::u16string_view text, const gdi::Rect& rect,
                   gdi::Colour colour);
     // Word-wrapped text from the top of rect.
     void DrawWrappedText(std::string_view text, const gdi::Rect& rect, TextAlign align,
-                         gdi::Colour colour, int fontHeight);
+                         gdi::Colour colour, int fontHeight, bool condensed = false);
     // Width of one line of text in the device font.
-    int TextWidth(std::string_view text, int fontHeight, bool bold = false);
+    int TextWidth(std::string_view text, int fontHeight, bool bold = false, bool condensed = false);
 
 private:
     wxDC& m_dc;

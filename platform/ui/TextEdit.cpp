@@ -78,6 +78,18 @@ int TextEdit::Width() const
     return Exists() ? ClientSize().width : m_size.width;
 }
 
+int TextEdit::Height() const
+{
+    return Exists() ? ClientSize().height : m_size.height;
+}
+
+size_t TextEdit::LinesNeeded(std::u16string_view text) const
+{
+    if (text.empty())
+        return 0;
+    return m_font ? m_font->WrapLines(text, std::max(1, Width())).size() : 1;
+}
+
 void TextEdit::TakeFocus()
 {
     SetFocus();
@@ -107,12 +119,23 @@ size_t TextEdit::SelectionEnd() const
     return std::max(m_caret, m_anchor);
 }
 
-void TextEdit::ReplaceSelection(std::u16string_view text)
+bool TextEdit::ReplaceSelection(std::u16string_view text)
 {
     const size_t from = SelectionStart();
-    m_text.replace(from, SelectionEnd() - from, text);
+    std::u16string changed = m_text;
+    changed.replace(from, SelectionEnd() - from, text);
+    if (m_font) {
+        const size_t room =
+            static_cast<size_t>(std::max(0, Height()) / std::max(1, m_font->LineHeight()));
+        const size_t needed = LinesNeeded(changed);
+        // A text set whole (a label reopened) may reach further already: it only may not grow.
+        if (needed > room && needed > LinesNeeded(m_text))
+            return false;
+    }
+    m_text = std::move(changed);
     m_caret = m_anchor = from + text.size();
     Changed();
+    return true;
 }
 
 void TextEdit::SetSelection(size_t from, size_t to)
@@ -199,6 +222,15 @@ size_t TextEdit::After(size_t position) const
     return at;
 }
 
+void TextEdit::DeleteSelectionOrTo(size_t other)
+{
+    const size_t anchor = m_anchor;
+    if (m_caret == m_anchor)
+        m_anchor = other;
+    if (!ReplaceSelection(u""))
+        m_anchor = anchor;
+}
+
 void TextEdit::MoveCaret(size_t to)
 {
     m_caret = m_anchor = std::min(to, m_text.size());
@@ -232,9 +264,7 @@ bool TextEdit::OnKeyDown(Key key, int code)
         ReplaceSelection(u"\r\n");
         return true;
     case Key::Back:
-        if (m_caret == m_anchor)
-            m_anchor = Before(m_caret);
-        ReplaceSelection(u"");
+        DeleteSelectionOrTo(Before(m_caret));
         return true;
     case Key::Left:
         MoveCaret(m_caret != m_anchor ? SelectionStart() : Before(m_caret));
@@ -255,9 +285,7 @@ bool TextEdit::OnKeyDown(Key key, int code)
         break;
     }
     if (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) {
-        if (m_caret == m_anchor)
-            m_anchor = After(m_caret);
-        ReplaceSelection(u"");
+        DeleteSelectionOrTo(After(m_caret));
         return true;
     }
     if (code == WXK_HOME || code == WXK_END) {

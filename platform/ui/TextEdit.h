@@ -2,7 +2,8 @@
 // breaker at the edit's width, drawn by that font, so text the program later draws with the same
 // font at the same width lands on exactly the pixels the user saw. Enter makes a CR LF line
 // break; the text is UTF-16 as the device keeps it, and the caret never stops inside a CR LF
-// pair or a surrogate pair.
+// pair or a surrogate pair. The edit never scrolls: a key, a wrap or an insertion that would need
+// a line below its bottom edge is refused, so every line it holds is seen whole.
 #pragma once
 
 #include <cstddef>
@@ -45,11 +46,13 @@ public:
     void SetColours(gdi::Colour text, gdi::Colour background);
 
     const std::u16string& Text() const { return m_text; }
-    // The whole text; the caret goes to its start.
+    // The whole text, as it is even where it reaches below the bottom edge; the caret goes to its
+    // start.
     void SetText(std::u16string_view text);
     // The selection (from, to in code units; to may be before from) is replaced and the caret
-    // follows the inserted text.
-    void ReplaceSelection(std::u16string_view text);
+    // follows the inserted text. False, and nothing changes, when the text would then need more
+    // lines than fit whole in the edit (and more than it needs now).
+    bool ReplaceSelection(std::u16string_view text);
     void SetSelection(size_t from, size_t to);
     size_t SelectionStart() const;
     size_t SelectionEnd() const;
@@ -74,8 +77,13 @@ private:
     size_t Before(size_t position) const;
     size_t After(size_t position) const;
     void MoveCaret(size_t to);
+    // The selection deleted, or when there is none the characters between the caret and other.
+    void DeleteSelectionOrTo(size_t other);
     void Changed();
     int Width() const;
+    int Height() const;
+    // The lines text takes at the edit's width; none for an empty text.
+    size_t LinesNeeded(std::u16string_view text) const;
 
     std::unique_ptr<detail::EventSink> m_sink;
     const gdi::Font* m_font = nullptr;

@@ -49,8 +49,9 @@ inline gdi::Rect FromWx(const wxRect& r)
 }
 
 // The device's font (DejaVu Sans, standing in for the handheld's "Tahoma" and "System") at a size
-// of the given number of pixels.
-wxFont DeviceFont(int pixelHeight, bool bold = false);
+// of the given number of pixels; condensed is the family's narrower face, for text that DejaVu Sans
+// makes wider than its control.
+wxFont DeviceFont(int pixelHeight, bool bold = false, bool condensed = false);
 // Height in pixels of a font of `points` at the device's dpi.
 int PointsToPixels(int points, int dpi);
 

@@ -90,6 +90,41 @@ void CommandTarget::MapCommandRange(int first, int last, std::function<void(int)
     m_ranges.push_back({first, last, std::move(handler)});
 }
 
+// ---- the focus across modal loops ----
+
+WindowHandle ModalScope::FocusedWindow()
+{
+    for (wxWindow* native = wxWindow::FindFocus(); native; native = native->GetParent()) {
+        for (const auto& [handle, window] : LiveWindows())
+            if (detail::Access::Native(*window) == native)
+                return handle;
+        if (native->IsTopLevel())
+            break;
+    }
+    return 0;
+}
+
+void ModalScope::GiveFocusBack(WindowHandle handle)
+{
+    auto giveBack = [](Window& window) {
+        if (!window.IsVisible() || !window.IsEnabled() || window.HasFocus())
+            return;
+        // A window the loop opened (a recorder, another dialog) keeps the focus it has.
+        if (wxWindow* focus = wxWindow::FindFocus()) {
+            wxWindow* holder = wxGetTopLevelParent(focus);
+            if (holder && holder->IsShown() && holder != detail::ScreenOf(window))
+                return;
+        }
+        window.SetFocus();
+    };
+    Window* window = Window::FromHandle(handle);
+    if (!window)
+        return;
+    giveBack(*window);
+    // A closing top-level window hands the focus on once the display server has taken it away.
+    detail::RunLater(handle, giveBack);
+}
+
 // ---- the queue ----
 
 MessageQueue& PostedMessages()
@@ -230,10 +265,10 @@ int PointsToPixels(int points, int dpi)
     return (points * dpi + 36) / 72;
 }
 
-wxFont DeviceFont(int pixelHeight, bool bold)
+wxFont DeviceFont(int pixelHeight, bool bold, bool condensed)
 {
     wxFontInfo info(wxSize(0, pixelHeight));
-    info.FaceName("DejaVu Sans").Family(wxFONTFAMILY_SWISS);
+    info.FaceName(condensed ? "DejaVu Sans Condensed" : "DejaVu Sans").Family(wxFONTFAMILY_SWISS);
     if (bold)
         info.Bold();
     return wxFont(info);

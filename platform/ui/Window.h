@@ -184,12 +184,27 @@ void PostFromAnyThread(WindowHandle target, MessageId id, std::int64_t wParam, s
 void Broadcast(Message& message);
 
 // Held for the length of a modal loop: requests from other processes wait until the outermost ends.
+// The window that had the keyboard focus when the loop began has it again when the loop ends, as
+// long as it is still shown and no other window the loop left open holds the focus: typing goes on
+// where it was before a menu, dialog or message box came up over it.
 class ModalScope {
 public:
-    ModalScope() { PostedMessages().EnterModal(); }
-    ~ModalScope() { PostedMessages().LeaveModal(); }
+    ModalScope() : m_focus(FocusedWindow()) { PostedMessages().EnterModal(); }
+    ~ModalScope()
+    {
+        PostedMessages().LeaveModal();
+        GiveFocusBack(m_focus);
+    }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    // The window of this layer holding the keyboard focus (a toolkit part of a control counts as the
+    // control); 0 when none does.
+    static WindowHandle FocusedWindow();
+    static void GiveFocusBack(WindowHandle window);
+
+    WindowHandle m_focus;
 };
 
 } // namespace ui

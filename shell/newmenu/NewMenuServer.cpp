@@ -1,6 +1,6 @@
 #include "shell/newmenu/NewMenuServer.h"
 
-#include "platform/device/DeviceRoot.h"
+#include "platform/device/DeviceAccess.h"
 #include "platform/device/Process.h"
 #include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
@@ -31,22 +31,6 @@ std::u16string ClassKey()
 std::u16string NewMenuKey()
 {
     return kNewMenuKeyPrefix + device::GuidString(kJextoNewItemClassId);
-}
-
-struct DeviceAccess {
-    std::optional<device::DeviceRoot> root;
-    std::unique_ptr<device::Registry> registry;
-};
-
-// The host names the device in the environment; a library has no other way to reach it.
-DeviceAccess OpenDevice()
-{
-    DeviceAccess access;
-    access.root = device::DeviceRoot::FromEnvironment();
-    if (access.root) {
-        access.registry = device::Registry::Open(access.root->RegistryFile());
-    }
-    return access;
 }
 
 void ShowStartFailure(const device::SystemError& error)
@@ -86,7 +70,7 @@ public:
 
     HResult CreateNewItem(void*) override
     {
-        DeviceAccess device = OpenDevice();
+        device::DeviceAccess device = device::OpenDeviceFromEnvironment();
         if (!device.registry)
             return device::kOk;
         const auto path = GetMainProgramPath(*device.registry);
@@ -208,7 +192,7 @@ HResult DllGetClassObject(const Guid& clsid, const Guid& iid, void** out)
 // entry the shell cannot load, so any failure is reported.
 HResult DllRegisterServer()
 {
-    DeviceAccess device = OpenDevice();
+    device::DeviceAccess device = device::OpenDeviceFromEnvironment();
     if (!device.registry)
         return device::kFail;
     const auto ownPath = OwnDevicePath(*device.root);
@@ -233,7 +217,7 @@ HResult DllRegisterServer()
 
 HResult DllUnregisterServer()
 {
-    DeviceAccess device = OpenDevice();
+    device::DeviceAccess device = device::OpenDeviceFromEnvironment();
     if (!device.registry)
         return device::kFail;
     if (device.registry->DeleteKey(device::RegistryHive::ClassesRoot, ClassKey()) !=

@@ -1,6 +1,6 @@
 #include "shell/today/TodayItem.h"
 
-#include "platform/device/DeviceRoot.h"
+#include "platform/device/DeviceAccess.h"
 #include "platform/device/Process.h"
 #include "platform/device/Registry.h"
 #include "platform/gdi/Font.h"
@@ -20,13 +20,6 @@ constexpr ui::MessageId kInitDialogMessage = 0x0110;
 constexpr ui::MessageId kCommandMessage = 0x0111;
 
 void* g_instance = nullptr;
-
-// The host names the device in the environment; the library has no other way to reach it.
-std::unique_ptr<device::Registry> OpenDeviceRegistry(std::optional<device::DeviceRoot>& root)
-{
-    root = device::DeviceRoot::FromEnvironment();
-    return root ? device::Registry::Open(root->RegistryFile()) : nullptr;
-}
 
 void Paint(ui::WindowHandle handle, ui::Painter& painter)
 {
@@ -49,25 +42,23 @@ void Paint(ui::WindowHandle handle, ui::Painter& painter)
 
 void StartMainProgram()
 {
-    std::optional<device::DeviceRoot> root;
-    auto registry = OpenDeviceRegistry(root);
-    if (!registry)
+    const device::DeviceAccess device = device::OpenDeviceFromEnvironment();
+    if (!device.registry)
         return;
-    const auto path = GetMainProgramPath(*registry);
+    const auto path = GetMainProgramPath(*device.registry);
     if (!path)
         return;
     // Started and left to run: a start that fails is not reported.
-    device::StartProgram(*root, *path,
-                         TapCommandLine(ReadTodayValue(*registry, kNextAlarmIdValue)));
+    device::StartProgram(*device.root, *path,
+                         TapCommandLine(ReadTodayValue(*device.registry, kNextAlarmIdValue)));
 }
 
 } // namespace
 
 uint32_t ReadTodayValue(std::u16string_view name)
 {
-    std::optional<device::DeviceRoot> root;
-    auto registry = OpenDeviceRegistry(root);
-    return registry ? ReadTodayValue(*registry, name) : 0;
+    const device::DeviceAccess device = device::OpenDeviceFromEnvironment();
+    return device.registry ? ReadTodayValue(*device.registry, name) : 0;
 }
 
 std::int64_t TodayItemWndProc(ui::WindowHandle window, ui::MessageId message, std::int64_t wParam,

@@ -11,6 +11,7 @@
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
 namespace ui::testing {
@@ -24,6 +25,10 @@ void PenDown(gdi::Point at);
 void PenMove(gdi::Point to);
 void PenUp();
 void Tap(gdi::Point at);
+// A tap handed to the display server without waiting for the program to take it: a step of a
+// Script whose tap opens a menu or a dialog uses it, so that what opens runs from the loop the
+// script runs in and the script's later steps reach it.
+void TapQueued(gdi::Point at);
 // A whole stroke through the display server in one burst: the pen goes down at the first point,
 // passes every other one before the program looks at any of them, and comes up at the last, so the
 // moves arrive batched as a fast stylus gives them (screen coordinates).
@@ -62,6 +67,11 @@ gdi::Colour ScreenPixel(gdi::Point at);
 // What the screen shows in an area (screen coordinates) as a 24-bit picture, once what waits has
 // been painted; none when it could not be read.
 std::optional<gdi::Dib> ScreenImage(const gdi::Rect& area);
+
+// The texts a shown control draws cut, each wider than the room the control gives it: the toolkit's
+// labels and list fields as it has laid them out, the layer's own texts in the font they are drawn
+// in. Empty when every text fits.
+std::vector<std::string> CutTexts(const Control& control);
 
 // The whole screen as a PNG file; false when it could not be written.
 bool SaveScreenshot(const std::string& path);

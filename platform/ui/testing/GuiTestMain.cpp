@@ -2,6 +2,8 @@
 // binary one of its own), sends its log to stderr and turns its assertions into test failures.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -9,13 +11,17 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <typeinfo>
 #include <thread>
 
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Toolkit.h"
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
 #include <gdk/gdkx.h>
@@ -92,6 +98,18 @@ void Tap(gdi::Point at)
 {
     PenDown(at);
     PenUp();
+}
+
+void TapQueued(gdi::Point at)
+{
+    Display* display = gdk_x11_get_default_xdisplay();
+    // The server holds each event back a moment, so the program takes the move before the press
+    // and the press before the release, as it does from a hand.
+    constexpr unsigned long kGapMs = 40;
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, kGapMs);
+    XTestFakeButtonEvent(display, 1, False, kGapMs);
+    XFlush(display);
 }
 
 void PenStroke(const std::vector<gdi::Point>& path)
@@ -259,6 +277,82 @@ std::optional<gdi::Dib> ScreenImage(const gdi::Rect& area)
         }
     XDestroyImage(shot);
     return image;
+}
+
+namespace {
+
+// The toolkit's texts below widget that are wider than what it gave them, or that reach out of the
+// control's own rectangle `outer` (window coordinates), where the control cuts them off.
+void CollectCutTexts(GtkWidget* widget, const GdkRectangle& outer, std::vector<std::string>& cut)
+{
+    if (!gtk_widget_get_mapped(widget))
+        return;
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    const bool outside = allocation.x < outer.x || allocation.y < outer.y ||
+                         allocation.x + allocation.width > outer.x + outer.width ||
+                         allocation.y + allocation.height > outer.y + outer.height;
+    if (GTK_IS_LABEL(widget)) {
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        if (pango_layout_is_ellipsized(layout) || logical.width > allocation.width ||
+            logical.height > allocation.height || outside)
+            cut.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+    } else if (GTK_IS_CELL_VIEW(widget)) {
+        // The field shows the chosen item, and it is as wide as the widest item needs.
+        int natural = 0;
+        int naturalHeight = 0;
+        gtk_widget_get_preferred_width(widget, nullptr, &natural);
+        gtk_widget_get_preferred_height(widget, nullptr, &naturalHeight);
+        if (natural > allocation.width || naturalHeight > allocation.height || outside)
+            cut.push_back("a list field " + std::to_string(allocation.width) + "x" +
+                          std::to_string(allocation.height) + " for " + std::to_string(natural) +
+                          "x" + std::to_string(naturalHeight));
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return;
+    struct Walk {
+        const GdkRectangle& outer;
+        std::vector<std::string>& cut;
+    } walk{outer, cut};
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+            auto* w = static_cast<Walk*>(data);
+            CollectCutTexts(child, w->outer, w->cut);
+        },
+        &walk);
+}
+
+} // namespace
+
+std::vector<std::string> CutTexts(const Control& control)
+{
+    std::vector<std::string> cut;
+    wxWindow* native = detail::Access::Native(control);
+    if (!native || !control.IsVisible())
+        return cut;
+    // A derived class draws what it likes (a picture, a colour) in place of the text.
+    const bool layerDrawn =
+        typeid(control) == typeid(StaticText) || typeid(control) == typeid(OwnerDrawnButton);
+    if (!layerDrawn) {
+        GtkAllocation outer;
+        gtk_widget_get_allocation(native->GetHandle(), &outer);
+        CollectCutTexts(native->GetHandle(), outer, cut);
+        return cut;
+    }
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(detail::DeviceFont(control.FontHeight(), false, control.IsCondensed()));
+    const std::string text = control.GetText();
+    const int width = dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    // Text the layer wraps onto more lines than the control holds is cut as well.
+    const bool oneLine = control.ClientSize().height < 2 * dc.GetCharHeight();
+    if (oneLine && width > control.ClientSize().width)
+        cut.push_back(text + " (" + std::to_string(width) + " in " +
+                      std::to_string(control.ClientSize().width) + ")");
+    return cut;
 }
 
 bool SaveScreenshot(const std::string& path)

@@ -49,11 +49,6 @@ std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* ke
 
 } // namespace
 
-CJextoApp* JextoApp()
-{
-    return dynamic_cast<CJextoApp*>(ui::Application::Current());
-}
-
 CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root, std::optional<std::string> commandWord)
     : m_root(std::move(root)), m_givenWord(std::move(commandWord)),
       m_voiceFile(std::make_unique<VoiceScratchFile>(std::string()))

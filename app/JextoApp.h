@@ -1,8 +1,8 @@
 // The main program's application object: the start-up in two stages around the single-instance
 // check, the command word a companion passes, the start-up event "Jexto_Event", the install paths,
-// the one document, the elapsed-alarm check at the first idle moment, and small services the rest
-// of the program uses (input panel, keyboard test, message boxes). A second copy never runs on: it
-// hands its word to the running copy, recognised by its instance, and ends.
+// the one document, the elapsed-alarm check at the first idle moment, and the services it hands
+// to the frame and the views (ProgramServices, CanvasHost). A second copy never runs on: it hands
+// its word to the running copy, recognised by its instance, and ends.
 #pragma once
 
 #include "app/CommandWord.h"
@@ -161,6 +161,3 @@ private:
     bool m_openedWithIndex = false;
     bool m_elapsedAlarmCheck = false;
 };
-
-// The program's application object while it runs.
-CJextoApp* JextoApp();

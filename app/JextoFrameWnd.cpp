@@ -299,7 +299,7 @@ ui::View* CJextoFrameWnd::ShowThumbnailList()
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 {
-    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(), VIEW_THUMBNAIL_MATRIX);
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(this), VIEW_THUMBNAIL_MATRIX);
 }
 
 ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)

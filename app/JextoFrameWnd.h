@@ -10,7 +10,7 @@
 #include "app/AlarmEngine.h"
 #include "app/BaseFrameWnd.h"
 #include "app/CommandBarSet.h"
-#include "app/ListFrame.h"
+#include "app/SummaryFrame.h"
 
 #include "platform/device/SettingChange.h"
 #include "platform/ui/ToolBar.h"
@@ -28,7 +28,7 @@ class CAlarmView;
 class CNoteView;
 class Note;
 
-class CJextoFrameWnd : public CBaseFrameWnd, public ListFrame, public AlarmController::Frame {
+class CJextoFrameWnd : public CBaseFrameWnd, public SummaryFrame, public AlarmController::Frame {
 public:
     // REQUIRES: the services outlive the frame.
     explicit CJextoFrameWnd(ProgramServices& services);

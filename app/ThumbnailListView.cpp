@@ -3,9 +3,9 @@
 #include "app/CanvasHost.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
-#include "app/ListFrame.h"
 #include "app/NoteButtons.h"
 #include "app/NoteFileMessages.h"
+#include "app/SummaryFrame.h"
 #include "app/TextDialogs.h"
 #include "app/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
@@ -13,8 +13,6 @@
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
 #include "platform/device/TextEncoding.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -24,7 +22,7 @@
 namespace {
 
 // A list action may change, renumber or take away the current note: the caption shows its alarm.
-void CaptionFollowsCurrentNote(ListFrame* frame, CJextoDoc* doc)
+void CaptionFollowsCurrentNote(SummaryFrame* frame, CJextoDoc* doc)
 {
     if (frame)
         frame->SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
@@ -40,7 +38,7 @@ std::string CannotDeleteText(const StoreProblem& problem)
 
 // ---- CThumbnailListView ----
 
-CThumbnailListView::CThumbnailListView(int templateId, ListFrame* frame)
+CThumbnailListView::CThumbnailListView(int templateId, SummaryFrame* frame)
     : ui::FormView(templateId), m_frame(frame)
 {
     for (int i = 0; i < kListRows; ++i) {
@@ -292,7 +290,7 @@ bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
 
 // ---- CJextoThumbnailListView ----
 
-CJextoThumbnailListView::CJextoThumbnailListView(ListFrame* frame)
+CJextoThumbnailListView::CJextoThumbnailListView(SummaryFrame* frame)
     : CThumbnailListView(IDD_THUMBNAIL_LIST, frame)
 {
     for (int i = 0; i < kListRows; ++i) {
@@ -359,9 +357,8 @@ void CJextoThumbnailListView::FocusScrollBar()
 
 void CJextoThumbnailListView::OnThumbnail(int i)
 {
-    ui::Application* app = ui::Application::Current();
-    if (ui::FrameWindow* frame = app ? app->MainFrame() : nullptr)
-        frame->Post(
+    if (m_frame)
+        m_frame->PostToFrame(
             {JextoMessages().switchNote, GetThumbnailButton(i)->GetNoteIndex(), 0, nullptr});
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 class CAlarmButton;
-class ListFrame;
+class SummaryFrame;
 class CDeleteButton;
 class CJextoDoc;
 class Note;
@@ -24,7 +24,7 @@ class CThumbnailListView : public ui::FormView {
 public:
     // The frame hears of the rows' actions; none, and a list stands alone.
     // REQUIRES: the frame, when given, outlives the view.
-    CThumbnailListView(int templateId, ListFrame* frame);
+    CThumbnailListView(int templateId, SummaryFrame* frame);
     ~CThumbnailListView() override;
 
     void OnInitialUpdate() override;
@@ -59,7 +59,7 @@ protected:
     // derived class adds.
     virtual void FillRowCaptions(int, Note*) {}
 
-    ListFrame* m_frame;
+    SummaryFrame* m_frame;
 
 private:
     void OnDeleteRow(int i);
@@ -78,7 +78,7 @@ private:
 
 class CJextoThumbnailListView : public CThumbnailListView {
 public:
-    explicit CJextoThumbnailListView(ListFrame* frame = nullptr);
+    explicit CJextoThumbnailListView(SummaryFrame* frame = nullptr);
     ~CJextoThumbnailListView() override;
 
     void OnInitialUpdate() override;

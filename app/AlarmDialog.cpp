@@ -32,8 +32,10 @@ bool CAlarmDialog::OnInitDialog()
     const device::LocalTime start = device::CurrentClock().ToLocal(m_alarmTime);
     if (auto* date = GetControlAs<ui::DatePicker>(IDC_ALARM_DATE))
         date->SetDate(start);
-    if (auto* time = GetControlAs<ui::TimePicker>(IDC_ALARM_TIME))
+    if (auto* time = GetControlAs<ui::TimePicker>(IDC_ALARM_TIME)) {
+        time->SetFormat("   HH:mm:ss   ");
         time->SetTime(start);
+    }
     FillRepeatCombo();
     OnSize(ClientSize());
     return true;

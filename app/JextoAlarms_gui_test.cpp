@@ -533,6 +533,172 @@ TEST_F(AlarmsTest, TheAlarmDialogRefusesThePastAndSetsDateTimeAndRepeat)
     EXPECT_EQ(frame.Caption(), "Jexto 08:00 01/04/2026");
 }
 
+bool AlarmDialogRuns()
+{
+    return dynamic_cast<CAlarmDialog*>(ui::Dialog::Running()) != nullptr;
+}
+
+// A year stepped in the picker's calendar keeps its century, up to the last year an alarm can hold.
+TEST_F(AlarmsTest, AYearSteppedInThePickersCalendarKeepsItsCentury)
+{
+    WriteNotes({{}});
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int years; // steps of the calendar's next-year arrow
+        std::string shown;
+        std::optional<device::LocalTime> stored; // none: refused with the message
+    };
+    const Case cases[] = {
+        {5, "03/07/2031", device::LocalTime{2031, 3, 7, 10, 5, 0}},
+        {9, "03/07/2040", device::LocalTime{2040, 3, 7, 10, 5, 0}},
+        {67, "03/07/2107", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string shownAtStart;
+        std::string shownPicked;
+        std::vector<std::string> said;
+        ui::testing::Script script;
+        script
+            .When(AlarmDialogRuns,
+                  [&] {
+                      auto* date =
+                          ui::Dialog::Running()->GetControlAs<ui::DatePicker>(IDC_ALARM_DATE);
+                      ASSERT_TRUE(date);
+                      shownAtStart = date->GetText();
+                      // The calendar drops down below the field; its next-year arrow is at the
+                      // right of its top row.
+                      const gdi::Rect at = date->ScreenRect();
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                      for (int i = 0; i < c.years; ++i)
+                          ui::testing::Tap({at.right - 9, at.bottom + 13});
+                      ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                                  "/jexto-alarm-calendar.png");
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                  })
+            .Then([&] {
+                ui::Dialog* dialog = ui::Dialog::Running();
+                shownPicked = dialog->GetControlAs<ui::DatePicker>(IDC_ALARM_DATE)->GetText();
+                ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                            "/jexto-alarm-date-picked.png");
+                dialog->OnCommand(ID_SOFTKEY_ACCEPT);
+                said = device.TakeMessages();
+                if (!said.empty())
+                    dialog->OnCommand(ID_SOFTKEY_CANCEL);
+            });
+        script.Start();
+        frame.OnCommand(ID_MENU_SETALARM);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(shownAtStart.size(), 10u) << shownAtStart << ": the year has four digits";
+        EXPECT_EQ(shownPicked, c.shown);
+        if (c.stored) {
+            EXPECT_EQ(said, std::vector<std::string>{});
+            EXPECT_EQ(OnFile(0).alarmTime, clock.ToUtc(*c.stored).value_or(0));
+        } else {
+            EXPECT_EQ(said, std::vector<std::string>{kAlarmAfter2106});
+            EXPECT_EQ(OnFile(0).alarmTime, 0u) << "cancelled after the refusal";
+        }
+    }
+}
+
+// Escape in an open calendar or drop list closes only it: the dialog stays, and Set keeps the
+// note's alarm as it was shown.
+TEST_F(AlarmsTest, EscapeInAnOpenCalendarOrDropListClosesOnlyIt)
+{
+    const uint32_t daily = static_cast<uint32_t>(kTen + 3600);
+    WriteNotes({{daily, kRepeatDaily, 0}});
+    CJextoFrameWnd& frame = Start();
+    struct Case {
+        int control;
+        const char* screenshot;
+    };
+    const Case cases[] = {{IDC_REPEAT, "jexto-alarm-repeat-escape.png"},
+                          {IDC_ALARM_DATE, "jexto-alarm-calendar-escape.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        bool stayed = false;
+        ui::testing::Script script;
+        script
+            .When(AlarmDialogRuns,
+                  [&] {
+                      const gdi::Rect at =
+                          ui::Dialog::Running()->GetControl(c.control)->ScreenRect();
+                      ui::testing::Tap({at.right - 10, (at.top + at.bottom) / 2});
+                      ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/open-" +
+                                                  c.screenshot);
+                      // The repeat list drops down from its field, within its template's 48 units.
+                      if (auto* list =
+                              ui::Dialog::Running()->GetControlAs<ui::DropDownList>(c.control)) {
+                          const std::optional<gdi::Rect> open = list->OpenListRect();
+                          ASSERT_TRUE(open);
+                          EXPECT_NEAR(open->top, at.bottom, 2);
+                          EXPECT_LE(open->Height(),
+                                    ui::Dialog::Running()->MapDialogRect({0, 0, 4, 48}).Height() -
+                                        at.Height());
+                      }
+                      ui::testing::PressKey(ui::Key::Escape);
+                  })
+            .Then([&] {
+                ui::Dialog* dialog = ui::Dialog::Running();
+                stayed = dialog != nullptr;
+                ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/" + c.screenshot);
+                if (dialog)
+                    dialog->OnCommand(ID_SOFTKEY_ACCEPT);
+            });
+        script.Start();
+        frame.OnCommand(ID_MENU_SETALARM);
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(OnFile(0), (AlarmFields{daily, kRepeatDaily, 0}));
+        EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+    }
+}
+
+// The time field shows hours, minutes and seconds whole beside its arrows; a tap chooses the field
+// the arrows step and the digits type.
+TEST_F(AlarmsTest, TheTimeFieldShowsItsSecondsWholeAndTheArrowsStepTheTappedField)
+{
+    const int64_t at = kTen + 4 * 3600 + 6 * 60 + 54; // 14:06:54
+    WriteNotes({{static_cast<uint32_t>(at), kRepeatDaily, 0}});
+    CJextoFrameWnd& frame = Start();
+    std::string shown;
+    ui::testing::Script script;
+    script
+        .When(AlarmDialogRuns,
+              [&] {
+                  auto* time = ui::Dialog::Running()->GetControlAs<ui::TimePicker>(IDC_ALARM_TIME);
+                  ASSERT_TRUE(time);
+                  shown = time->GetText();
+                  const gdi::Rect client = time->ClientRect();
+                  const gdi::Rect up = time->UpArrowRect();
+                  const gdi::Rect hours = time->FieldRect(ui::TimePicker::Hours);
+                  const gdi::Rect seconds = time->FieldRect(ui::TimePicker::Seconds);
+                  EXPECT_GE(hours.left, client.left) << "the hours are whole";
+                  EXPECT_LE(seconds.right, up.left) << "the seconds are whole, left of the arrows";
+                  EXPECT_GT(up.Width(), 0);
+                  EXPECT_EQ(up.right, client.right);
+                  auto tap = [&](const gdi::Rect& r) {
+                      ui::testing::Tap(time->ClientToScreen(ui::testing::Centre(r)));
+                  };
+                  tap(seconds);
+                  tap(up);
+                  tap(up);
+                  tap(time->FieldRect(ui::TimePicker::Minutes));
+                  ui::testing::TypeText("30");
+                  tap(time->DownArrowRect());
+                  ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
+                                              "/jexto-alarm-time-field.png");
+              })
+        .Then([] { ui::Dialog::Running()->OnCommand(ID_SOFTKEY_ACCEPT); });
+    script.Start();
+    frame.OnCommand(ID_MENU_SETALARM);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shown, "   14:06:54   ");
+    EXPECT_EQ(OnFile(0),
+              (AlarmFields{static_cast<uint32_t>(kTen + 4 * 3600 + 29 * 60 + 56), kRepeatDaily, 0}))
+        << "14:29:56";
+}
+
 TEST_F(AlarmsTest, DeleteNoteInTheAlarmViewSchedulesWithoutIt)
 {
     WriteNotes(

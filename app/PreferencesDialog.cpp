@@ -93,8 +93,7 @@ CPreferencesDialog::CPreferencesDialog(ProgramServices& services, ui::Window*)
     // The caption's OK accepts as the Accept key does.
     ShowCaptionOkButton(true);
     BindControl(IDC_COLOUR_BUTTON, std::make_unique<CBackgroundButton>());
-    MapNotification(IDC_ALARM_SOUND, ui::Notification::SelectionChanged,
-                    [this] { OnSoundCloseUp(); });
+    MapNotification(IDC_ALARM_SOUND, ui::Notification::CloseUp, [this] { OnSoundCloseUp(); });
     MapCommand(IDC_COLOUR_BUTTON, [this] { OnColourButton(); });
     MapCommand(ID_SOFTKEY_ACCEPT, [this] { OnSoftkeyAccept(*this); });
     MapCommand(ID_SOFTKEY_CANCEL, [this] { OnSoftkeyCancel(*this); });

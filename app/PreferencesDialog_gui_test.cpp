@@ -114,6 +114,7 @@ protected:
         ASSERT_NE(found, -1) << text;
         list->SetSelection(found);
         dialog.OnNotify(listId, ui::Notification::SelectionChanged);
+        dialog.OnNotify(listId, ui::Notification::CloseUp);
     }
 
     TestDevice device;
@@ -206,6 +207,73 @@ TEST_F(DialogsTest, ATestedSoundPlaysAtTheTrackBarVolumeAndCancelPutsBackTheFile
     EXPECT_EQ(FirstDifference(NoteFileBytes(), before), -1);
     EXPECT_EQ(DeviceVolume(), kUserVolume);
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
+}
+
+// Each drop list drops down from its field with the open height of its template, scrolling the
+// items that need more.
+TEST_F(DialogsTest, EveryDropListDropsDownFromItsFieldWithItsTemplatesHeight)
+{
+    Start();
+    WithDialog<CPreferencesDialog>(ID_OPTIONS_PREFERENCES, [&](CPreferencesDialog& dialog) {
+        const std::pair<int, int> lists[] = {{IDC_ALARM_SOUND, 92},
+                                             {IDC_PLAY_TIME, 71},
+                                             {IDC_REPEAT_COUNT, 51},
+                                             {IDC_REPEAT_INTERVAL, 51}};
+        for (const auto& [id, units] : lists) {
+            SCOPED_TRACE(id);
+            auto* list = dialog.GetControlAs<ui::DropDownList>(id);
+            ASSERT_TRUE(list);
+            const gdi::Rect field = list->ScreenRect();
+            const int room =
+                static_cast<int>(dialog.MapDialogRect({0, 0, 4, units}).Height() - field.Height());
+            ui::testing::Tap(ui::testing::Centre(field));
+            ASSERT_TRUE(RunUntil([&] { return list->OpenItemRect(0).has_value(); }));
+            ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-prefs-drop-" +
+                                        std::to_string(id) + ".png");
+            const gdi::Rect open = *list->OpenListRect();
+            const int item = static_cast<int>(list->OpenItemRect(0)->Height());
+            EXPECT_NEAR(open.top, field.bottom, 2) << "drops down from the field";
+            EXPECT_NEAR(open.left, field.left, 2);
+            EXPECT_LE(open.Height(), room);
+            if (list->Count() * item <= room)
+                EXPECT_GE(open.Height(), list->Count() * item) << "every item shows";
+            else
+                EXPECT_GT(open.Height(), room - item - 4) << "as tall as the template allows";
+            ui::testing::PressKey(ui::Key::Escape);
+            ASSERT_TRUE(RunUntil([&] { return !list->OpenListRect(); }));
+        }
+        EXPECT_EQ(ui::Dialog::Running(), &dialog) << "Escape closed only the lists";
+        dialog.OnCommand(ID_SOFTKEY_CANCEL);
+    });
+}
+
+// The sound list plays the chosen sound whenever it closes on it, chosen anew or not, so the
+// current sound can be heard at a new volume.
+TEST_F(DialogsTest, TheSoundListPlaysTheSoundItClosesOnChangedOrNot)
+{
+    Start();
+    WithDialog<CPreferencesDialog>(ID_OPTIONS_PREFERENCES, [&](CPreferencesDialog& dialog) {
+        auto* list = dialog.GetControlAs<ui::DropDownList>(IDC_ALARM_SOUND);
+        auto* track = dialog.GetControlAs<ui::TrackBar>(IDC_VOLUME);
+        ASSERT_TRUE(list && track);
+        int chime = -1;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->ItemText(i) == "Chime")
+                chime = i;
+        ASSERT_GE(chime, 0);
+        for (const auto& [level, volume] :
+             {std::pair<int, uint32_t>{8, 0x88888888u}, std::pair<int, uint32_t>{4, 0x44444444u}}) {
+            SCOPED_TRACE(level);
+            track->SetPosition(level);
+            ui::testing::Tap(ui::testing::Centre(list->ScreenRect()));
+            ASSERT_TRUE(RunUntil([&] { return list->OpenItemRect(chime).has_value(); }));
+            ui::testing::Tap(ui::testing::Centre(*list->OpenItemRect(chime)));
+            EXPECT_TRUE(RunUntil([&] { return DeviceVolume() == volume; }, 3000));
+            EXPECT_EQ(list->ItemText(list->Selection()), "Chime");
+        }
+        dialog.OnCommand(ID_SOFTKEY_CANCEL);
+    });
+    EXPECT_EQ(DeviceVolume(), kUserVolume);
 }
 
 TEST_F(DialogsTest, InTheAlarmViewPreferencesShowsNothing)

@@ -3,14 +3,14 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
+#include <wx/combo.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
+#include <wx/odcombo.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 
 #include <gtk/gtk.h>
 
@@ -37,9 +37,9 @@ T* NativeAs(const Window& window)
     return dynamic_cast<T*>(detail::Access::Native(window));
 }
 
-wxControlWithItems* Items(const Window& window)
+wxItemContainer* Items(const Window& window)
 {
-    return NativeAs<wxControlWithItems>(window);
+    return NativeAs<wxItemContainer>(window);
 }
 
 // The toolkit's theme gives its controls minimum sizes of a desktop (buttons and the fields of
@@ -88,7 +88,7 @@ bool ToolkitTextTooWide(wxWindow& native)
         return false;
     // The toolkit measures a drop-down list's items only once it has shown them; the wrapper
     // measures them in the control's font at once.
-    if (dynamic_cast<wxChoice*>(&native)) {
+    if (dynamic_cast<wxOwnerDrawnComboBox*>(&native)) {
         native.InvalidateBestSize();
         return native.GetBestSize().x > native.GetSize().x;
     }
@@ -130,9 +130,6 @@ bool Control::Create(Window& parent, const ControlTemplate& entry, const gdi::Re
                  (entry.kind == ControlKind::Button || entry.kind == ControlKind::CheckBox ||
                   entry.kind == ControlKind::DropDownList);
     FitText();
-    // The toolkit's closed drop-down list holds one line of the font in its frame.
-    if (dynamic_cast<wxChoice*>(native))
-        native->SetSize(wxSize(pixels.Width(), LineHeight(fontHeight) + 2 * kFieldFrame));
     if (entry.style & style::Disabled)
         native->Disable();
     if (entry.style & style::Hidden)
@@ -365,7 +362,7 @@ void CheckBox::SetChecked(bool checked)
 
 int ItemList::AddItem(const std::string& text)
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     if (!items)
         return -1;
     int index = items->Append(wxString::FromUTF8(text));
@@ -376,7 +373,7 @@ int ItemList::AddItem(const std::string& text)
 
 int ItemList::Count() const
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     return items ? static_cast<int>(items->GetCount()) : 0;
 }
 
@@ -410,13 +407,13 @@ int ItemList::FindItemData(std::int64_t data) const
 
 int ItemList::Selection() const
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     return items ? items->GetSelection() : -1;
 }
 
 void ItemList::SetSelection(int index)
 {
-    wxControlWithItems* items = Items(*this);
+    wxItemContainer* items = Items(*this);
     if (!items)
         return;
     items->SetSelection(index >= 0 && index < Count() ? index : wxNOT_FOUND);
@@ -424,19 +421,78 @@ void ItemList::SetSelection(int index)
 
 void ItemList::Clear()
 {
-    if (wxControlWithItems* items = Items(*this))
+    if (wxItemContainer* items = Items(*this))
         items->Clear();
     m_data.clear();
 }
 
 bool DropDownList::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
 {
-    // A drop-down list is as tall as one line; the template's height is the height of its open list.
+    // A drop-down list is as tall as one line; the template's height is the height of its open
+    // list, which drops down from the field (up when the screen has no room below) and scrolls
+    // when the items need more.
     auto* native =
-        new wxChoice(Host(parent), wxID_ANY, ToWx(pixels.TopLeft()), wxSize(pixels.Width(), -1));
+        new wxOwnerDrawnComboBox(Host(parent), wxID_ANY, wxEmptyString, ToWx(pixels.TopLeft()),
+                                 wxSize(pixels.Width(), -1), 0, nullptr, wxCB_READONLY);
+    native->SetFont(detail::DeviceFont(FontHeight()));
+    // The closed list holds one line of the font in its frame.
+    const int field = LineHeight(FontHeight()) + 2 * kFieldFrame;
+    native->SetSize(pixels.left, pixels.top, pixels.Width(), field);
+    // The open list's frame is within the template's height too.
+    constexpr int kOpenListFrame = 2;
+    native->SetPopupMaxHeight(
+        std::max(field, static_cast<int>(pixels.Height()) - field - kOpenListFrame));
     Attach(native, false);
-    Sink().On(*native, wxEVT_CHOICE, [this](wxEvent&) { Notify(Notification::SelectionChanged); });
+    Sink().On(*native, wxEVT_COMBOBOX, [this](wxEvent&) {
+        const bool same = Selection() == m_openedOn;
+        m_openedOn = -2;
+        if (!same)
+            Notify(Notification::SelectionChanged);
+    });
+    // The open list's scroll bar is solid, so a stylus user sees that there is more. The list is
+    // made after the drop-down is announced.
+    Sink().On(*native, wxEVT_COMBOBOX_DROPDOWN, [this](wxEvent& event) {
+        event.Skip();
+        m_openedOn = Selection();
+        detail::RunLater(Handle(), [](Window& window) {
+            auto* combo = NativeAs<wxOwnerDrawnComboBox>(window);
+            wxComboPopup* popup = combo ? combo->GetPopupControl() : nullptr;
+            GtkWidget* widget =
+                popup && popup->GetControl() ? popup->GetControl()->GetHandle() : nullptr;
+            if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+                gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget), FALSE);
+        });
+    });
+    // Told once the list has settled on the item chosen, which the toolkit sets after closing.
+    Sink().On(*native, wxEVT_COMBOBOX_CLOSEUP, [this](wxEvent& event) {
+        event.Skip();
+        detail::RunLater(Handle(), [](Window& window) {
+            if (auto* list = dynamic_cast<DropDownList*>(&window))
+                list->Notify(Notification::CloseUp);
+        });
+    });
     return true;
+}
+
+std::optional<gdi::Rect> DropDownList::OpenListRect() const
+{
+    auto* native = NativeAs<wxOwnerDrawnComboBox>(*this);
+    if (!native || !native->IsPopupShown() || !native->GetPopupWindow())
+        return std::nullopt;
+    return detail::FromWx(native->GetPopupWindow()->GetScreenRect());
+}
+
+std::optional<gdi::Rect> DropDownList::OpenItemRect(int index) const
+{
+    auto* native = NativeAs<wxOwnerDrawnComboBox>(*this);
+    if (!native || !native->IsPopupShown() || index < 0 || index >= Count())
+        return std::nullopt;
+    auto* list = dynamic_cast<wxVListBoxComboPopup*>(native->GetPopupControl());
+    if (!list)
+        return std::nullopt;
+    wxRect item = list->GetItemRect(static_cast<std::size_t>(index));
+    item.SetPosition(list->ClientToScreen(item.GetPosition()));
+    return detail::FromWx(item);
 }
 
 bool ListBox::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
@@ -787,11 +843,22 @@ bool DatePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi:
 {
     auto* native =
         new wxDatePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Today(), ToWx(pixels.TopLeft()),
-                             ToWx(pixels.GetSize()), wxDP_DROPDOWN);
+                             ToWx(pixels.GetSize()), wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     Attach(native, false);
     Sink().On(*native, wxEVT_DATE_CHANGED,
               [this](wxEvent&) { Notify(Notification::ValueChanged); });
     return true;
+}
+
+std::string DatePicker::GetText() const
+{
+    const wxWindow* native = Native();
+    if (!native)
+        return {};
+    for (const wxWindow* child : native->GetChildren())
+        if (const auto* field = dynamic_cast<const wxComboCtrl*>(child))
+            return field->GetValue().utf8_string();
+    return {};
 }
 
 device::LocalTime DatePicker::Date() const
@@ -815,29 +882,219 @@ bool DatePicker::SetDate(const device::LocalTime& date)
 
 bool TimePicker::CreateNative(Window& parent, const ControlTemplate&, const gdi::Rect& pixels)
 {
-    auto* native = new wxTimePickerCtrl(Host(parent), wxID_ANY, wxDateTime::Now(),
-                                        ToWx(pixels.TopLeft()), ToWx(pixels.GetSize()));
-    Attach(native, false);
-    Sink().On(*native, wxEVT_TIME_CHANGED,
-              [this](wxEvent&) { Notify(Notification::ValueChanged); });
-    return true;
-}
-
-device::LocalTime TimePicker::Time() const
-{
-    auto* native = NativeAs<wxTimePickerCtrl>(*this);
-    device::LocalTime time;
-    if (native)
-        native->GetTime(&time.hour, &time.minute, &time.second);
-    return time;
+    return CreateChild(parent, pixels, true);
 }
 
 bool TimePicker::SetTime(const device::LocalTime& time)
 {
-    auto* native = NativeAs<wxTimePickerCtrl>(*this);
-    if (!native || !device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second}))
+    if (!device::IsValidLocalTime({1970, 1, 1, time.hour, time.minute, time.second}))
         return false;
-    return native->SetTime(time.hour, time.minute, time.second);
+    m_time = {1970, 1, 1, time.hour, time.minute, time.second};
+    m_typed = -1;
+    Invalidate();
+    return true;
+}
+
+void TimePicker::SetFormat(const std::string& format)
+{
+    m_format = format;
+    Invalidate();
+}
+
+std::vector<TimePicker::Piece> TimePicker::Pieces() const
+{
+    const std::pair<const char*, int> fields[] = {
+        {"HH", m_time.hour}, {"mm", m_time.minute}, {"ss", m_time.second}};
+    std::vector<Piece> pieces(1);
+    for (std::size_t i = 0; i < m_format.size();) {
+        int found = -1;
+        for (int f = 0; f < 3; ++f)
+            if (m_format.compare(i, 2, fields[f].first) == 0)
+                found = f;
+        if (found < 0) {
+            if (pieces.back().field >= 0)
+                pieces.emplace_back();
+            pieces.back().text += m_format[i++];
+            continue;
+        }
+        const int value = fields[found].second;
+        pieces.push_back(
+            {std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)},
+             found});
+        i += 2;
+    }
+    return pieces;
+}
+
+std::string TimePicker::GetText() const
+{
+    std::string text;
+    for (const Piece& piece : Pieces())
+        text += piece.text;
+    return text;
+}
+
+gdi::Rect TimePicker::UpArrowRect() const
+{
+    const gdi::Rect client = ClientRect();
+    const int width = std::max(8, static_cast<int>(client.Width() / 6));
+    return {client.right - width, client.top, client.right,
+            client.top + static_cast<int>(client.Height() / 2)};
+}
+
+gdi::Rect TimePicker::DownArrowRect() const
+{
+    const gdi::Rect up = UpArrowRect();
+    return {up.left, up.bottom, up.right, ClientRect().bottom};
+}
+
+gdi::Rect TimePicker::TextArea() const
+{
+    const gdi::Rect client = ClientRect();
+    return {client.left, client.top, UpArrowRect().left, client.bottom};
+}
+
+namespace {
+
+int MeasureText(const std::string& text, int fontHeight)
+{
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(detail::DeviceFont(fontHeight));
+    return dc.GetTextExtent(wxString::FromUTF8(text)).x;
+}
+
+} // namespace
+
+gdi::Rect TimePicker::FieldRect(Field field) const
+{
+    // The text is centred in its area, so the fields stay in sight when the padding does not.
+    const gdi::Rect area = TextArea();
+    const int left = area.left + (area.Width() - MeasureText(GetText(), FontHeight())) / 2;
+    std::string before;
+    for (const Piece& piece : Pieces()) {
+        if (piece.field == field) {
+            const int x = left + MeasureText(before, FontHeight());
+            return {x, area.top, left + MeasureText(before + piece.text, FontHeight()),
+                    area.bottom};
+        }
+        before += piece.text;
+    }
+    return {};
+}
+
+void TimePicker::OnPaint(Painter& painter)
+{
+    const gdi::Rect client = ClientRect();
+    painter.FillRect(client, gdi::Colour{255, 255, 255});
+    painter.FrameRect(client, gdi::Colour{0, 0, 0});
+    const gdi::Rect area = TextArea();
+    const gdi::Colour black{0, 0, 0};
+    const gdi::Colour white{255, 255, 255};
+    if (HasFocus())
+        painter.FillRect(FieldRect(m_field), gdi::Colour{0, 0, 128});
+    int x = area.left + (area.Width() - painter.TextWidth(GetText(), FontHeight())) / 2;
+    for (const Piece& piece : Pieces()) {
+        const int width = painter.TextWidth(piece.text, FontHeight());
+        const bool chosen = HasFocus() && piece.field == m_field;
+        painter.DrawText(piece.text, {x, area.top, x + width, area.bottom}, TextAlign::Left,
+                         chosen ? white : black, FontHeight());
+        x += width;
+    }
+    // The arrows: a framed box each with a triangle pointing up or down.
+    for (const bool up : {true, false}) {
+        const gdi::Rect box = up ? UpArrowRect() : DownArrowRect();
+        painter.FillRect(box, gdi::Colour{224, 224, 224});
+        painter.FrameRect(box, black);
+        const int half = std::max(2, static_cast<int>(std::min(box.Width(), box.Height()) / 4));
+        const int cx = (box.left + box.right) / 2;
+        const int top = (box.top + box.bottom) / 2 - half / 2;
+        for (int row = 0; row < half; ++row) {
+            const int reach = up ? row : half - 1 - row;
+            painter.FillRect({cx - reach, top + row, cx + reach + 1, top + row + 1}, black);
+        }
+    }
+}
+
+void TimePicker::OnPenDown(gdi::Point p)
+{
+    SetFocus();
+    if (UpArrowRect().Contains(p))
+        Step(1);
+    else if (DownArrowRect().Contains(p))
+        Step(-1);
+    else
+        for (Field field : {Hours, Minutes, Seconds})
+            if (const gdi::Rect r = FieldRect(field); p.x >= r.left && p.x < r.right) {
+                m_field = field;
+                m_typed = -1;
+            }
+    Invalidate();
+}
+
+bool TimePicker::OnKeyDown(Key key, int code)
+{
+    if (key == Key::Up || code == '+' || code == WXK_NUMPAD_ADD)
+        Step(1);
+    else if (key == Key::Down || code == '-' || code == WXK_NUMPAD_SUBTRACT)
+        Step(-1);
+    else if (key == Key::Left || key == Key::Right) {
+        m_field = static_cast<Field>((m_field + (key == Key::Right ? 1 : 2)) % 3);
+        m_typed = -1;
+    } else if ((code >= '0' && code <= '9') || (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)) {
+        const int digit = code >= WXK_NUMPAD0 ? code - WXK_NUMPAD0 : code - '0';
+        const int limit = m_field == Hours ? 24 : 60;
+        const int value =
+            m_typed >= 0 && m_typed * 10 + digit < limit ? m_typed * 10 + digit : digit;
+        device::LocalTime time = m_time;
+        (m_field == Hours ? time.hour : m_field == Minutes ? time.minute : time.second) = value;
+        Change(time);
+        m_typed = m_typed >= 0 ? -1 : digit;
+        return true;
+    } else
+        return false;
+    Invalidate();
+    return true;
+}
+
+void TimePicker::Step(int by)
+{
+    device::LocalTime time = m_time;
+    int& value = m_field == Hours ? time.hour : m_field == Minutes ? time.minute : time.second;
+    const int limit = m_field == Hours ? 24 : 60;
+    value = (value + by + limit) % limit;
+    m_typed = -1;
+    Change(time);
+}
+
+void TimePicker::Change(device::LocalTime time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    Invalidate();
+    Notify(Notification::ValueChanged);
+}
+
+namespace {
+
+bool HasOpenPopup(const wxWindow& window)
+{
+    if (const auto* combo = dynamic_cast<const wxComboCtrl*>(&window);
+        combo && combo->IsPopupShown())
+        return true;
+    for (const wxWindow* child : window.GetChildren())
+        if (HasOpenPopup(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool HasOpenDropDown(const Window& parent)
+{
+    const wxWindow* native = detail::Access::ChildParent(parent);
+    return native && HasOpenPopup(*native);
 }
 
 // ---- sets of controls ----

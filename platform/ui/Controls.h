@@ -160,9 +160,18 @@ protected:
 };
 
 class DropDownList : public ItemList {
+public:
+    // The open list and one of its items on the screen; none while the list is closed.
+    std::optional<gdi::Rect> OpenListRect() const;
+    std::optional<gdi::Rect> OpenItemRect(int index) const;
+
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
+
+private:
+    // The selection when the list opened: choosing it again is no change. -2 while closed.
+    int m_openedOn = -2;
 };
 
 // A tap on a row chooses it and tells the parent, also when it was chosen already; when the
@@ -250,6 +259,8 @@ protected:
 // day; the fields a picker does not show keep LocalTime's defaults and are ignored when set.
 class DatePicker : public Control {
 public:
+    // The date as the picker shows it, with the year's four digits.
+    std::string GetText() const override;
     // The day picked, at 00:00:00.
     device::LocalTime Date() const;
     // False for a day that does not exist.
@@ -260,17 +271,51 @@ protected:
                       const gdi::Rect& pixels) override;
 };
 
+// The device's time field: the hours, minutes and seconds side by side with up and down arrows
+// beside them. A tap chooses a field; the arrows, the up and down keys and "+" and "-" step it,
+// digits type it, and the left and right keys move between the fields.
 class TimePicker : public Control {
 public:
+    enum Field { Hours, Minutes, Seconds };
+
     // The time of day picked, on 1 January 1970.
-    device::LocalTime Time() const;
+    device::LocalTime Time() const { return m_time; }
     // False for a time of day outside 00:00:00 to 23:59:59.
     bool SetTime(const device::LocalTime& time);
+    // The text around the fields: "HH", "mm" and "ss" stand for them, the rest is shown as it is.
+    void SetFormat(const std::string& format);
+    std::string GetText() const override;
+    // Where a field and the arrows are drawn, in client coordinates.
+    gdi::Rect FieldRect(Field field) const;
+    gdi::Rect UpArrowRect() const;
+    gdi::Rect DownArrowRect() const;
+
+    void OnPaint(Painter& painter) override;
+    void OnPenDown(gdi::Point p) override;
+    bool OnKeyDown(Key key, int code) override;
 
 protected:
     bool CreateNative(Window& parent, const ControlTemplate& entry,
                       const gdi::Rect& pixels) override;
+
+private:
+    struct Piece {
+        std::string text;
+        int field = -1; // -1: text between the fields
+    };
+    std::vector<Piece> Pieces() const;
+    gdi::Rect TextArea() const;
+    void Step(int by);
+    void Change(device::LocalTime time);
+
+    device::LocalTime m_time;
+    std::string m_format = "HH:mm:ss";
+    Field m_field = Hours;
+    int m_typed = -1; // the first digit typed into the field, until the second comes
 };
+
+// A calendar or drop list of one of parent's controls is open; the keys belong to it.
+bool HasOpenDropDown(const Window& parent);
 
 // The standard control for a template entry.
 std::unique_ptr<Control> MakeControl(const ControlTemplate& entry);

@@ -52,11 +52,12 @@ int Dialog::DoModal()
         return -1;
     }
     auto* dialog = static_cast<wxDialog*>(ScreenWindow());
-    // Escape cancels wherever the focus is.
+    // Escape cancels wherever the focus is, except in an open calendar or drop list, which it
+    // closes alone.
     detail::EventSink keys;
     keys.On(*dialog, wxEVT_CHAR_HOOK, [this](wxEvent& event) {
         auto& key = static_cast<wxKeyEvent&>(event);
-        if (key.GetKeyCode() == WXK_ESCAPE)
+        if (key.GetKeyCode() == WXK_ESCAPE && !HasOpenDropDown(*this))
             OnCancel();
         else
             key.Skip();

@@ -65,7 +65,8 @@ enum class Notification {
     TextChanged,
     FocusGained,
     FocusLost,
-    ValueChanged
+    ValueChanged,
+    CloseUp // a drop list's open list closed
 };
 
 class Window : public CommandTarget {

@@ -1,7 +1,7 @@
 #include "app/AlarmDialog.h"
 
 #include "app/AlarmEngine.h"
-#include "app/JextoApp.h"
+#include "app/CanvasHost.h"
 #include "app/PreferencesDialog.h"
 #include "app/resources/AlarmDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 
-CAlarmDialog::CAlarmDialog(ui::Window*) : ui::Dialog(IDD_ALARM)
+CAlarmDialog::CAlarmDialog(CanvasHost& panel, ui::Window*) : ui::Dialog(IDD_ALARM), m_panel(panel)
 {
     MapCommand(ID_SOFTKEY_ACCEPT, [this] { CPreferencesDialog::OnSoftkeyAccept(*this); });
     MapCommand(ID_SOFTKEY_CANCEL, [this] { CPreferencesDialog::OnSoftkeyCancel(*this); });
@@ -78,8 +78,7 @@ void CAlarmDialog::OnOK()
 
 void CAlarmDialog::OnCancel()
 {
-    if (CJextoApp* app = JextoApp())
-        app->LowerInputPanel();
+    m_panel.LowerInputPanel();
     EndDialog(ui::kDialogCancel);
 }
 

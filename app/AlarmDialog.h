@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
+class CanvasHost;
+
 class CAlarmDialog : public ui::Dialog {
 public:
-    explicit CAlarmDialog(ui::Window* parent = nullptr);
+    // The panel goes down when the dialog is left. REQUIRES: the host outlives the dialog.
+    explicit CAlarmDialog(CanvasHost& panel, ui::Window* parent = nullptr);
     ~CAlarmDialog() override;
 
     // ---- The values: set before DoModal, read after it gave kDialogOk ----
@@ -28,6 +31,7 @@ private:
     void CreateMenuBar();
     void FillRepeatCombo();
 
+    CanvasHost& m_panel;
     int64_t m_alarmTime = 0;
     uint16_t m_repeat = 0;
     bool m_shown = false;

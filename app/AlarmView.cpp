@@ -1,15 +1,14 @@
 #include "app/AlarmView.h"
 
-#include "app/JextoApp.h"
-#include "app/JextoFrameWnd.h"
+#include <utility>
 
-CAlarmView::CAlarmView() = default;
+CAlarmView::CAlarmView(std::function<void()> silence) : m_silence(std::move(silence))
+{
+}
 
 CAlarmView::~CAlarmView() = default;
 
 void CAlarmView::OnPenDown(gdi::Point)
 {
-    if (CJextoApp* app = JextoApp())
-        if (CJextoFrameWnd* frame = app->GetMainFrame())
-            frame->StopAlarmSound();
+    m_silence();
 }

@@ -5,10 +5,16 @@
 
 #include "app/JextoBaseView.h"
 
+#include <functional>
+
 class CAlarmView : public CJextoBaseView {
 public:
-    CAlarmView();
+    // A tap runs silence.
+    explicit CAlarmView(std::function<void()> silence);
     ~CAlarmView() override;
 
     void OnPenDown(gdi::Point point) override;
+
+private:
+    std::function<void()> m_silence;
 };

@@ -1,11 +1,15 @@
 #include "app/BaseFrameWnd.h"
 
-#include "app/JextoApp.h"
+#include "app/CommandBars.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
 #include "app/NoteFileMessages.h"
 #include "app/NoteView.h"
+#include "app/PictureMenuItem.h"
+#include "app/ProgramServices.h"
+#include "app/ScreenResolution.h"
+#include "app/TextEntry.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"
@@ -36,10 +40,8 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
 
 } // namespace
 
-CBaseFrameWnd::CBaseFrameWnd()
+CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
 {
-    m_images.fill(-1);
-
     MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
     MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
     MapCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });
@@ -227,10 +229,8 @@ int64_t CBaseFrameWnd::OnCapture(ui::Message& message)
 
 int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
 {
-    if (CJextoApp* app = JextoApp()) {
-        app->SetLaunchedWithSip(true);
-        app->LowerInputPanel();
-    }
+    m_services.SetLaunchedWithSip(true);
+    m_services.LowerInputPanel();
     return 0;
 }
 
@@ -310,28 +310,7 @@ bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& ite
 bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
                                        const gdi::Rect& rect, bool selected)
 {
-    painter.FillRect(rect, {255, 255, 255});
-    painter.FrameRect(rect, {0, 0, 0});
-    if (selected)
-        painter.DrawFocusRect(rect);
-    // A picture that is not there leaves the item blank.
-    const gdi::Dib* picture = ui::Resources::FindPicture(static_cast<int>(item.data & 0xFFFF));
-    if (!picture)
-        return true;
-    const PicturePlacement place = PlacePicture(rect.left, rect.top, rect.right, rect.bottom,
-                                                picture->Width(), picture->Height());
-    if (place.width <= 0 || place.height <= 0)
-        return true;
-    if (place.stretched) {
-        painter.StretchPixels(*picture, {0, 0, picture->Width(), picture->Height()},
-                              gdi::Rect::FromSize({place.x, place.y}, {place.width, place.height}));
-    } else {
-        painter.DrawPixels(*picture,
-                           {0, 0, std::min(place.width, picture->Width()),
-                            std::min(place.height, picture->Height())},
-                           {place.x, place.y});
-    }
-    return true;
+    return ::DrawBitmapMenuItem(painter, item, rect, selected);
 }
 
 void CBaseFrameWnd::OnDestroy()
@@ -340,30 +319,4 @@ void CBaseFrameWnd::OnDestroy()
         doc->UpdateViewsSaveNote();
         doc->StoreAtTheEnd();
     }
-}
-
-// ---- Helpers ----
-
-void FinishTextEntry()
-{
-    ui::Application* app = ui::Application::Current();
-    ui::FrameWindow* frame = app ? app->MainFrame() : nullptr;
-    auto* view = frame ? dynamic_cast<CNoteView*>(frame->GetActiveView()) : nullptr;
-    if (view && view->IsTextEditOpen())
-        view->EndTextEdit();
-}
-
-int GetLogPixelsX(const ui::Window*)
-{
-    return ui::LogPixelsX();
-}
-
-int GetLogPixelsY(const ui::Window*)
-{
-    return ui::LogPixelsY();
-}
-
-bool IsLowColourDisplay(const ui::Window*)
-{
-    return ui::kDisplayBitsPerPixel <= 4;
 }

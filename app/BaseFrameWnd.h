@@ -4,15 +4,13 @@
 // own operations; the program's frame (CJextoFrameWnd) gives each its body.
 #pragma once
 
-#include "app/CommandBars.h"
 #include "app/ViewSwitching.h"
 
-#include "platform/ui/FrameWindow.h"
 #include "platform/gdi/Dib.h"
+#include "platform/ui/FrameWindow.h"
 
 #include <sys/types.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -23,10 +21,12 @@
 class CJextoDoc;
 class CNoteView;
 class Note;
+class ProgramServices;
 
 class CBaseFrameWnd : public ui::FrameWindow {
 public:
-    CBaseFrameWnd();
+    // REQUIRES: the services outlive the frame.
+    explicit CBaseFrameWnd(ProgramServices& services);
     ~CBaseFrameWnd() override;
 
     CJextoDoc* GetJextoDocument() const;
@@ -87,7 +87,8 @@ public:
     std::optional<gdi::Size> OnMeasureMenuItem(const ui::MenuItem& item) override;
     bool OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item, const gdi::Rect& rect,
                         bool selected) override;
-    // Draws a pop-up item's picture (the resource named by the low 16 bits of its data).
+    // Draws a pop-up item's picture (the resource named by the low 16 bits of its data); as the
+    // program-wide DrawBitmapMenuItem.
     static bool DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
                                    const gdi::Rect& rect, bool selected);
 
@@ -99,10 +100,8 @@ protected:
     // The message a base body shows for an operation the program's frame must give.
     static void MissingDeclaration(const char* operation);
 
-    // Image indexes of the note tool bar, -1 until it is built.
-    std::array<int, kNotePictureCount> m_images;
-    // The pictures made at the screen's resolution, away from 96 dpi.
-    std::array<std::unique_ptr<gdi::Dib>, kNotePictureCount> m_scaledPictures;
+    ProgramServices& m_services;
+
     ViewKind m_viewKind = VIEW_NOTE;
     bool m_handlingPanelChange = false;
 
@@ -115,10 +114,3 @@ private:
     };
     std::vector<ComposeCall> m_composeCalls;
 };
-
-// ---- Helpers of the frame, used throughout the program ----
-// Commits and closes an open text edit of the note view.
-void FinishTextEntry();
-int GetLogPixelsX(const ui::Window* window = nullptr);
-int GetLogPixelsY(const ui::Window* window = nullptr);
-bool IsLowColourDisplay(const ui::Window* window = nullptr);

@@ -20,3 +20,6 @@ public:
 private:
     gdi::Dib m_pixels;
 };
+
+// Said when a capture of the screen gives no picture; no note is made then.
+inline constexpr char kScreenNotCaptured[] = "The screen could not be captured.";

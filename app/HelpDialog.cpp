@@ -1,9 +1,9 @@
 #include "app/HelpDialog.h"
 
-#include "app/BaseFrameWnd.h"
 #include "app/PictureStatic.h"
 #include "app/PreferenceRules.h"
 #include "app/PreferencesDialog.h"
+#include "app/ScreenResolution.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 

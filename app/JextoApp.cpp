@@ -1,5 +1,5 @@
-#include "app/JextoApp.h"
 #include "Shared/ProgramContract.h"
+#include "app/JextoApp.h"
 
 #include "app/CapturedScreen.h"
 #include "app/JextoFrameWnd.h"
@@ -11,11 +11,11 @@
 
 #include "platform/device/DeviceState.h"
 #include "platform/device/NamedEvent.h"
-#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenCapture.h"
@@ -49,11 +49,6 @@ std::optional<uint32_t> ReadDword(device::Registry* registry, const char16_t* ke
 
 } // namespace
 
-CJextoApp* JextoApp()
-{
-    return dynamic_cast<CJextoApp*>(ui::Application::Current());
-}
-
 CJextoApp::CJextoApp(std::optional<device::DeviceRoot> root, std::optional<std::string> commandWord)
     : m_root(std::move(root)), m_givenWord(std::move(commandWord)),
       m_voiceFile(std::make_unique<VoiceScratchFile>(std::string()))
@@ -64,6 +59,11 @@ CJextoApp::~CJextoApp()
 {
     m_template.reset();
     ui::UseMessagePresenter(nullptr);
+}
+
+CJextoDoc* CJextoApp::GetDocument() const
+{
+    return m_template ? m_template->GetDocument() : nullptr;
 }
 
 CJextoFrameWnd* CJextoApp::GetMainFrame() const
@@ -213,7 +213,7 @@ bool CJextoApp::InitInstance()
     }
 
     RegisterJextoResources();
-    m_template = std::make_unique<CNoteTemplate>(*this);
+    m_template = std::make_unique<CNoteTemplate>(*this, *this, *this);
     if (!ProcessShellCommand())
         return false;
     CJextoDoc* doc = m_template->OpenDocumentFile(std::string(), true);
@@ -294,9 +294,9 @@ int CJextoApp::ExitInstance()
 
 void CJextoApp::OnDisplayLost()
 {
-    if (m_document) {
-        m_document->UpdateViewsSaveNote();
-        m_document->StoreAtTheEnd();
+    if (CJextoDoc* document = GetDocument()) {
+        document->UpdateViewsSaveNote();
+        document->StoreAtTheEnd();
     }
     if (m_template)
         m_template->CloseDocument();
@@ -434,6 +434,13 @@ void CJextoApp::KeepDueAlarmComing()
         !ScheduleWakeup(*starts, notifier, static_cast<uint32_t>(when)))
         std::fprintf(stderr, "Jexto: the alarm that is due could not be registered again; it is "
                              "shown the next time Jexto starts.\n");
+}
+
+device::SoundPlayer* CJextoApp::GetSoundPlayer()
+{
+    if (!m_soundPlayer && m_root)
+        m_soundPlayer = std::make_unique<device::SoundPlayer>(*m_root);
+    return m_soundPlayer.get();
 }
 
 bool CJextoApp::DeviceHasKeyboard()

@@ -1,14 +1,14 @@
 // The main program's application object: the start-up in two stages around the single-instance
 // check, the command word a companion passes, the start-up event "Jexto_Event", the install paths,
-// the one document, the elapsed-alarm check at the first idle moment, and small services the rest
-// of the program uses (input panel, keyboard test, message boxes). A second copy never runs on: it
-// hands its word to the running copy, recognised by its instance, and ends.
+// the one document, the elapsed-alarm check at the first idle moment, and the services it hands
+// to the frame and the views (ProgramServices, CanvasHost). A second copy never runs on: it hands
+// its word to the running copy, recognised by its instance, and ends.
 #pragma once
 
-#include "app/CanvasHost.h"
 #include "app/CommandWord.h"
 #include "app/JextoDoc.h"
 #include "app/NoteBaseSize.h"
+#include "app/ProgramServices.h"
 #include "app/ScreenBitmap.h"
 #include "app/VoiceScratchFile.h"
 
@@ -32,7 +32,7 @@ class CJextoFrameWnd;
 class CNoteTemplate;
 class RunningInstance;
 
-class CJextoApp : public ui::Application, public DocumentHost, public CanvasHost {
+class CJextoApp : public ui::Application, public DocumentHost, public ProgramServices {
 public:
     // The device the program runs on and its command word; none takes them from the environment
     // and the command line at start-up (a test that runs the stages itself gives both).
@@ -51,24 +51,23 @@ public:
     void OnDisplayLost() override;
 
     // The program's name ("Jexto" for Jexto.exe), also when the stages run without Run (tests).
-    std::string ProgramName() const { return Name().empty() ? "Jexto" : Name(); }
+    std::string ProgramName() const override { return Name().empty() ? "Jexto" : Name(); }
 
     // ---- The document and the frame ----
-    CJextoDoc* GetDocument() const { return m_document; }
-    void SetDocument(CJextoDoc* document) { m_document = document; }
+    CJextoDoc* GetDocument() const;
     // The main frame while it exists.
     CJextoFrameWnd* GetMainFrame() const;
 
     // ---- Start-up state ----
     const CommandWord& GetCommandWord() const { return m_word; }
     bool IsOpenedWithIndex() const override { return m_openedWithIndex; }
-    void RequestElapsedAlarmCheck() { m_elapsedAlarmCheck = true; }
+    void RequestElapsedAlarmCheck() override { m_elapsedAlarmCheck = true; }
     bool IsElapsedAlarmCheckRequested() const { return m_elapsedAlarmCheck; }
-    void SetLaunchedWithSip(bool launched) { m_launchedWithSip = launched; }
-    bool WasLaunchedWithSip() const { return m_launchedWithSip; }
+    void SetLaunchedWithSip(bool launched) override { m_launchedWithSip = launched; }
+    bool WasLaunchedWithSip() const override { return m_launchedWithSip; }
 
     // ---- Device services ----
-    const device::DeviceRoot* Root() const { return m_root ? &*m_root : nullptr; }
+    const device::DeviceRoot* Root() const override { return m_root ? &*m_root : nullptr; }
     // The input panel; nothing happens when its state cannot be read. The device announces a change
     // the program makes to the main frame too, after the current handler.
     void RaiseInputPanel() override;
@@ -76,18 +75,14 @@ public:
     // The program's one answer to whether the panel is up (also the views' as their host); down
     // when its state cannot be read.
     bool IsInputPanelUp() override;
-    // The panel's state: up (true), down (false), or none when it cannot be read.
-    std::optional<bool> ReadInputPanel();
+    std::optional<bool> ReadInputPanel() override;
     bool DeviceHasKeyboard() override;
     // The device's sound player and wave volume, made when first asked for; null without a device.
-    device::SoundPlayer* GetSoundPlayer();
+    device::SoundPlayer* GetSoundPlayer() override;
     // "NextAlarmId" under the Today key; 0 when the key or the value is missing.
     uint32_t ReadNextAlarmId() override;
-    // "NextAlarmTime" says an alarm is due now: the note file need not be read to know it.
-    bool IsAlarmDue();
-    // A start that ends before it could show the alarm that is due registers the notifier again,
-    // so that the alarm comes back.
-    void KeepDueAlarmComing();
+    bool IsAlarmDue() override;
+    void KeepDueAlarmComing() override;
 
     // ---- Install paths ----
     // False when "InstallDir" is empty or missing.
@@ -100,8 +95,8 @@ public:
     std::u16string GetTempNoteWavFileName();
     // Home folder + value, as device paths; empty when the value is, so that the home folder itself
     // is never taken for the file.
-    std::u16string GetNotifierPath();
-    std::u16string GetTempNoteWavDevicePath();
+    std::u16string GetNotifierPath() override;
+    std::u16string GetTempNoteWavDevicePath() override;
     // The same on this machine; also empty when the path would leave the device.
     std::string GetNoteFilePath() override;
     std::u16string GetNoteFileDevicePath() override { return InHomeFolder(GetNoteFileName()); }
@@ -126,9 +121,7 @@ public:
     int GetLogPixelsX() override;
     void BroadcastShowNoteView(uint32_t wParam) override;
 
-    // The whole device screen as it shows now, at no less than 24 bits per pixel; none when it
-    // cannot be read.
-    virtual std::unique_ptr<CapturedScreen> CaptureScreen();
+    std::unique_ptr<CapturedScreen> CaptureScreen() override;
 
     // A message box with the application's name as caption and an OK button.
     void ShowErrorMessage(const std::string& text);
@@ -158,7 +151,6 @@ private:
     std::unique_ptr<device::MessagePresenter> m_presenter;
     std::unique_ptr<RunningInstance> m_instance;
     std::unique_ptr<CNoteTemplate> m_template;
-    CJextoDoc* m_document = nullptr; // owned by the template
 
     CommandWord m_word;
     std::u16string m_homePath; // "InstallDir" and one backslash
@@ -169,9 +161,3 @@ private:
     bool m_openedWithIndex = false;
     bool m_elapsedAlarmCheck = false;
 };
-
-// Said when a capture of the screen gives no picture; no note is made then.
-inline constexpr char kScreenNotCaptured[] = "The screen could not be captured.";
-
-// The program's application object while it runs.
-CJextoApp* JextoApp();

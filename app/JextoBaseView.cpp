@@ -303,12 +303,13 @@ void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
         const gdi::Point scroll = GetScrollPosition();
         const gdi::Rect inWindow{m_editBox.left - scroll.x, m_editBox.top - scroll.y,
                                  m_editBox.right - scroll.x, m_editBox.bottom - scroll.y};
-        if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont())) {
+        if (m_editBox.IsEmpty() || !edit->Create(*this, inWindow, *m_canvas->TextFont(),
+                                                 GetInkColour(), GetBackgroundColour())) {
             m_editedLabel.reset();
             return;
         }
     } else {
-        edit->CreateHidden(*this, m_editBox.GetSize(), *m_canvas->TextFont());
+        edit->CreateHidden(m_editBox.GetSize(), *m_canvas->TextFont());
     }
     if (m_editedLabel) {
         edit->SetText(m_editedLabel->text);

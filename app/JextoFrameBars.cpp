@@ -4,133 +4,47 @@
 #include "app/JextoFrameWnd.h"
 
 #include "app/JextoDoc.h"
+#include "app/ScreenResolution.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
-#include "platform/gdi/Painter.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
-
-#include <algorithm>
-#include <optional>
-
-namespace {
-
-constexpr int kSummaryPictureSlots[] = {PIC_SWAP_VIEW, PIC_NEW, PIC_IMPORT};
-
-} // namespace
 
 std::unique_ptr<gdi::Dib> CJextoFrameWnd::LoadScaledBitmap(int resourceId, int width, int height)
 {
-    const gdi::Dib* picture = ui::Resources::FindPicture(resourceId);
-    if (!picture || width <= 0 || height <= 0)
-        return nullptr;
-    std::optional<gdi::Dib> scaled = gdi::Dib::Create(width, height, picture->BitsPerPixel());
-    if (!scaled)
-        return nullptr;
-    gdi::Painter(*scaled).StretchCopy({0, 0, width, height}, *picture,
-                                      {0, 0, picture->Width(), picture->Height()},
-                                      gdi::StretchMode::Corner);
-    return std::make_unique<gdi::Dib>(std::move(*scaled));
-}
-
-std::unique_ptr<ui::ToolBar> CJextoFrameWnd::MakeToolBar(ui::Dock dock)
-{
-    auto bar = std::make_unique<ui::ToolBar>();
-    if (!bar->Create(*this, dock))
-        return nullptr;
-    return bar;
-}
-
-bool CJextoFrameWnd::AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots,
-                                 int count, bool greys)
-{
-    bool all = true;
-    for (int i = 0; i < count; ++i) {
-        const int slot = slots[i];
-        const gdi::Dib* picture = nullptr;
-        if (metrics.at96) {
-            picture = ui::Resources::FindPicture(NotePictureResource(slot, greys));
-        } else {
-            // Away from 96 dpi the colour swatches are always the coloured ones.
-            m_scaledPictures[static_cast<size_t>(slot)] = LoadScaledBitmap(
-                NotePictureResource(slot, false), metrics.imageWidth, metrics.imageHeight);
-            picture = m_scaledPictures[static_cast<size_t>(slot)].get();
-        }
-        m_images[static_cast<size_t>(slot)] = picture ? bar.AddImage(*picture) : -1;
-        all = all && picture;
-    }
-    return all;
+    return CommandBarSet::LoadScaledBitmap(resourceId, width, height);
 }
 
 int CJextoFrameWnd::CreateNoteControlBars()
 {
     const bool greys = IsLowColourDisplay(this);
     CreateMenuBar(IDR_NOTE_MENUBAR);
-    auto bar = MakeToolBar(ui::Dock::Bottom);
-    if (!bar)
+    if (!m_bars.CreateNoteBar(*this, greys))
         return -1;
-    const ToolBarMetrics metrics =
-        ToolBarMetricsFor(ToolBarKind::Note, GetLogPixelsX(this), GetLogPixelsY(this));
-    bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight},
-                  {metrics.imageWidth, metrics.imageHeight});
-    int slots[kNotePictureCount];
-    for (int i = 0; i < kNotePictureCount; ++i)
-        slots[i] = i;
-    AddPictures(*bar, metrics, slots, kNotePictureCount, greys);
-    bar->SetHeight(metrics.height);
-    for (int command : kNoteToolBarCommands)
-        bar->AddButton(command, 0);
-    m_noteToolBar = std::move(bar);
     SetNoteButtonImages();
     return 0;
 }
 
 int CJextoFrameWnd::CreateThumbnailListControlBars()
 {
-    return CreateSummaryControlBars(ToolBarKind::List, ui::Dock::Bottom, m_listToolBar);
+    return CreateSummaryControlBars(ToolBarKind::List, ui::Dock::Bottom);
 }
 
 int CJextoFrameWnd::CreateThumbnailMatrixControlBars()
 {
-    return CreateSummaryControlBars(ToolBarKind::Matrix, ui::Dock::Top, m_matrixToolBar);
+    return CreateSummaryControlBars(ToolBarKind::Matrix, ui::Dock::Top);
 }
 
-int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock,
-                                             std::unique_ptr<ui::ToolBar>& field)
+int CJextoFrameWnd::CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock)
 {
     CreateMenuBar(IDR_SUMMARY_MENUBAR);
-    auto bar = MakeToolBar(dock);
-    if (!bar)
-        return -1;
-    const ToolBarMetrics metrics =
-        ToolBarMetricsFor(kind, GetLogPixelsX(this), GetLogPixelsY(this));
-    if (!metrics.at96)
-        bar->SetSizes({metrics.buttonWidth, metrics.buttonHeight},
-                      {metrics.imageWidth, metrics.imageHeight});
-    AddPictures(*bar, metrics, kSummaryPictureSlots, 3, false);
-    if (metrics.height > 0)
-        bar->SetHeight(metrics.height);
-    for (size_t i = 0; i < kSummaryToolBarCommands.size(); ++i)
-        bar->AddButton(kSummaryToolBarCommands[i],
-                       m_images[static_cast<size_t>(kSummaryPictureSlots[i])]);
-    field = std::move(bar);
-    return 0;
+    return m_bars.CreateSummaryBar(kind, dock, *this) ? 0 : -1;
 }
 
 void CJextoFrameWnd::RemoveNoteControlBars()
 {
-    m_noteToolBar.reset();
-    for (auto& picture : m_scaledPictures)
-        picture.reset();
-}
-
-void CJextoFrameWnd::RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar)
-{
-    bar.reset();
-    for (int slot : kSummaryPictureSlots)
-        m_scaledPictures[static_cast<size_t>(slot)].reset();
+    m_bars.RemoveNoteBar();
 }
 
 void CJextoFrameWnd::RemoveControlBars()
@@ -147,10 +61,10 @@ void CJextoFrameWnd::RemoveControlBarsOf(ViewKind kind)
     case VIEW_ALARM:
         break;
     case VIEW_THUMBNAIL_LIST:
-        RemoveSummaryControlBars(m_listToolBar);
+        m_bars.RemoveSummaryBar(ToolBarKind::List);
         break;
     case VIEW_THUMBNAIL_MATRIX:
-        RemoveSummaryControlBars(m_matrixToolBar);
+        m_bars.RemoveSummaryBar(ToolBarKind::Matrix);
         break;
     default:
         ui::ShowMessage("CJextoFrameWnd::RemoveControlBars() - unexpected view type");
@@ -176,17 +90,9 @@ void CJextoFrameWnd::CreateControlBarsOf(ViewKind kind)
     }
 }
 
-int CJextoFrameWnd::ScaledPictureCount() const
-{
-    return static_cast<int>(std::count_if(m_scaledPictures.begin(), m_scaledPictures.end(),
-                                          [](const auto& picture) { return picture != nullptr; }));
-}
-
 void CJextoFrameWnd::SetButtonPicture(int button, NotePicture picture)
 {
-    if (m_noteToolBar)
-        m_noteToolBar->SetButton(button, kNoteToolBarCommands[static_cast<size_t>(button)],
-                                 m_images[static_cast<size_t>(picture)]);
+    m_bars.SetButtonPicture(button, picture);
 }
 
 void CJextoFrameWnd::SetNoteButtonImages()
@@ -203,32 +109,24 @@ void CJextoFrameWnd::SetNoteButtonImages()
     SetButtonPicture(8, PIC_PREVIOUS);
 }
 
-bool CJextoFrameWnd::ButtonCarries(int button, int command) const
-{
-    if (!m_noteToolBar)
-        return false;
-    const auto info = m_noteToolBar->GetButton(button);
-    return info && info->command == command;
-}
-
 bool CJextoFrameWnd::HasPenButton() const
 {
-    return ButtonCarries(kPenButton, ID_PEN_MENU);
+    return m_bars.ButtonCarries(kPenButton, ID_PEN_MENU);
 }
 
 bool CJextoFrameWnd::HasColourButton() const
 {
-    return ButtonCarries(kColourButton, ID_COLOUR_MENU);
+    return m_bars.ButtonCarries(kColourButton, ID_COLOUR_MENU);
 }
 
 bool CJextoFrameWnd::HasVoiceButton() const
 {
-    return ButtonCarries(kVoiceButton, ID_NOTE_ADDVOICENOTE);
+    return m_bars.ButtonCarries(kVoiceButton, ID_NOTE_ADDVOICENOTE);
 }
 
 bool CJextoFrameWnd::HasAlarmButton() const
 {
-    return ButtonCarries(kAlarmButton, ID_ALARM_MENU);
+    return m_bars.ButtonCarries(kAlarmButton, ID_ALARM_MENU);
 }
 
 void CJextoFrameWnd::SetPenButtonBitmap()

@@ -1,10 +1,10 @@
 // The frame's side of a screen capture: the running copy's capture when it is told to make one,
 // and the new note made from a captured picture.
 #include "app/CapturedScreen.h"
-#include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
+#include "app/ProgramServices.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
@@ -13,8 +13,7 @@
 
 int CJextoFrameWnd::CaptureScreenToNote(int64_t, int64_t)
 {
-    CJextoApp* app = JextoApp();
-    std::unique_ptr<CapturedScreen> picture = app ? app->CaptureScreen() : nullptr;
+    std::unique_ptr<CapturedScreen> picture = m_services.CaptureScreen();
     if (!picture) {
         ui::ShowMessage(kScreenNotCaptured);
         return 0;

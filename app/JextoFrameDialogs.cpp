@@ -5,6 +5,7 @@
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
 #include "app/PreferencesDialog.h"
+#include "app/TextEntry.h"
 #include "app/resources/DialogIds.h"
 
 #include "Shared/NoteList.h"
@@ -14,7 +15,7 @@
 
 void CJextoFrameWnd::OnOptionsPreferences()
 {
-    CPreferencesDialog dialog;
+    CPreferencesDialog dialog(m_services);
     CJextoDoc* doc = GetJextoDocument();
     if (!doc)
         return;

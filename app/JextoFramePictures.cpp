@@ -2,10 +2,11 @@
 // has no system picker) replaces the current note's drawing, colour and title.
 #include "app/JextoFrameWnd.h"
 
-#include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/NoteCommands.h"
 #include "app/PhotoSelectorDialog.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 #include "app/VOImage.h"
 
 #include "Shared/Note.h"
@@ -36,8 +37,7 @@ void CJextoFrameWnd::ImportPicture()
 {
     FinishTextEntry();
     CJextoDoc* doc = GetJextoDocument();
-    CJextoApp* app = JextoApp();
-    if (!doc || !app)
+    if (!doc)
         return;
     // Told before the user goes looking for a picture the note would not take.
     if (Note* note = doc->GetCurrentNote(); note && !note->IsUnlocked()) {
@@ -47,7 +47,7 @@ void CJextoFrameWnd::ImportPicture()
     std::u16string path;
     std::filesystem::path hostPath;
     if (PickPictureFile(*this, path) == 0) {
-        auto dialog = std::make_unique<CPhotoSelectorDialog>();
+        auto dialog = std::make_unique<CPhotoSelectorDialog>(m_services);
         if (dialog->DoModal() == ui::kDialogOk) {
             path = dialog->GetSelectedPath();
             hostPath = dialog->GetSelectedHostPath();
@@ -57,12 +57,12 @@ void CJextoFrameWnd::ImportPicture()
         return;
 
     std::optional<ui::WaitCursor> wait(std::in_place);
-    const NoteBaseSize& base = app->GetNoteBaseSize();
+    const NoteBaseSize& base = m_services.GetNoteBaseSize();
     const gdi::Size box{base.GetNoteWidth(NOTE_SMALL), base.GetNoteHeight(NOTE_SMALL)};
     CVOImage picture;
     // A picture that cannot be used leaves the note as it was.
     if (const auto message =
-            PictureLoadMessage(picture.Load(app->GetDisplayInfo(), hostPath, box))) {
+            PictureLoadMessage(picture.Load(m_services.GetDisplayInfo(), hostPath, box))) {
         wait.reset();
         ui::ShowMessage(*message);
         return;

@@ -1,10 +1,11 @@
 // Send Note: the note's drawing as a JPEG file, handed to the device's messaging with the note's
 // title and body text. Each failing step is said by name, the inner step before its caller.
 #include "app/BaseFrameWnd.h"
-#include "app/JextoApp.h"
 #include "app/JextoBaseView.h"
 #include "app/JextoDoc.h"
 #include "app/NoteExport.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "platform/device/MailCompose.h"
@@ -42,8 +43,7 @@ std::optional<std::string> NoteText(Note* note, NoteElementTag tag)
 
 void CBaseFrameWnd::OnNoteSend()
 {
-    CJextoApp* app = JextoApp();
-    const device::DeviceRoot* root = app ? app->Root() : nullptr;
+    const device::DeviceRoot* root = m_services.Root();
     const std::u16string path = root ? MakeTempJpegPath(*root) : std::u16string();
     // Typed text still being edited is part of the picture.
     FinishTextEntry();
@@ -99,8 +99,7 @@ bool CBaseFrameWnd::SaveNoteViewToTempFile(const std::u16string& path)
         ui::ShowMessage("SaveNoteViewToTempFile() - GetBitmapFromNoteView failed");
         return false;
     }
-    CJextoApp* app = JextoApp();
-    const device::DeviceRoot* root = app ? app->Root() : nullptr;
+    const device::DeviceRoot* root = m_services.Root();
     const std::optional<std::filesystem::path> file =
         root && !path.empty() ? root->ToHostPath(path) : std::nullopt;
     switch (WriteJpegFile(*picture, file ? *file : std::filesystem::path())) {

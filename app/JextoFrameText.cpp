@@ -4,6 +4,7 @@
 #include "app/JextoFrameWnd.h"
 #include "app/NoteCommands.h"
 #include "app/NoteView.h"
+#include "app/ProgramServices.h"
 #include "app/TextDialogs.h"
 
 #include "Shared/Note.h"
@@ -55,14 +56,14 @@ void CJextoFrameWnd::OnEditInserttimestamp()
 // Neither finishes a text entry nor asks about the lock: a locked note's texts can be edited.
 void CJextoFrameWnd::OnNoteEdittext()
 {
-    CBodyTextDialog dialog;
+    CBodyTextDialog dialog(m_services);
     CJextoDoc* doc = GetJextoDocument();
     EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText, "text");
 }
 
 void CJextoFrameWnd::OnNoteEdittitle()
 {
-    CNoteTitleDialog dialog;
+    CNoteTitleDialog dialog(m_services);
     CJextoDoc* doc = GetJextoDocument();
     EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
                    "title");

@@ -1,9 +1,10 @@
 // The frame's voice note: Add Voice Note opens the device's recorder over the note at the alarm
 // volume, and the recorder's closing notice stores what was recorded into the note (OK) or drops it
 // (Cancel, or a recorder that lost its sound device), and in every case puts the user's volume back.
-#include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoFrameWnd.h"
+#include "app/ProgramServices.h"
+#include "app/TextEntry.h"
 #include "app/VoiceScratchFile.h"
 
 #include "Shared/Note.h"
@@ -17,16 +18,15 @@ void CJextoFrameWnd::OnNoteAddvoicenote()
         return;
     CJextoDoc* doc = GetJextoDocument();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
-    CJextoApp* app = JextoApp();
-    if (!note || !app)
+    if (!note)
         return;
     if (note->IsUnlocked() == 0) {
         ui::ShowMessage(kNoteLockedText);
         return;
     }
-    device::SoundPlayer* player = app->GetSoundPlayer();
+    device::SoundPlayer* player = m_services.GetSoundPlayer();
     // A missing or unusable file name has been said already.
-    const std::u16string file = app->GetTempNoteWavDevicePath();
+    const std::u16string file = m_services.GetTempNoteWavDevicePath();
     if (!player || file.empty())
         return;
     ui::RecorderSettings settings;
@@ -54,10 +54,9 @@ int64_t CJextoFrameWnd::OnControlNotice(ui::Message& message)
     const bool recorded = m_recorder->HasRecorded();
     m_recorder.reset();
     CJextoDoc* doc = GetJextoDocument();
-    CJextoApp* app = JextoApp();
     Note* note = doc ? doc->GetCurrentNote() : nullptr;
-    if (doc && app && note) {
-        VoiceScratchFile& voice = app->GetVoiceScratchFile();
+    if (doc && note) {
+        VoiceScratchFile& voice = m_services.GetVoiceScratchFile();
         if (code == ui::kRecorderOk) {
             // The new recording is the note's from now on.
             if (recorded)

@@ -1,12 +1,13 @@
 #include "app/JextoFrameWnd.h"
 
-#include "app/AlarmDevice.h"
 #include "app/AlarmView.h"
-#include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteCommands.h"
 #include "app/NoteView.h"
+#include "app/ProgramServices.h"
+#include "app/ScreenResolution.h"
+#include "app/TextEntry.h"
 #include "app/ThumbnailListView.h"
 #include "app/ThumbnailMatrixView.h"
 #include "app/VoiceScratchFile.h"
@@ -38,7 +39,7 @@ bool MustRebuild(const CJextoBaseView* active, int width, int height)
 
 } // namespace
 
-CJextoFrameWnd::CJextoFrameWnd()
+CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services) : CBaseFrameWnd(services)
 {
     MapCommands();
 }
@@ -88,8 +89,10 @@ void CJextoFrameWnd::MapCommands()
 
 bool CJextoFrameWnd::OnCreate()
 {
-    if (CJextoDoc* doc = GetJextoDocument())
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        m_alarms = std::make_unique<AlarmController>(*doc, m_services, *this);
         SetAlarmCaption(doc->GetCurrentNote());
+    }
     m_viewKind = VIEW_NOTE;
     TakeArea(RectInParent());
     // The first view learns the note size from the whole area, before the tool bar takes its part.
@@ -102,7 +105,7 @@ bool CJextoFrameWnd::OnCreate()
         ScheduleNextAlarm();
     // Until OnDestroy, which ends the telling.
     if (CJextoDoc* doc = GetJextoDocument())
-        doc->TellNoteStored([this](uint16_t n) { NoteStored(n); });
+        doc->TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
     return true;
 }
 
@@ -122,7 +125,7 @@ void CJextoFrameWnd::NewNote(int kind)
     Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
         return;
-    const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+    const NoteBaseSize& base = m_services.GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
     SetAlarmCaption(note);
     doc->UpdateViewsNewNote(kind);
@@ -203,7 +206,7 @@ void CJextoFrameWnd::ShowCurrentNote(ViewKind requiredView)
     switch (requiredView) {
     case VIEW_NOTE:
         if (!note) {
-            const NoteBaseSize& base = JextoApp()->GetNoteBaseSize();
+            const NoteBaseSize& base = m_services.GetNoteBaseSize();
             EnsureNoteView(base.GetNoteHeight(NOTE_SMALL), base.GetNoteWidth(NOTE_SMALL), true);
         } else {
             EnsureNoteView(note->GetBitmapHeight(), note->GetBitmapWidth(), false);
@@ -277,7 +280,8 @@ void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 
 CAlarmView* CJextoFrameWnd::ShowAlarmView()
 {
-    return static_cast<CAlarmView*>(SwapToViewOfKind(std::make_unique<CAlarmView>(), VIEW_ALARM));
+    return static_cast<CAlarmView*>(
+        SwapToViewOfKind(std::make_unique<CAlarmView>([this] { StopAlarmSound(); }), VIEW_ALARM));
 }
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
@@ -290,12 +294,12 @@ void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(), VIEW_THUMBNAIL_LIST);
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(this), VIEW_THUMBNAIL_LIST);
 }
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 {
-    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(), VIEW_THUMBNAIL_MATRIX);
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(this), VIEW_THUMBNAIL_MATRIX);
 }
 
 ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)
@@ -339,8 +343,8 @@ void CJextoFrameWnd::OnSwapView()
 
 void CJextoFrameWnd::ShowPictureMenu(int button, const int* commands, int count, bool greys)
 {
-    const gdi::Rect rect = m_noteToolBar->ButtonRect(button);
-    const gdi::Point at = m_noteToolBar->ClientToScreen(rect.TopLeft());
+    const gdi::Rect rect = m_bars.NoteToolBar()->ButtonRect(button);
+    const gdi::Point at = m_bars.NoteToolBar()->ClientToScreen(rect.TopLeft());
     ui::Menu menu;
     for (int i = 0; i < count; ++i)
         menu.AddPicture(commands[i],
@@ -450,12 +454,11 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
     if (m_handlingPanelChange)
         return;
     m_handlingPanelChange = true;
-    CJextoApp* app = JextoApp();
     auto* active = dynamic_cast<CJextoBaseView*>(GetActiveView());
     const int height = active ? active->GetNoteBitmapHeight() : 0;
     const int width = active ? active->GetNoteBitmapWidth() : 0;
-    if (app && app->WasLaunchedWithSip()) {
-        app->SetLaunchedWithSip(false);
+    if (m_services.WasLaunchedWithSip()) {
+        m_services.SetLaunchedWithSip(false);
         // The first view went without a drawing while the panel was up; only a note view is rebuilt,
         // and whatever it holds is stored first.
         if (m_viewKind == VIEW_NOTE) {
@@ -465,7 +468,7 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
             SwapToView(std::make_unique<CNoteView>());
             RefreshNoteStatus();
         }
-    } else if (app && app->ReadInputPanel() == false) {
+    } else if (m_services.ReadInputPanel() == false) {
         if (m_viewKind == VIEW_NOTE) {
             doc->UpdateViewsSaveNote();
             EnsureNoteView(height, width, true);

@@ -1,13 +1,16 @@
 // The program's frame: the command bars of each view kind (built in JextoFrameBars.cpp), switching
 // views by kind and notes by number, the pen and colour pop-ups, and every command of the program
-// through its message map. The alarms' operations and commands are in JextoFrameAlarms.cpp, the
-// voice note's in JextoFrameVoice.cpp, the picture import's in JextoFramePictures.cpp and the note's
-// texts in JextoFrameText.cpp. The capture of the screen into a new note is in
-// JextoFrameCapture.cpp.
+// through its message map. The alarms' course is the AlarmController the frame owns, and their
+// commands, handed to it, are in JextoFrameAlarms.cpp; the voice note's are in JextoFrameVoice.cpp,
+// the picture import's in JextoFramePictures.cpp and the note's texts in JextoFrameText.cpp. The
+// capture of the screen into a new note is in JextoFrameCapture.cpp.
 #pragma once
 
+#include "app/AlarmController.h"
 #include "app/AlarmEngine.h"
 #include "app/BaseFrameWnd.h"
+#include "app/CommandBarSet.h"
+#include "app/SummaryFrame.h"
 
 #include "platform/device/SettingChange.h"
 #include "platform/ui/ToolBar.h"
@@ -21,14 +24,14 @@ namespace ui {
 class VoiceRecorder;
 }
 
-class AlarmDevice;
 class CAlarmView;
 class CNoteView;
 class Note;
 
-class CJextoFrameWnd : public CBaseFrameWnd {
+class CJextoFrameWnd : public CBaseFrameWnd, public SummaryFrame, public AlarmController::Frame {
 public:
-    CJextoFrameWnd();
+    // REQUIRES: the services outlive the frame.
+    explicit CJextoFrameWnd(ProgramServices& services);
     ~CJextoFrameWnd() override;
 
     bool OnCreate() override;
@@ -69,13 +72,13 @@ public:
     void UpdateAlarmButtonImage();
     // The resource picture at the size; none when there is no such picture.
     static std::unique_ptr<gdi::Dib> LoadScaledBitmap(int resourceId, int width, int height);
-    ui::ToolBar* NoteToolBar() const { return m_noteToolBar.get(); }
-    ui::ToolBar* ListToolBar() const { return m_listToolBar.get(); }
-    ui::ToolBar* MatrixToolBar() const { return m_matrixToolBar.get(); }
+    ui::ToolBar* NoteToolBar() const { return m_bars.NoteToolBar(); }
+    ui::ToolBar* ListToolBar() const { return m_bars.ListToolBar(); }
+    ui::ToolBar* MatrixToolBar() const { return m_bars.MatrixToolBar(); }
     // The pictures made at the screen's resolution that exist now.
-    int ScaledPictureCount() const;
+    int ScaledPictureCount() const { return m_bars.ScaledPictureCount(); }
     // The image index a picture got in the tool bar of the current kind, -1 before.
-    int ImageIndex(NotePicture picture) const { return m_images[static_cast<size_t>(picture)]; }
+    int ImageIndex(NotePicture picture) const { return m_bars.ImageIndex(picture); }
 
     // ---- Commands of this frame ----
     void OnSwapView();
@@ -108,11 +111,11 @@ public:
     // The recorder Add Voice Note opened, while it shows.
     ui::VoiceRecorder* VoiceRecorder() const { return m_recorder.get(); }
 
-    // ---- Alarms (JextoFrameAlarms.cpp) ----
+    // ---- Alarms: the controller's, handed on (JextoFrameAlarms.cpp) ----
     // The note whose alarm comes next; -1 when no alarm is pending.
     int FindNextAlarmNote();
     // Registers the notifier for the next alarm, or cancels it, and writes the Today values.
-    void ScheduleNextAlarm();
+    void ScheduleNextAlarm() override;
     // The same right after an alarm was set; an alarm whose time has already come is shown.
     void ScheduleSetAlarm();
     // Shows the latest elapsed alarm; force also repeats the one on show.
@@ -126,7 +129,7 @@ public:
     void SetAlarmVolume();
     // The caption for the note's due time; no note, or one without an alarm, shows the program's
     // name.
-    void SetAlarmCaption(Note* note);
+    void SetAlarmCaption(Note* note) override;
     // "Jexto Again" was chosen for this note and its snooze is not chosen yet.
     bool IsAgainModeFor(const Note& note) const;
     // The alarm pop-up, its presets and the alarm dialog.
@@ -134,7 +137,7 @@ public:
     void OnAlarmNone();
     void OnAlarmPreset(int command);
     void SetAlarmIn(int64_t offset);
-    void OnSetAlarm();
+    void OnSetAlarm() override;
     // The alarm view's answers.
     void OnAlarmOk();
     void OnAlarmAgain();
@@ -152,23 +155,19 @@ private:
     void MapAlarmCommands();
     // The alarm timers; false for another timer.
     bool OnAlarmTimer(int id);
-    // Stores the alarm view's moved-on note, then schedules; while another program holds the note
-    // file, both wait for it on a timer.
-    void StoreMovedOnAlarm(Note* note);
-    // Registers the notifier for the next alarm found, or cancels it, and writes the Today values.
-    void PublishNextAlarm(const std::optional<NextAlarm>& next);
-    // The device's registration and Today values; none without a device.
-    AlarmDevice* Alarms();
-    // The due time the caption and the alarm button show for the note: what the note file holds
-    // while a change of its alarm waits to be stored.
+    // The due time the caption and the alarm button show for the note.
     uint32_t ShownDueTime(Note* note) const;
-    // The document wrote note n: an alarm change that waited for it is scheduled now.
-    void NoteStored(uint16_t n);
-    // A check found nothing due: the current note's alarm is taken as the note file holds it, and
-    // the schedule, caption and alarm button follow.
-    void FollowFiledAlarms(const std::optional<NextAlarm>& next);
-    void ApplySoundStep(const SoundStep& step);
     void RestoreWaveVolume();
+    // ---- AlarmController::Frame ----
+    ViewKind ShownViewKind() const override { return m_viewKind; }
+    void ShowNote(int index, ViewKind kind) override { SwitchToNote(index, kind); }
+    int DeleteShownNote() override { return DeleteCurrentNote(); }
+    void ShowCaption(const std::string& caption) override { SetCaption(caption); }
+    void ShowAlarmButton() override { UpdateAlarmButtonImage(); }
+    void OpenAlarmMenu(ui::Menu& menu) override;
+    void StartAlarmTimer(int id, int intervalMs) override { StartTimer(id, intervalMs); }
+    void StopAlarmTimer(int id) override { StopTimer(id); }
+    void PostToFrame(ui::Message message) override;
     // Stores the current note when changed, keeping it current; false when it cannot be stored.
     bool StoreNoteBeingLeft(CJextoDoc& doc);
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the
@@ -181,16 +180,10 @@ private:
     int64_t OnNotifyJexto(ui::Message& message);
     // A child control's notice: the recorder closed.
     int64_t OnControlNotice(ui::Message& message);
-    std::unique_ptr<ui::ToolBar> MakeToolBar(ui::Dock dock);
-    bool AddPictures(ui::ToolBar& bar, const ToolBarMetrics& metrics, const int* slots, int count,
-                     bool greys);
     void SetButtonPicture(int button, NotePicture picture);
-    bool ButtonCarries(int button, int command) const;
     void ShowPictureMenu(int button, const int* commands, int count, bool greys);
     void RemoveNoteControlBars();
-    void RemoveSummaryControlBars(std::unique_ptr<ui::ToolBar>& bar);
-    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock,
-                                 std::unique_ptr<ui::ToolBar>& field);
+    int CreateSummaryControlBars(ToolBarKind kind, ui::Dock dock);
     ui::View* ShowSummaryView(std::unique_ptr<ui::View> view, ViewKind kind);
     void RemoveControlBarsOf(ViewKind kind);
     void CreateControlBarsOf(ViewKind kind);
@@ -201,25 +194,8 @@ private:
     void LayOutForScreen();
 
     bool m_switchingNote = false;
-    std::unique_ptr<ui::ToolBar> m_noteToolBar;
-    std::unique_ptr<ui::ToolBar> m_listToolBar;
-    std::unique_ptr<ui::ToolBar> m_matrixToolBar;
-    AlarmSoundCourse m_alarmSound;
-    // Again mode belongs to the note whose alarm was answered with "Jexto Again".
-    std::optional<uint16_t> m_againNote;
-    // The due time the alarm on show fired for; the note itself has moved on already.
-    uint32_t m_firedDueTime = 0;
-    // A change of a note's alarm that could not be stored yet, and the due time the file holds.
-    struct UnstoredAlarm {
-        uint16_t note = 0;
-        uint32_t filedDue = 0;
-    };
-    std::optional<UnstoredAlarm> m_unstoredAlarm;
-    // An elapsed alarm sounds while a modal loop keeps the alarm view from showing it.
-    bool m_soundBehindModal = false;
-    bool m_lookedBehindModal = false;
-    // The user's wave volume while the alarm's own applies; put back only once it was saved.
-    std::optional<uint32_t> m_savedWaveVolume;
-    std::unique_ptr<AlarmDevice> m_alarmDevice;
+    CommandBarSet m_bars;
+    // Made with the window, for the frame's document.
+    std::unique_ptr<AlarmController> m_alarms;
     std::unique_ptr<ui::VoiceRecorder> m_recorder;
 };

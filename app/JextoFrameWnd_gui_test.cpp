@@ -11,19 +11,19 @@
 #include "app/resources/ResourceIds.h"
 #include "app/resources/SummaryIds.h"
 
+#include "Shared/Note.h"
+#include "Shared/NoteList.h"
 #include "platform/device/DateTimeText.h"
 #include "platform/device/DeviceState.h"
 #include "platform/device/MessageBox.h"
-#include "Shared/Note.h"
-#include "platform/device/TextEncoding.h"
-#include "Shared/NoteList.h"
-#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/Registry.h"
-#include "platform/ui/testing/GuiTest.h"
+#include "platform/device/TextEncoding.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -332,7 +332,8 @@ TEST_F(JextoWindowsTest, AViewOfAnotherKindThatCannotBeMadeLeavesTheOldViewItsBa
 TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
 {
     RegisterJextoMessages();
-    CMainFrame frame; // no window: no bar can be made on it
+    NoProgramServices services;
+    CMainFrame frame(services); // no window: no bar can be made on it
     EXPECT_EQ(frame.CreateNoteControlBars(), -1);
     EXPECT_EQ(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(frame.CreateThumbnailListControlBars(), -1);

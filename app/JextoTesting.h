@@ -3,6 +3,9 @@
 #pragma once
 
 #include "app/AlarmEngine.h"
+#include "app/CapturedScreen.h"
+#include "app/ProgramServices.h"
+#include "app/VoiceScratchFile.h"
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/MessageBox.h"
@@ -16,6 +19,31 @@
 #include <vector>
 
 class CJextoApp;
+
+// The program's services where no program runs: no device, no install, the panel down.
+class NoProgramServices : public ProgramServices {
+public:
+    NoteBaseSize& GetNoteBaseSize() override { return m_baseSize; }
+    DisplayInfo GetDisplayInfo() const override { return {}; }
+    bool IsInputPanelUp() override { return false; }
+    std::string ProgramName() const override { return "Jexto"; }
+    const device::DeviceRoot* Root() const override { return nullptr; }
+    device::SoundPlayer* GetSoundPlayer() override { return nullptr; }
+    std::optional<bool> ReadInputPanel() override { return std::nullopt; }
+    void SetLaunchedWithSip(bool) override {}
+    bool WasLaunchedWithSip() const override { return false; }
+    std::unique_ptr<CapturedScreen> CaptureScreen() override { return nullptr; }
+    std::u16string GetNotifierPath() override { return {}; }
+    std::u16string GetTempNoteWavDevicePath() override { return {}; }
+    VoiceScratchFile& GetVoiceScratchFile() override { return m_voice; }
+    void RequestElapsedAlarmCheck() override {}
+    bool IsAlarmDue() override { return false; }
+    void KeepDueAlarmComing() override {}
+
+private:
+    NoteBaseSize m_baseSize;
+    VoiceScratchFile m_voice{std::string()};
+};
 
 struct TestNote {
     uint16_t colour = 0;

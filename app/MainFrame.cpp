@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame(ProgramServices& services) : CJextoFrameWnd(services)
+{
+}
 
 CMainFrame::~CMainFrame() = default;

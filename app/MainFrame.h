@@ -5,6 +5,6 @@
 
 class CMainFrame : public CJextoFrameWnd {
 public:
-    CMainFrame();
+    explicit CMainFrame(ProgramServices& services);
     ~CMainFrame() override;
 };

@@ -1,9 +1,9 @@
 #include "app/NoteTemplate.h"
 
-#include "app/JextoApp.h"
 #include "app/JextoDoc.h"
 #include "app/MainFrame.h"
 #include "app/NoteFileMessages.h"
+#include "app/ProgramServices.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -23,7 +23,9 @@ bool HeldByAnother(const std::optional<StoreProblem>& problem)
 
 } // namespace
 
-CNoteTemplate::CNoteTemplate(CJextoApp& app) : m_app(app)
+CNoteTemplate::CNoteTemplate(DocumentHost& host, ProgramServices& services,
+                             ui::Application& program)
+    : m_host(host), m_services(services), m_program(program)
 {
 }
 
@@ -45,15 +47,15 @@ void CNoteTemplate::CloseDocument()
 {
     if (m_document) {
         m_document.reset();
-        m_app.SetDocument(nullptr);
+        m_open = nullptr;
     }
 }
 
 CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
 {
-    if (CJextoDoc* existing = m_app.GetDocument())
+    if (CJextoDoc* existing = m_open)
         return existing;
-    m_document = std::make_unique<CJextoDoc>(m_app);
+    m_document = std::make_unique<CJextoDoc>(m_host);
     // A note file another program holds is waited for, as the running program waits for it: an
     // alarm that woke this start must not be lost to a moment's hold.
     bool waitSaid = false;
@@ -62,10 +64,10 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
             // Said once; the box goes by itself when the file is free, so that the wait does not
             // hang on a box nobody answers.
             ui::ShowMessageUntil(
-                NoteFileHeldAtStartText(m_app.GetNoteFileDevicePath(), m_app.IsAlarmDue()),
+                NoteFileHeldAtStartText(m_host.GetNoteFileDevicePath(), m_services.IsAlarmDue()),
                 [this] {
                     m_document.reset();
-                    m_document = std::make_unique<CJextoDoc>(m_app);
+                    m_document = std::make_unique<CJextoDoc>(m_host);
                     return !HeldByAnother(m_document->UnreadableAtStart()) || ui::ProgramIsEnding();
                 },
                 static_cast<unsigned>(kHeldNoteFileLook.count()));
@@ -74,34 +76,34 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
         }
         if (ui::ProgramIsEnding()) {
             m_document.reset();
-            m_app.KeepDueAlarmComing();
+            m_services.KeepDueAlarmComing();
             return nullptr;
         }
         std::this_thread::sleep_for(kHeldNoteFileLook);
         m_document.reset();
-        m_document = std::make_unique<CJextoDoc>(m_app);
+        m_document = std::make_unique<CJextoDoc>(m_host);
     }
     // A note file that cannot be read ends the start with nothing written, as a missing install does.
     if (const auto problem = m_document->UnreadableAtStart()) {
-        ui::ShowMessage(CannotReadNoteFileText(m_app.GetNoteFileDevicePath(), *problem));
+        ui::ShowMessage(CannotReadNoteFileText(m_host.GetNoteFileDevicePath(), *problem));
         m_document.reset();
         return nullptr;
     }
-    m_app.SetDocument(m_document.get());
-    auto frame = std::make_unique<CMainFrame>();
-    if (!frame->Create(m_document.get(), m_app.ProgramName())) {
+    m_open = m_document.get();
+    auto frame = std::make_unique<CMainFrame>(m_services);
+    if (!frame->Create(m_document.get(), m_services.ProgramName())) {
         ui::ShowMessage("Failed to create empty document.");
         frame.reset();
         m_document.reset();
-        m_app.SetDocument(nullptr);
+        m_open = nullptr;
         return nullptr;
     }
     m_frame = std::move(frame);
-    if (!m_app.MainFrame())
-        m_app.SetMainFrame(m_frame.get());
+    if (!m_program.MainFrame())
+        m_program.SetMainFrame(m_frame.get());
     if (makeVisible)
         m_frame->Show(true);
     if (const auto readable = m_document->NotesBeforeDamage())
-        ui::ShowMessage(DamagedNoteFileText(m_app.GetNoteFileDevicePath(), *readable));
+        ui::ShowMessage(DamagedNoteFileText(m_host.GetNoteFileDevicePath(), *readable));
     return m_document.get();
 }

@@ -6,13 +6,21 @@
 #include <memory>
 #include <string>
 
-class CJextoApp;
+namespace ui {
+class Application;
+}
+
 class CJextoDoc;
 class CMainFrame;
+class DocumentHost;
+class ProgramServices;
 
 class CNoteTemplate {
 public:
-    explicit CNoteTemplate(CJextoApp& app);
+    // The document is made on the host, the frame with the services; the frame made first becomes
+    // the program's main frame.
+    // REQUIRES: all three outlive the template.
+    CNoteTemplate(DocumentHost& host, ProgramServices& services, ui::Application& program);
     ~CNoteTemplate();
     CNoteTemplate(const CNoteTemplate&) = delete;
     CNoteTemplate& operator=(const CNoteTemplate&) = delete;
@@ -23,6 +31,8 @@ public:
     CJextoDoc* OpenDocumentFile(const std::string& path, bool makeVisible);
 
     CMainFrame* GetFrame() const { return m_frame.get(); }
+    // The document once it is open with its frame made, null before and after.
+    CJextoDoc* GetDocument() const { return m_open; }
     // The frame and then the document go.
     void CloseAll();
     // Only the document goes, which closes the note file; the frame stays as it is, for a process
@@ -30,7 +40,10 @@ public:
     void CloseDocument();
 
 private:
-    CJextoApp& m_app;
+    DocumentHost& m_host;
+    ProgramServices& m_services;
+    ui::Application& m_program;
     std::unique_ptr<CJextoDoc> m_document;
+    CJextoDoc* m_open = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
 };

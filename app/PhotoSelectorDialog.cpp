@@ -1,9 +1,10 @@
 #include "app/PhotoSelectorDialog.h"
 
-#include "app/JextoApp.h"
 #include "app/PreviewPaging.h"
+#include "app/ProgramServices.h"
 #include "app/resources/DialogIds.h"
 
+#include "platform/device/DeviceRoot.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/Application.h"
 
@@ -33,7 +34,8 @@ void CImagePreviewButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
     painter.DrawPixels(*thumbnail, gdi::Rect::FromSize({}, size), {0, 0});
 }
 
-CPhotoSelectorDialog::CPhotoSelectorDialog(ui::Window*) : ui::Dialog(IDD_PHOTO_SELECTOR)
+CPhotoSelectorDialog::CPhotoSelectorDialog(ProgramServices& services, ui::Window*)
+    : ui::Dialog(IDD_PHOTO_SELECTOR), m_services(services)
 {
     for (int id : kPhotoPreviewIds)
         BindControl(id, std::make_unique<CImagePreviewButton>());
@@ -86,17 +88,16 @@ bool CPhotoSelectorDialog::OnInitDialog()
     ui::WaitCursor wait;
     ShowSoftKeyBar(false);
     PlaceFolderList();
-    CJextoApp* app = JextoApp();
-    if (app)
-        m_display = app->GetDisplayInfo();
+    m_display = m_services.GetDisplayInfo();
     m_rootNode.SetName(u"My Device");
     m_rootNode.SetPathPart(u"\\");
     m_rootNode.SetIsFolder(true);
-    if (app && app->Root())
-        m_rootNode.SetHostFolder(app->Root()->HostFolder());
+    const device::DeviceRoot* root = m_services.Root();
+    if (root)
+        m_rootNode.SetHostFolder(root->HostFolder());
     m_currentFolder = &m_rootNode;
     // Without a device there is nothing to list: the picker shows an empty root.
-    if (app && app->Root())
+    if (root)
         m_rootNode.ScanFolder();
     OpenPath(s_lastPhotoFolder);
     m_selectedPath.clear();

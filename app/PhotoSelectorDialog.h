@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+class ProgramServices;
+
 // One preview: shows the preview its node keeps, or nothing without one.
 class CImagePreviewButton : public ui::OwnerDrawnButton {
 public:
@@ -28,7 +30,8 @@ private:
 class CPhotoSelectorDialog : public ui::Dialog {
 public:
     // The program's main window is the parent.
-    explicit CPhotoSelectorDialog(ui::Window* parent = nullptr);
+    // REQUIRES: the services outlive the dialog.
+    explicit CPhotoSelectorDialog(ProgramServices& services, ui::Window* parent = nullptr);
     ~CPhotoSelectorDialog() override;
 
     // The picked picture's device path; empty until one is picked.
@@ -60,6 +63,7 @@ private:
     void ShowFolder(ImageTreeNode* folder);
     void PlaceFolderList();
 
+    ProgramServices& m_services;
     DisplayInfo m_display;
     ImageTreeNode m_rootNode;
     ImageTreeNode* m_currentFolder = nullptr;

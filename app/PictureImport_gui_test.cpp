@@ -15,8 +15,8 @@
 #include "Shared/NoteList.h"
 #include "Shared/NoteSettings.h"
 #include "Shared/StoreTesting.h"
-#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/device/TextEncoding.h"
+#include "platform/device/gui/ProgramMessagePresenter.h"
 #include "platform/gdi/Dib.h"
 #include "platform/imaging/JpegEncoder.h"
 #include "platform/imaging/PictureTesting.h"
@@ -52,7 +52,7 @@ protected:
     {
         setenv(device::kMessageLogVariable, device.MessageLog().c_str(), 1);
         // Each test starts where a new run of the program starts: the picker at the root.
-        CPhotoSelectorDialog().SetLastFolder({});
+        CPhotoSelectorDialog(noProgram).SetLastFolder({});
     }
     void TearDown() override
     {
@@ -143,6 +143,8 @@ protected:
     }
 
     TestDevice device;
+    // The picker's last folder is the program's, kept without a program running.
+    NoProgramServices noProgram;
     std::unique_ptr<CJextoApp> app;
 };
 
@@ -231,7 +233,7 @@ TEST_F(PictureImportTest, ACamerasFoldersOpenByTapsOnTheirRows)
     for (const auto& [profile, name] : kProfiles) {
         SCOPED_TRACE(name);
         ui::SetScreenProfile(profile);
-        CPhotoSelectorDialog().SetLastFolder({});
+        CPhotoSelectorDialog(noProgram).SetLastFolder({});
         fs::remove(device.NoteFile());
         device.WriteNotes({{kYellow, 50, 50}});
         testsupport::WriteFileBytes(
@@ -336,7 +338,7 @@ TEST_F(PictureImportTest, APortraitPhotoImportsUprightAndARunLengthCodedBmpImpor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CPhotoSelectorDialog().SetLastFolder({});
+        CPhotoSelectorDialog(noProgram).SetLastFolder({});
         fs::remove(device.NoteFile());
         device.WriteNotes({{kYellow, 50, 50}});
         SetNewNoteColour(kPaleBlue);
@@ -493,8 +495,8 @@ TEST_F(PictureImportTest, ThePickerPagesByRowsKeepsPreviewsAndOpensWhereTheUserL
     fs::create_directory_symlink(".", device.Host(u"\\A\\B\\loop"));
     Start();
 
-    const auto run = [](const std::function<void(CPhotoSelectorDialog&)>& steps) {
-        CPhotoSelectorDialog picker;
+    const auto run = [this](const std::function<void(CPhotoSelectorDialog&)>& steps) {
+        CPhotoSelectorDialog picker(*app);
         ui::testing::Script script;
         script.When([] { return Picker() != nullptr; }, [&] { steps(*Picker()); });
         script.Start();

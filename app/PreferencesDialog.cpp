@@ -1,8 +1,9 @@
 #include "app/PreferencesDialog.h"
 
-#include "app/BaseFrameWnd.h"
 #include "app/CommandBars.h"
-#include "app/JextoApp.h"
+#include "app/PictureMenuItem.h"
+#include "app/ProgramServices.h"
+#include "app/ScreenResolution.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
@@ -57,12 +58,6 @@ bool IsColourItem(int command)
                        [command](const ColourItem& item) { return item.command == command; });
 }
 
-device::SoundPlayer* Player()
-{
-    CJextoApp* app = JextoApp();
-    return app ? app->GetSoundPlayer() : nullptr;
-}
-
 void FillDurations(ui::DropDownList* list, std::span<const DurationEntry> entries, uint32_t value)
 {
     if (!list)
@@ -90,9 +85,10 @@ void CBackgroundButton::DrawItem(ui::Painter& painter, const ui::ButtonState& st
 
 // ---- CPreferencesDialog ----
 
-CPreferencesDialog::CPreferencesDialog(ui::Window*) : ui::Dialog(IDD_PREFERENCES)
+CPreferencesDialog::CPreferencesDialog(ProgramServices& services, ui::Window*)
+    : ui::Dialog(IDD_PREFERENCES), m_services(services)
 {
-    if (device::SoundPlayer* player = Player())
+    if (device::SoundPlayer* player = m_services.GetSoundPlayer())
         m_savedWaveVolume = player->GetWaveVolume();
     // The caption's OK accepts as the Accept key does.
     ShowCaptionOkButton(true);
@@ -109,11 +105,10 @@ CPreferencesDialog::~CPreferencesDialog()
 {
     // A tested sound leaves its volume on the device only while the dialog is open.
     if (m_savedWaveVolume)
-        if (device::SoundPlayer* player = Player())
+        if (device::SoundPlayer* player = m_services.GetSoundPlayer())
             player->SetWaveVolume(*m_savedWaveVolume);
     if (m_shown)
-        if (CJextoApp* app = JextoApp())
-            app->LowerInputPanel();
+        m_services.LowerInputPanel();
 }
 
 void CPreferencesDialog::CreateMenuBar()
@@ -163,8 +158,7 @@ bool CPreferencesDialog::OnInitDialog()
 void CPreferencesDialog::FillSoundCombo()
 {
     auto* list = GetControlAs<ui::DropDownList>(IDC_ALARM_SOUND);
-    CJextoApp* app = JextoApp();
-    const device::DeviceRoot* root = app ? app->Root() : nullptr;
+    const device::DeviceRoot* root = m_services.Root();
     const std::optional<std::filesystem::path> folder =
         root ? root->ToHostPath(u"\\Windows") : std::nullopt;
     if (!list || !folder)
@@ -261,7 +255,7 @@ void CPreferencesDialog::OnSoundCloseUp()
 {
     auto* list = GetControlAs<ui::DropDownList>(IDC_ALARM_SOUND);
     auto* track = GetControlAs<ui::TrackBar>(IDC_VOLUME);
-    device::SoundPlayer* player = Player();
+    device::SoundPlayer* player = m_services.GetSoundPlayer();
     if (!list || list->Selection() < 0 || !player)
         return;
     const std::string name = list->ItemText(list->Selection());
@@ -316,7 +310,7 @@ bool CPreferencesDialog::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem
 {
     if (!IsColourItem(item.command))
         return false;
-    return CBaseFrameWnd::DrawBitmapMenuItem(painter, item, rect, selected);
+    return DrawBitmapMenuItem(painter, item, rect, selected);
 }
 
 void CPreferencesDialog::OnOK()

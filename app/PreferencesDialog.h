@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+class ProgramServices;
+
 // The swatch button: paints its whole face in the colour of its index.
 class CBackgroundButton : public ui::OwnerDrawnButton {
 public:
@@ -28,7 +30,8 @@ private:
 class CPreferencesDialog : public ui::Dialog {
 public:
     // Saves the device's wave volume; the destructor puts it back, whatever the dialog did.
-    explicit CPreferencesDialog(ui::Window* parent = nullptr);
+    // REQUIRES: the services outlive the dialog.
+    explicit CPreferencesDialog(ProgramServices& services, ui::Window* parent = nullptr);
     ~CPreferencesDialog() override;
 
     // ---- The soft keys of every dialog: Accept runs the dialog's OnOK, Cancel its OnCancel ----
@@ -92,6 +95,7 @@ private:
     uint8_t m_timestampNew = 0;
     uint16_t m_volume = 0;
     uint8_t m_largeNotes = 0;
+    ProgramServices& m_services;
     std::optional<uint32_t> m_savedWaveVolume;
     bool m_shown = false;
     // Where the template put each control, taken once the controls exist: every layout starts there.

@@ -1,6 +1,6 @@
 #include "app/TextDialogs.h"
 
-#include "app/JextoApp.h"
+#include "app/CanvasHost.h"
 #include "app/PreferencesDialog.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -12,12 +12,13 @@
 #include <string>
 #include <utility>
 
-CBodyTextDialog::CBodyTextDialog(ui::Window*) : CBodyTextDialog(IDD_BODY_TEXT, "text")
+CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, ui::Window*)
+    : CBodyTextDialog(panel, IDD_BODY_TEXT, "text")
 {
 }
 
-CBodyTextDialog::CBodyTextDialog(int templateId, const char* what)
-    : ui::Dialog(templateId), m_what(what)
+CBodyTextDialog::CBodyTextDialog(CanvasHost& panel, int templateId, const char* what)
+    : ui::Dialog(templateId), m_panel(panel), m_what(what)
 {
     MapCommand(IDC_TEXT_CANCEL, [this] { OnBnClickedCancel(); });
     MapCommand(IDC_TEXT_DELETE, [this] { OnBnClickedDelete(); });
@@ -32,11 +33,11 @@ CBodyTextDialog::~CBodyTextDialog()
 {
     // The dialog's window goes with it: the input panel goes down with it.
     if (m_shown)
-        if (CJextoApp* app = JextoApp())
-            app->LowerInputPanel();
+        m_panel.LowerInputPanel();
 }
 
-CNoteTitleDialog::CNoteTitleDialog(ui::Window*) : CBodyTextDialog(IDD_NOTE_TITLE, "title")
+CNoteTitleDialog::CNoteTitleDialog(CanvasHost& panel, ui::Window*)
+    : CBodyTextDialog(panel, IDD_NOTE_TITLE, "title")
 {
 }
 
@@ -99,6 +100,5 @@ void CBodyTextDialog::OnBnClickedDelete()
 
 void CBodyTextDialog::OnEnKillfocusEdit()
 {
-    if (CJextoApp* app = JextoApp())
-        app->LowerInputPanel();
+    m_panel.LowerInputPanel();
 }

@@ -9,9 +9,13 @@
 
 #include <string>
 
+class CanvasHost;
+
 class CBodyTextDialog : public ui::Dialog {
 public:
-    explicit CBodyTextDialog(ui::Window* parent = nullptr);
+    // The panel goes down when the edit loses the focus and when the dialog goes.
+    // REQUIRES: the host outlives the dialog.
+    explicit CBodyTextDialog(CanvasHost& panel, ui::Window* parent = nullptr);
     ~CBodyTextDialog() override;
 
     void SetText(const std::string& text) { m_text = text; }
@@ -28,11 +32,12 @@ public:
 
 protected:
     // `what` names the text in what the dialog says ("text", "title").
-    CBodyTextDialog(int templateId, const char* what);
+    CBodyTextDialog(CanvasHost& panel, int templateId, const char* what);
 
 private:
     void CreateMenuBar();
 
+    CanvasHost& m_panel;
     std::string m_text;
     const char* m_what;
     bool m_shown = false;
@@ -41,5 +46,5 @@ private:
 // The same dialog with the title's template.
 class CNoteTitleDialog : public CBodyTextDialog {
 public:
-    explicit CNoteTitleDialog(ui::Window* parent = nullptr);
+    explicit CNoteTitleDialog(CanvasHost& panel, ui::Window* parent = nullptr);
 };

@@ -1,10 +1,11 @@
 #include "app/ThumbnailListView.h"
 
+#include "app/CanvasHost.h"
 #include "app/JextoDoc.h"
-#include "app/JextoFrameWnd.h"
 #include "app/JextoMessages.h"
 #include "app/NoteButtons.h"
 #include "app/NoteFileMessages.h"
+#include "app/SummaryFrame.h"
 #include "app/TextDialogs.h"
 #include "app/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
@@ -12,8 +13,6 @@
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
 #include "platform/device/TextEncoding.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -22,16 +21,10 @@
 
 namespace {
 
-CJextoFrameWnd* MainJextoFrame()
-{
-    ui::Application* app = ui::Application::Current();
-    return app ? dynamic_cast<CJextoFrameWnd*>(app->MainFrame()) : nullptr;
-}
-
 // A list action may change, renumber or take away the current note: the caption shows its alarm.
-void CaptionFollowsCurrentNote(CJextoDoc* doc)
+void CaptionFollowsCurrentNote(SummaryFrame* frame, CJextoDoc* doc)
 {
-    if (CJextoFrameWnd* frame = MainJextoFrame())
+    if (frame)
         frame->SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
 }
 
@@ -45,7 +38,8 @@ std::string CannotDeleteText(const StoreProblem& problem)
 
 // ---- CThumbnailListView ----
 
-CThumbnailListView::CThumbnailListView(int templateId) : ui::FormView(templateId)
+CThumbnailListView::CThumbnailListView(int templateId, SummaryFrame* frame)
+    : ui::FormView(templateId), m_frame(frame)
 {
     for (int i = 0; i < kListRows; ++i) {
         auto title = std::make_unique<CTitleButton>(*this);
@@ -229,7 +223,7 @@ void CThumbnailListView::OnScroll(ui::ScrollCode code, int position, ui::ScrollB
 void CThumbnailListView::OnDeleteRow(int i)
 {
     DeleteNoteAt(m_delete[i]->GetNoteIndex());
-    CaptionFollowsCurrentNote(GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
     UpdateListScrollBar();
     if (m_scrollBar)
         m_scrollBar->SetFocus();
@@ -261,8 +255,8 @@ void CThumbnailListView::DeleteNoteAt(int n)
         return;
     if (count <= 1)
         doc->ResetCurrentNote(0);
-    if (CJextoFrameWnd* frame = MainJextoFrame())
-        frame->ScheduleNextAlarm();
+    if (m_frame)
+        m_frame->ScheduleNextAlarm();
     m_nFirstRow = ListFirstRowAfterDelete(m_nFirstRow);
     FillRows();
 }
@@ -296,7 +290,8 @@ bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
 
 // ---- CJextoThumbnailListView ----
 
-CJextoThumbnailListView::CJextoThumbnailListView() : CThumbnailListView(IDD_THUMBNAIL_LIST)
+CJextoThumbnailListView::CJextoThumbnailListView(SummaryFrame* frame)
+    : CThumbnailListView(IDD_THUMBNAIL_LIST, frame)
 {
     for (int i = 0; i < kListRows; ++i) {
         auto alarm = std::make_unique<CAlarmButton>(*this);
@@ -362,31 +357,29 @@ void CJextoThumbnailListView::FocusScrollBar()
 
 void CJextoThumbnailListView::OnThumbnail(int i)
 {
-    ui::Application* app = ui::Application::Current();
-    if (ui::FrameWindow* frame = app ? app->MainFrame() : nullptr)
-        frame->Post(
+    if (m_frame)
+        m_frame->PostToFrame(
             {JextoMessages().switchNote, GetThumbnailButton(i)->GetNoteIndex(), 0, nullptr});
 }
 
 void CJextoThumbnailListView::OnTitle(int i)
 {
     EditNoteTitle(GetTitleButton(i)->GetNoteIndex());
-    CaptionFollowsCurrentNote(GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
     FocusScrollBar();
 }
 
 void CJextoThumbnailListView::OnText(int i)
 {
     EditNoteText(GetTextButton(i)->GetNoteIndex());
-    CaptionFollowsCurrentNote(GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
     FocusScrollBar();
 }
 
 void CJextoThumbnailListView::OnAlarmButton(int i)
 {
     CJextoDoc* doc = GetJextoDocument();
-    CJextoFrameWnd* frame = MainJextoFrame();
-    if (doc && frame) {
+    if (doc && m_frame) {
         NoteList& notes = doc->GetNoteList();
         // A note that cannot be read leaves the current note as it is: the alarm is set on the
         // note the user tapped or on none.
@@ -394,11 +387,11 @@ void CJextoThumbnailListView::OnAlarmButton(int i)
             notes.LoadNote(static_cast<uint16_t>(m_alarm[i]->GetNoteIndex()));
         if (note && doc->FreeCurrentNote()) {
             doc->SetCurrentNote(std::move(note));
-            frame->OnSetAlarm();
+            m_frame->OnSetAlarm();
         }
     }
     FillRows();
-    CaptionFollowsCurrentNote(doc);
+    CaptionFollowsCurrentNote(m_frame, doc);
     FocusScrollBar();
 }
 
@@ -436,7 +429,7 @@ void EditListNoteString(CJextoDoc& doc, int n, CBodyTextDialog& dialog, NoteElem
 
 void CJextoThumbnailListView::EditNoteTitle(int n)
 {
-    CNoteTitleDialog dialog;
+    CNoteTitleDialog dialog(GetCanvasHost());
     if (CJextoDoc* doc = GetJextoDocument())
         EditListNoteString(*doc, n, dialog, NoteElementTag::NoteTitle,
                            "The note's title could not be stored, so the note keeps the title it "
@@ -446,7 +439,7 @@ void CJextoThumbnailListView::EditNoteTitle(int n)
 
 void CJextoThumbnailListView::EditNoteText(int n)
 {
-    CBodyTextDialog dialog;
+    CBodyTextDialog dialog(GetCanvasHost());
     if (CJextoDoc* doc = GetJextoDocument())
         EditListNoteString(*doc, n, dialog, NoteElementTag::BodyText,
                            "The note's text could not be stored, so the note keeps the text it "

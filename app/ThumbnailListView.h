@@ -12,6 +12,7 @@
 #include <vector>
 
 class CAlarmButton;
+class SummaryFrame;
 class CDeleteButton;
 class CJextoDoc;
 class Note;
@@ -21,7 +22,9 @@ class CTitleButton;
 
 class CThumbnailListView : public ui::FormView {
 public:
-    explicit CThumbnailListView(int templateId);
+    // The frame hears of the rows' actions; none, and a list stands alone.
+    // REQUIRES: the frame, when given, outlives the view.
+    CThumbnailListView(int templateId, SummaryFrame* frame);
     ~CThumbnailListView() override;
 
     void OnInitialUpdate() override;
@@ -56,6 +59,8 @@ protected:
     // derived class adds.
     virtual void FillRowCaptions(int, Note*) {}
 
+    SummaryFrame* m_frame;
+
 private:
     void OnDeleteRow(int i);
     // Deletes record n and keeps the document's current note on its own record; false when the
@@ -73,7 +78,7 @@ private:
 
 class CJextoThumbnailListView : public CThumbnailListView {
 public:
-    CJextoThumbnailListView();
+    explicit CJextoThumbnailListView(SummaryFrame* frame = nullptr);
     ~CJextoThumbnailListView() override;
 
     void OnInitialUpdate() override;

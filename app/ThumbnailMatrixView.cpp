@@ -3,17 +3,17 @@
 #include "app/JextoDoc.h"
 #include "app/JextoMessages.h"
 #include "app/NoteButtons.h"
+#include "app/SummaryFrame.h"
 #include "app/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
 
 #include "Shared/Note.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FrameWindow.h"
 
 #include <algorithm>
 #include <memory>
 
-CThumbnailMatrixView::CThumbnailMatrixView() : ui::FormView(IDD_THUMBNAIL_MATRIX)
+CThumbnailMatrixView::CThumbnailMatrixView(SummaryFrame* frame)
+    : ui::FormView(IDD_THUMBNAIL_MATRIX), m_frame(frame)
 {
     for (int i = 0; i < kMatrixCells; ++i) {
         auto cell = std::make_unique<CThumbnailButton>(*this);
@@ -130,7 +130,6 @@ void CThumbnailMatrixView::OnFocusChange(bool gained)
 
 void CThumbnailMatrixView::OnCell(int i)
 {
-    ui::Application* app = ui::Application::Current();
-    if (ui::FrameWindow* frame = app ? app->MainFrame() : nullptr)
-        frame->Post({JextoMessages().switchNote, m_cells[i]->GetNoteIndex(), 0, nullptr});
+    if (m_frame)
+        m_frame->PostToFrame({JextoMessages().switchNote, m_cells[i]->GetNoteIndex(), 0, nullptr});
 }

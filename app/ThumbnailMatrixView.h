@@ -11,10 +11,13 @@
 
 class CJextoDoc;
 class CThumbnailButton;
+class SummaryFrame;
 
 class CThumbnailMatrixView : public ui::FormView {
 public:
-    CThumbnailMatrixView();
+    // A tapped cell opens its note on the frame; none, and the matrix stands alone.
+    // REQUIRES: the frame, when given, outlives the view.
+    explicit CThumbnailMatrixView(SummaryFrame* frame = nullptr);
     ~CThumbnailMatrixView() override;
 
     // Cell i (0-8), or null.
@@ -37,6 +40,7 @@ private:
     void OnCell(int i);
 
     std::array<CThumbnailButton*, kMatrixCells> m_cells{};
+    SummaryFrame* m_frame;
     ui::ScrollBarControl* m_scrollBar = nullptr;
     MatrixLayout m_layout;
     ScrollState m_bar;

@@ -1,5 +1,5 @@
 // Jexto, the main program ("Jexto.exe" on the device).
-#include "app/JextoApp.h"
+#include "app/frame/JextoApp.h"
 
 int main(int argc, char** argv)
 {

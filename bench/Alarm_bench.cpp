@@ -1,6 +1,6 @@
 // The alarm engine's search of the note file: the next alarm over a 1000-note, 30 MB file with the
 // cache warm, reading the alarm headers alone, beside the same search loading every whole note.
-#include "app/AlarmEngine.h"
+#include "app/core/AlarmEngine.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"

@@ -5,14 +5,14 @@
 // taller than the view and scrolled to its end), and the way from opening a large note file to the
 // current note's drawing in the canvas.
 #include "bench/BenchStatistics.h"
-#include "app/CanvasHost.h"
-#include "app/InkStroke.h"
-#include "app/JextoDoc.h"
-#include "app/NoteCanvas.h"
+#include "app/core/InkStroke.h"
+#include "app/core/NoteCanvas.h"
+#include "app/frame/JextoDoc.h"
+#include "app/views/CanvasHost.h"
 #include "Shared/NoteList.h"
 #include "Shared/NoteSettings.h"
-#include "app/NoteView.h"
-#include "app/VoiceScratchFile.h"
+#include "app/core/VoiceScratchFile.h"
+#include "app/views/NoteView.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameWindow.h"

@@ -7,7 +7,7 @@
 // same as a paint from cached thumbnails).
 #include "bench/BenchStatistics.h"
 #include "Shared/NoteList.h"
-#include "app/NoteThumbnail.h"
+#include "app/core/NoteThumbnail.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteFormat.h"

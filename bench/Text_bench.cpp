@@ -1,10 +1,10 @@
 // Closing a text edit of 20 typed lines at (0,0) of a small note at 192 dpi: the lines broken by
 // the edit font's line breaker, drawn into the note bitmap and recorded as a text label; the save
 // of the note file apart, and one full copy of the note bitmap to the window's buffer beside them.
-#include "app/CanvasTesting.h"
-#include "app/NoteCanvas.h"
+#include "app/core/CanvasTesting.h"
+#include "app/core/NoteCanvas.h"
 #include "Shared/NoteList.h"
-#include "app/TextTool.h"
+#include "app/core/TextTool.h"
 
 #include "platform/gdi/Font.h"
 #include "platform/ui/TextEdit.h"

@@ -5,11 +5,11 @@
 // of the note that comes into view (its record grows and the file's tail moves).
 #include "bench/BenchStatistics.h"
 
-#include "app/JextoDoc.h"
-#include "app/NoteButtons.h"
-#include "app/ThumbnailListView.h"
-#include "app/VoiceScratchFile.h"
+#include "app/core/VoiceScratchFile.h"
+#include "app/frame/JextoDoc.h"
 #include "app/resources/Resources.h"
+#include "app/views/NoteButtons.h"
+#include "app/views/ThumbnailListView.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteFormat.h"

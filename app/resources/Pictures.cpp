@@ -3,8 +3,8 @@
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 
-#include "app/NoteButtonCaptions.h"
-#include "app/ScreenBitmap.h"
+#include "app/core/NoteButtonCaptions.h"
+#include "app/core/ScreenBitmap.h"
 
 #include "platform/ui/Resources.h"
 

@@ -3,7 +3,7 @@
 // the set one with a red mark, a recording a picture of its own, and the swap-view button a folder.
 #include "app/resources/Resources.h"
 
-#include "app/NoteButtonCaptions.h"
+#include "app/core/NoteButtonCaptions.h"
 #include "app/resources/ResourceIds.h"
 
 #include "platform/gdi/Dib.h"

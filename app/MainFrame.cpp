@@ -1,7 +1,0 @@
-#include "app/MainFrame.h"
-
-CMainFrame::CMainFrame(ProgramServices& services) : CJextoFrameWnd(services)
-{
-}
-
-CMainFrame::~CMainFrame() = default;

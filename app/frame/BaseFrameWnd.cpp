@@ -1,0 +1,322 @@
+#include "app/frame/BaseFrameWnd.h"
+
+#include "app/core/CommandBars.h"
+#include "app/core/NoteCommands.h"
+#include "app/dialogs/PictureMenuItem.h"
+#include "app/frame/JextoDoc.h"
+#include "app/frame/JextoMessages.h"
+#include "app/frame/NoteFileMessages.h"
+#include "app/frame/ProgramServices.h"
+#include "app/resources/ResourceIds.h"
+#include "app/views/NoteView.h"
+#include "app/views/ScreenResolution.h"
+#include "app/views/TextEntry.h"
+
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Screen.h"
+
+#include <string>
+
+namespace {
+
+// Deleting or clearing a note: a locked note refuses with its message; the preferences may ask
+// for a Yes first.
+bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
+              const char* question)
+{
+    if (note.IsUnlocked() == 0) {
+        ui::ShowMessage(lockedText);
+        return false;
+    }
+    return settings.ConfirmDelete == 0 ||
+           ui::ShowMessage(question, device::MessageButtons::YesNo) == device::MessageAnswer::Yes;
+}
+
+} // namespace
+
+CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
+{
+    MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
+    MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
+    MapCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });
+    for (int id : kColourMenuCommands)
+        MapCommand(id, [this, id] { OnInkColour(id); });
+    for (int id : kPenMenuCommands)
+        MapCommand(id, [this, id] { OnPenTool(id); });
+    MapCommand(ID_NOTE_NEWLARGE, [this] { OnNoteNewlarge(); });
+
+    const JextoMessageIds& messages = JextoMessages();
+    MapMessage(messages.switchNote, [this](ui::Message& m) { return OnSwitchNote(m); });
+    MapMessage(messages.newNoteFromNewMenu,
+               [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
+    MapMessage(messages.newNoteFromCapture,
+               [this](ui::Message& m) { return OnNewNoteFromCapture(m); });
+    MapMessage(messages.capture, [this](ui::Message& m) { return OnCapture(m); });
+    MapMessage(messages.showNoteView, [this](ui::Message& m) { return OnShowNoteView(m); });
+    MapMessage(messages.resetViewAfterLaunchedWithSip,
+               [this](ui::Message& m) { return OnResetViewAfterLaunchedWithSip(m); });
+}
+
+CBaseFrameWnd::~CBaseFrameWnd() = default;
+
+CJextoDoc* CBaseFrameWnd::GetJextoDocument() const
+{
+    return dynamic_cast<CJextoDoc*>(GetDocument());
+}
+
+void CBaseFrameWnd::MissingDeclaration(const char* operation)
+{
+    ui::ShowMessage(std::string("Missing declaration of ") + operation +
+                    "() in class dervied from CBaseFrameWnd");
+}
+
+// ---- The frame's own operations: bodies for a frame that does not give them ----
+
+int CBaseFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject>, gdi::Size)
+{
+    return 0;
+}
+
+int CBaseFrameWnd::CaptureScreenToNote(int64_t, int64_t)
+{
+    return 0;
+}
+
+void CBaseFrameWnd::SetPenButtonBitmap()
+{
+    MissingDeclaration("SetPenButtonBitmap");
+}
+
+void CBaseFrameWnd::NewNote(int)
+{
+    MissingDeclaration("NewNote");
+}
+
+int CBaseFrameWnd::CreateNoteControlBars()
+{
+    MissingDeclaration("CreateNoteControlBars");
+    return 0;
+}
+
+int CBaseFrameWnd::CreateThumbnailListControlBars()
+{
+    MissingDeclaration("CreateThumbnailListControlBars");
+    return 0;
+}
+
+void CBaseFrameWnd::RemoveControlBars()
+{
+    MissingDeclaration("RemoveControlBars");
+}
+
+void CBaseFrameWnd::SetColourButtonBitmap()
+{
+    MissingDeclaration("SetColourButtonBitmap");
+}
+
+void CBaseFrameWnd::SwitchToNote(int, ViewKind)
+{
+    MissingDeclaration("SwitchToNote");
+}
+
+void CBaseFrameWnd::ShowCurrentNote(ViewKind)
+{
+    MissingDeclaration("ShowCurrentNote");
+}
+
+void CBaseFrameWnd::AlarmChanged(bool, uint32_t)
+{
+    MissingDeclaration("AlarmChanged");
+}
+
+// ---- Views ----
+
+ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
+{
+    ui::View* shown = ui::FrameWindow::SwapToView(std::move(view));
+    if (!shown)
+        ui::ShowMessage("CBaseFrameWnd::SwapToView() - added view is not a window");
+    return shown;
+}
+
+int CBaseFrameWnd::DeleteCurrentNote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return 0;
+    NoteList& notes = doc->GetNoteList();
+    if (!MayEmpty(*note, notes.LoadSettings(),
+                  "This note is locked and cannot be deleted, tap the lock icon to unlock",
+                  "Are you sure you want to delete this note?"))
+        return 0;
+    const uint16_t index = note->GetRecordIndex();
+    const uint32_t readIn = note->Generation();
+    const uint16_t count = notes.CountRecords();
+    const bool stored = note->IsChanged();
+    // A note whose changes cannot be stored stays (the document has said so).
+    if (!doc->FreeCurrentNote())
+        return 0;
+    const bool stale = notes.FileGeneration() != readIn;
+    if (stale || !notes.DeleteRecord(index, readIn)) {
+        // Another file in place: nothing of it is deleted, and it is what shows from now on. The
+        // store of a changed note has told the user already.
+        const bool replaced = stale || notes.Problem().kind == StoreProblem::Kind::Replaced;
+        if (!replaced)
+            ui::ShowMessage(
+                CannotDeleteNoteText(doc->Host().GetNoteFileDevicePath(), notes.Problem()));
+        else if (!stale || !stored)
+            ui::ShowMessage(
+                ReplacedNoteFileText(doc->Host().GetNoteFileDevicePath(), ReplacedNote::Unchanged));
+        doc->SetCurrentNote(notes.LoadNote(index));
+        if (notes.FileGeneration() != readIn)
+            ShowCurrentNote(VIEW_NOTE);
+        return 0;
+    }
+    if (const std::optional<uint16_t> next = NoteAfterDelete(index, count))
+        doc->SetCurrentNote(notes.LoadNote(*next));
+    else
+        doc->ResetCurrentNote(0);
+    return 1;
+}
+
+void CBaseFrameWnd::ShowCurrentNoteWaiting()
+{
+    ui::WaitCursor wait;
+    ShowCurrentNote(VIEW_NOTE);
+}
+
+// ---- Registered messages ----
+
+int64_t CBaseFrameWnd::OnSwitchNote(ui::Message& message)
+{
+    ui::WaitCursor wait;
+    // Note numbers are 16 bits in the note file.
+    SwitchToNote(static_cast<uint16_t>(message.wParam), VIEW_NOTE);
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnShowNoteView(ui::Message&)
+{
+    ShowCurrentNoteWaiting();
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnNewNoteFromNewMenu(ui::Message&)
+{
+    OnNoteNewsmall();
+    return 0;
+}
+
+int64_t CBaseFrameWnd::OnNewNoteFromCapture(ui::Message& message)
+{
+    // Width and height travel apart, so no screen is too wide for them.
+    return NewNoteFromPicture(std::move(message.object),
+                              {static_cast<int>(message.wParam), static_cast<int>(message.lParam)});
+}
+
+int64_t CBaseFrameWnd::OnCapture(ui::Message& message)
+{
+    return CaptureScreenToNote(message.wParam, message.lParam);
+}
+
+int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
+{
+    m_services.SetLaunchedWithSip(true);
+    m_services.LowerInputPanel();
+    return 0;
+}
+
+// ---- Commands ----
+
+void CBaseFrameWnd::OnNoteNewsmall()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const bool large = doc && doc->GetNoteList().LoadSettings().LargeNotes != 0;
+    NewNote(large ? NOTE_LARGE : NOTE_SMALL);
+}
+
+void CBaseFrameWnd::OnNoteNewlarge()
+{
+    FinishTextEntry();
+    NewNote(NOTE_LARGE);
+}
+
+void CBaseFrameWnd::OnNoteClear()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (!note)
+        return;
+    if (!MayEmpty(*note, doc->GetNoteList().LoadSettings(),
+                  "This note is locked and cannot be cleared, tap the lock icon to unlock",
+                  "Are you sure you want to clear this note?"))
+        return;
+    const uint32_t dueBefore = note->GetDueTime();
+    const bool stored = doc->ClearCurrentNote();
+    SetNoteTitleToTimestamp(*note);
+    // The alarm went with the rest of the note.
+    AlarmChanged(stored, dueBefore);
+}
+
+void CBaseFrameWnd::OnInkColour(int command)
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> colour = InkColourOfCommand(command);
+    if (!doc || !colour)
+        return;
+    doc->SetInkColour(*colour);
+    SetColourButtonBitmap();
+}
+
+void CBaseFrameWnd::OnPenTool(int command)
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    const std::optional<uint16_t> tool = PenToolOfCommand(command);
+    if (!doc || !tool)
+        return;
+    doc->SetPenTool(*tool);
+    SetPenButtonBitmap();
+}
+
+// ---- The pen and colour pop-ups ----
+
+std::optional<gdi::Size> CBaseFrameWnd::OnMeasureMenuItem(const ui::MenuItem& item)
+{
+    if (!IsPictureMenuItem(item.command))
+        return std::nullopt;
+    return gdi::Size{PictureMenuItemSide(GetLogPixelsX()), PictureMenuItemSide(GetLogPixelsY())};
+}
+
+bool CBaseFrameWnd::OnDrawMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                   const gdi::Rect& rect, bool selected)
+{
+    if (!IsPictureMenuItem(item.command))
+        return false;
+    return DrawBitmapMenuItem(painter, item, rect, selected);
+}
+
+bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem& item,
+                                       const gdi::Rect& rect, bool selected)
+{
+    return ::DrawBitmapMenuItem(painter, item, rect, selected);
+}
+
+void CBaseFrameWnd::OnDestroy()
+{
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        doc->UpdateViewsSaveNote();
+        doc->StoreAtTheEnd();
+    }
+}

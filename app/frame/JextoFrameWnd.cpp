@@ -1,0 +1,506 @@
+#include "app/frame/JextoFrameWnd.h"
+
+#include "app/core/NoteCommands.h"
+#include "app/core/VoiceScratchFile.h"
+#include "app/frame/JextoDoc.h"
+#include "app/frame/JextoMessages.h"
+#include "app/frame/ProgramServices.h"
+#include "app/resources/ResourceIds.h"
+#include "app/views/AlarmView.h"
+#include "app/views/NoteView.h"
+#include "app/views/ScreenResolution.h"
+#include "app/views/TextEntry.h"
+#include "app/views/ThumbnailListView.h"
+#include "app/views/ThumbnailMatrixView.h"
+
+#include "Shared/Note.h"
+#include "Shared/NoteSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/VoiceRecorder.h"
+
+#include <filesystem>
+
+namespace {
+
+// Away from 96 dpi the frame is this much shorter than the area it was given.
+constexpr int kHighResolutionTrim = 22;
+
+// The active view, when it is of the wanted class (null otherwise), stays only for a note at least
+// as large as its bitmap.
+bool MustRebuild(const CJextoBaseView* active, int width, int height)
+{
+    return MustRebuildView(active != nullptr, active ? active->GetNoteBitmapWidth() : 0,
+                           active ? active->GetNoteBitmapHeight() : 0, width, height);
+}
+
+} // namespace
+
+CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services) : CBaseFrameWnd(services)
+{
+    MapCommands();
+}
+
+CJextoFrameWnd::~CJextoFrameWnd()
+{
+    m_recorder.reset();
+    RemoveControlBars();
+}
+
+void CJextoFrameWnd::MapCommands()
+{
+    const JextoMessageIds& messages = JextoMessages();
+    MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
+    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
+    MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNoteAddvoicenote(); });
+    MapMessage(ui::kControlNoticeMessage, [this](ui::Message& m) { return OnControlNotice(m); });
+    MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
+    MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
+    MapCommand(ID_SWAP_VIEW, [this] { OnSwapView(); });
+    MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
+    MapCommand(ID_OPTIONS_PREFERENCES, [this] { OnOptionsPreferences(); });
+    MapCommand(ID_HELP_ABOUTJEXTO, [this] { OnHelpAboutjexto(); });
+    MapCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
+    MapCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
+    MapCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
+    MapCommand(ID_EDIT_INSERTTIMESTAMP, [this] { OnEditInserttimestamp(); });
+    MapCommand(ID_NOTE_EDITTEXT, [this] { OnNoteEdittext(); });
+    MapCommand(ID_NOTE_EDITTITLE, [this] { OnNoteEdittitle(); });
+    MapCommand(ID_NOTE_IMPORTPHOTO, [this] { OnNoteImportphoto(); });
+    MapCommand(ID_NOTE_IMPORTMIROSLIP, [this] { OnNoteImportmiroslip(); });
+    MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
+    MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
+    MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
+    MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
+    MapMessage(messages.doneSettingSnooze,
+               [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
+    MapMessage(messages.showAnyElapsedAlarm,
+               [this](ui::Message& m) { return OnShowAnyElapsedAlarm(m); });
+    MapAlarmCommands();
+    MapMessage(ui::kSettingChangeMessage, [this](ui::Message& m) {
+        if (const auto change = device::SettingChangeOfCode(m.wParam))
+            OnSettingChange(*change);
+        return int64_t{0};
+    });
+}
+
+bool CJextoFrameWnd::OnCreate()
+{
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        m_alarms = std::make_unique<AlarmController>(*doc, m_services, *this);
+        SetAlarmCaption(doc->GetCurrentNote());
+    }
+    m_viewKind = VIEW_NOTE;
+    TakeArea(RectInParent());
+    // The first view learns the note size from the whole area, before the tool bar takes its part.
+    if (!SwapToView(std::make_unique<CNoteView>()))
+        return false;
+    if (CreateNoteControlBars() != 0)
+        return false;
+    // A note file restored or copied onto the device brings alarms nothing has registered yet.
+    if (FindNextAlarmNote() >= 0)
+        ScheduleNextAlarm();
+    // Until OnDestroy, which ends the telling.
+    if (CJextoDoc* doc = GetJextoDocument())
+        doc->TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
+    return true;
+}
+
+// ---- Own operations ----
+
+void CJextoFrameWnd::NewNote(int kind)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    // The drawing and recording stay with the note being left.
+    if (m_viewKind == VIEW_NOTE)
+        doc->UpdateViewsSaveNote();
+    // A note that cannot be stored stays on the screen (the document has said so).
+    if (!StoreNoteBeingLeft(*doc))
+        return;
+    Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
+    if (!note)
+        return;
+    const NoteBaseSize& base = m_services.GetNoteBaseSize();
+    EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
+    SetAlarmCaption(note);
+    doc->UpdateViewsNewNote(kind);
+    doc->SaveCurrentNote();
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
+}
+
+bool CJextoFrameWnd::StoreNoteBeingLeft(CJextoDoc& doc)
+{
+    // Stored but kept current: when no new note can be made, the one shown stays.
+    Note* current = doc.GetCurrentNote();
+    return !current || !current->IsChanged() || doc.SaveCurrentNote();
+}
+
+Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    std::unique_ptr<Note> created = doc->CreateNote();
+    if (!created)
+        return nullptr;
+    doc->SetCurrentNote(std::move(created));
+    Note* note = doc->GetCurrentNote();
+    note->SetColour(colour);
+    SetNoteTitleToTimestamp(*note);
+    return note;
+}
+
+void CJextoFrameWnd::OnNoteCopy()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    Note* original = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind != VIEW_NOTE || !original)
+        return;
+    // The note being copied gets the latest drawing and recording first.
+    doc->UpdateViewsSaveNote();
+    const uint16_t colour = original->GetColour();
+    if (!StoreNoteBeingLeft(*doc))
+        return;
+    Note* copy = AppendTimestampedNote(colour);
+    if (!copy)
+        return;
+    // The view still shows the copied drawing and the scratch file holds its recording.
+    doc->UpdateViewsSaveNote();
+    SetAlarmCaption(copy);
+    UpdateAlarmButtonImage();
+    UpdateVoiceButtonImage();
+}
+
+void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    m_switchingNote = true;
+    if (m_viewKind == VIEW_NOTE || m_viewKind == VIEW_ALARM)
+        doc->UpdateViewsSaveNote();
+    // While the note file fails, the note shown stays (the document has said why).
+    if (!doc->SwitchCurrentNote(static_cast<uint16_t>(index))) {
+        m_switchingNote = false;
+        return;
+    }
+    NoteList& notes = doc->GetNoteList();
+    // Written as read: a record that was never read must not overwrite the stored one.
+    notes.LoadSettings();
+    notes.SaveSettings();
+    ShowCurrentNote(requiredView);
+    m_switchingNote = false;
+}
+
+void CJextoFrameWnd::ShowCurrentNote(ViewKind requiredView)
+{
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    Note* note = doc->GetCurrentNote();
+    switch (requiredView) {
+    case VIEW_NOTE:
+        if (!note) {
+            const NoteBaseSize& base = m_services.GetNoteBaseSize();
+            EnsureNoteView(base.GetNoteHeight(NOTE_SMALL), base.GetNoteWidth(NOTE_SMALL), true);
+        } else {
+            EnsureNoteView(note->GetBitmapHeight(), note->GetBitmapWidth(), false);
+        }
+        break;
+    case VIEW_ALARM:
+        // An alarm view needs a note to show.
+        if (note)
+            EnsureAlarmView(note->GetBitmapHeight(), note->GetBitmapWidth(), false);
+        break;
+    default:
+        ui::ShowMessage("CJextoFrameWnd::ShowCurrentNote() - unexpected RequiredView");
+        break;
+    }
+    doc->UpdateViewsShowNote();
+    RefreshNoteStatus();
+}
+
+void CJextoFrameWnd::RefreshNoteStatus()
+{
+    if (m_viewKind == VIEW_NOTE) {
+        UpdateAlarmButtonImage();
+        UpdateVoiceButtonImage();
+    }
+    CJextoDoc* doc = GetJextoDocument();
+    SetAlarmCaption(doc ? doc->GetCurrentNote() : nullptr);
+    Invalidate();
+    UpdateNow();
+}
+
+// ---- Views ----
+
+CNoteView* CJextoFrameWnd::CreateNoteView()
+{
+    return static_cast<CNoteView*>(SwapToViewOfKind(std::make_unique<CNoteView>(), VIEW_NOTE));
+}
+
+ui::View* CJextoFrameWnd::SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewKind kind)
+{
+    // The bars change first, so the new view measures its client area against its own bars.
+    const ViewKind shown = m_viewKind;
+    const bool barsChange = BarsChange(shown, kind);
+    if (barsChange) {
+        RemoveControlBarsOf(shown);
+        CreateControlBarsOf(kind);
+    }
+    ui::View* swapped = SwapToView(std::move(view));
+    if (!swapped) {
+        // The old view stays: so do its bars.
+        if (barsChange) {
+            RemoveControlBarsOf(kind);
+            CreateControlBarsOf(shown);
+        }
+        return nullptr;
+    }
+    m_viewKind = kind;
+    // The alarm and its volume go with the alarm view, however it is left.
+    if (shown == VIEW_ALARM && kind != VIEW_ALARM)
+        StopAlarmSound();
+    return swapped;
+}
+
+void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
+{
+    if (force || MustRebuild(dynamic_cast<CNoteView*>(GetActiveView()), width, height))
+        CreateNoteView();
+    auto* view = dynamic_cast<CNoteView*>(GetActiveView());
+    if (view && width != -1)
+        view->SetNoteScrollSizes({width, height});
+}
+
+CAlarmView* CJextoFrameWnd::ShowAlarmView()
+{
+    return static_cast<CAlarmView*>(
+        SwapToViewOfKind(std::make_unique<CAlarmView>([this] { StopAlarmSound(); }), VIEW_ALARM));
+}
+
+void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
+{
+    if (force || MustRebuild(dynamic_cast<CAlarmView*>(GetActiveView()), width, height))
+        ShowAlarmView();
+    if (auto* view = dynamic_cast<CAlarmView*>(GetActiveView()))
+        view->SetNoteScrollSizes({width, height});
+}
+
+ui::View* CJextoFrameWnd::ShowThumbnailList()
+{
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(this), VIEW_THUMBNAIL_LIST);
+}
+
+ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
+{
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(this), VIEW_THUMBNAIL_MATRIX);
+}
+
+ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)
+{
+    ui::View* view = SwapToViewOfKind(std::move(next), kind);
+    if (!view)
+        return nullptr;
+    // The summary view shown last is the one the swap button goes to next time, also after a restart.
+    if (CJextoDoc* doc = GetJextoDocument()) {
+        NoteList& notes = doc->GetNoteList();
+        notes.LoadSettings().LastSummaryView = LastSummaryViewValue(kind);
+        notes.SaveSettings();
+    }
+    return view;
+}
+
+void CJextoFrameWnd::OnSwapView()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    if (m_viewKind == VIEW_NOTE) {
+        doc->UpdateViewsSaveNote();
+        if (doc->IsNoteChanged())
+            doc->SaveCurrentNote();
+    }
+    const auto target =
+        SwapViewTarget(m_viewKind, doc->GetNoteList().LoadSettings().LastSummaryView);
+    if (!target) {
+        ui::ShowMessage("CJextoFrameWnd::OnSwapView() - unexpectec current view");
+        return;
+    }
+    if (*target == VIEW_THUMBNAIL_LIST)
+        ShowThumbnailList();
+    else if (*target == VIEW_THUMBNAIL_MATRIX)
+        ShowThumbnailMatrix();
+}
+
+// ---- Pen and colour pop-ups ----
+
+void CJextoFrameWnd::ShowPictureMenu(int button, const int* commands, int count, bool greys)
+{
+    const gdi::Rect rect = m_bars.NoteToolBar()->ButtonRect(button);
+    const gdi::Point at = m_bars.NoteToolBar()->ClientToScreen(rect.TopLeft());
+    ui::Menu menu;
+    for (int i = 0; i < count; ++i)
+        menu.AddPicture(commands[i],
+                        static_cast<uint32_t>(greys ? GreySwatchFor(commands[i]) : commands[i]));
+    ui::TrackPopupMenu(menu, at, ui::HorizontalAlign::Left, ui::VerticalAlign::Bottom, *this);
+}
+
+void CJextoFrameWnd::OnPenMenu()
+{
+    if (HasPenButton())
+        ShowPictureMenu(kPenButton, kPenMenuCommands.data(),
+                        static_cast<int>(kPenMenuCommands.size()), false);
+}
+
+void CJextoFrameWnd::OnColourMenu()
+{
+    const bool greys = IsLowColourDisplay(this);
+    FinishTextEntry();
+    if (HasColourButton())
+        ShowPictureMenu(kColourButton, kColourMenuCommands.data(),
+                        static_cast<int>(kColourMenuCommands.size()), greys);
+}
+
+void CJextoFrameWnd::OnEditErasevoicenote()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (m_viewKind != VIEW_NOTE || !doc)
+        return;
+    VoiceScratchFile& voice = doc->Host().GetVoiceScratchFile();
+    std::error_code ignored;
+    if (!std::filesystem::exists(voice.Path(), ignored))
+        return;
+    if (const std::error_code error = voice.Remove()) {
+        ui::ShowMessage("OnEditErasevoicenote() - Error, " + error.message());
+        return;
+    }
+    // The note view finds no file and takes the recording out of the note.
+    doc->UpdateViewsSaveNote();
+    doc->SaveCurrentNote();
+    UpdateVoiceButtonImage();
+}
+
+void CJextoFrameWnd::OnNoteDelete()
+{
+    FinishTextEntry();
+    if (DeleteCurrentNote() == 1) {
+        ScheduleNextAlarm();
+        ShowCurrentNote(VIEW_NOTE);
+    }
+}
+
+void CJextoFrameWnd::OnNoteLockunlock()
+{
+    FinishTextEntry();
+    CJextoDoc* doc = GetJextoDocument();
+    if (Note* note = doc ? doc->GetCurrentNote() : nullptr)
+        note->SetUnlocked(note->IsUnlocked() ? 0 : 1);
+}
+
+void CJextoFrameWnd::OnNextNote()
+{
+    StepToNote([](uint16_t current, uint16_t count) { return NextNote(current, count); });
+}
+
+void CJextoFrameWnd::OnPreviousNote()
+{
+    StepToNote([](uint16_t current, uint16_t) { return PreviousNote(current); });
+}
+
+void CJextoFrameWnd::StepToNote(
+    const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
+{
+    FinishTextEntry();
+    ui::WaitCursor wait;
+    CJextoDoc* doc = GetJextoDocument();
+    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    if (m_viewKind == VIEW_NOTE && note) {
+        if (const auto target = step(note->GetRecordIndex(), doc->CountNotes()))
+            SwitchToNote(*target, VIEW_NOTE);
+    }
+}
+
+// ---- Settings ----
+
+void CJextoFrameWnd::OnTimer(int id)
+{
+    if (!OnAlarmTimer(id))
+        CBaseFrameWnd::OnTimer(id);
+}
+
+void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
+{
+    if (m_switchingNote)
+        return;
+    CJextoDoc* doc = GetJextoDocument();
+    if (!doc)
+        return;
+    if (change == device::SettingChange::ScreenSize) {
+        LayOutForScreen();
+        doc->UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
+        return;
+    }
+    // The shell's own settings change nothing of the program's.
+    if (change != device::SettingChange::InputPanel)
+        return;
+    if (m_handlingPanelChange)
+        return;
+    m_handlingPanelChange = true;
+    auto* active = dynamic_cast<CJextoBaseView*>(GetActiveView());
+    const int height = active ? active->GetNoteBitmapHeight() : 0;
+    const int width = active ? active->GetNoteBitmapWidth() : 0;
+    if (m_services.WasLaunchedWithSip()) {
+        m_services.SetLaunchedWithSip(false);
+        // The first view went without a drawing while the panel was up; only a note view is rebuilt,
+        // and whatever it holds is stored first.
+        if (m_viewKind == VIEW_NOTE) {
+            doc->UpdateViewsSaveNote();
+            if (doc->IsNoteChanged())
+                doc->SaveCurrentNote();
+            SwapToView(std::make_unique<CNoteView>());
+            RefreshNoteStatus();
+        }
+    } else if (m_services.ReadInputPanel() == false) {
+        if (m_viewKind == VIEW_NOTE) {
+            doc->UpdateViewsSaveNote();
+            EnsureNoteView(height, width, true);
+        } else if (m_viewKind == VIEW_ALARM) {
+            doc->UpdateViewsSaveNote();
+            EnsureAlarmView(height, width, true);
+        }
+    }
+    m_handlingPanelChange = false;
+}
+
+void CJextoFrameWnd::TakeArea(gdi::Rect area)
+{
+    if (GetLogPixelsX(this) != 96)
+        area.bottom -= kHighResolutionTrim;
+    Move(area);
+}
+
+void CJextoFrameWnd::LayOutForScreen()
+{
+    // Taken from the screen itself, so that a second change heard before this one was handled
+    // trims nothing twice.
+    TakeArea(ui::LayOutScreen(ui::CurrentScreenProfile()).content);
+    RemoveControlBarsOf(m_viewKind);
+    CreateControlBarsOf(m_viewKind);
+    RecalcLayout();
+}
+
+void CJextoFrameWnd::OnMenuPopup(ui::Menu& menu, int position)
+{
+    if (m_viewKind != VIEW_NOTE)
+        return;
+    if (auto* view = dynamic_cast<CNoteView*>(GetActiveView()))
+        view->UpdateNoteMenu(menu, position);
+}

@@ -1,0 +1,10 @@
+// The frame class the note template makes: the program's frame with nothing added.
+#pragma once
+
+#include "app/frame/JextoFrameWnd.h"
+
+class CMainFrame : public CJextoFrameWnd {
+public:
+    explicit CMainFrame(ProgramServices& services);
+    ~CMainFrame() override;
+};

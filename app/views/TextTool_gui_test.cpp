@@ -241,6 +241,56 @@ TEST_F(TextToolWindowsTest, TypedTextIsDrawnAsTheEditShowedItAndKeptAsALabel)
     EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
 }
 
+TEST_F(TextToolWindowsTest, TextInAScriptTheFaceLacksIsDrawnAsTheEditShowedItNotAsBoxes)
+{
+    // A font folder of the test's own: the DejaVu faces, which have no CJK characters, and one
+    // that has them.
+    const std::filesystem::path fonts = device.Folder() / "fonts";
+    std::filesystem::create_directories(fonts);
+    for (const auto& entry : std::filesystem::directory_iterator(gdi::Font::FontDirectory()))
+        if (entry.path().filename().string().starts_with("DejaVuSans"))
+            std::filesystem::copy_file(entry.path(), fonts / entry.path().filename());
+    const std::filesystem::path cjk = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+    ASSERT_TRUE(std::filesystem::exists(cjk)) << "fonts-droid-fallback is not installed";
+    std::filesystem::copy_file(cjk, fonts / cjk.filename());
+    setenv("JEXTO_FONT_DIR", fonts.c_str(), 1);
+
+    Start();
+    TapNote({40, 50});
+    ASSERT_TRUE(RunUntil([&] { return EditOpen(); }));
+    ui::testing::TypeCharacters(U"\u65E5\u672C\u8A9E"); // 日本語
+    const std::u16string text = u"\u65E5\u672C\u8A9E";
+    EXPECT_EQ(EditTextOnce(text), text);
+    Shot("cjk-typed");
+    TapNote({10, 400});
+    ASSERT_TRUE(RunUntil([&] { return !EditOpen(); }));
+    Shot("cjk-drawn");
+
+    // Three different glyphs, where a face without them would draw one box three times.
+    auto font = gdi::Font::Open(ui::TextEdit::DefaultFont()).font;
+    std::vector<std::vector<uint32_t>> glyphs;
+    for (const char16_t c : text) {
+        gdi::Dib cell = *gdi::Dib::Create(40, 40, 16);
+        gdi::Painter painter(cell);
+        painter.FillRect(painter.Bounds(), gdi::White);
+        font->Draw(painter, 2, 2, std::u16string(1, c), {gdi::Black, std::nullopt});
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < cell.Height(); ++y)
+            for (int x = 0; x < cell.Width(); ++x)
+                pixels.push_back(cell.PixelValue(x, y));
+        glyphs.push_back(std::move(pixels));
+    }
+    EXPECT_NE(glyphs[0], glyphs[1]);
+    EXPECT_NE(glyphs[1], glyphs[2]);
+    EXPECT_EQ(DifferentPixels(View().Canvas()->NoteBitmap(), Expected(text, {40, 50})), 0)
+        << "the drawing holds the glyphs the edit showed";
+    const auto labels = StoredLabels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, text);
+    EXPECT_EQ(labels[0].header.width, font->Measure(text).width) << "the box measures the glyphs";
+    unsetenv("JEXTO_FONT_DIR");
+}
+
 TEST_F(TextToolWindowsTest, ATapOnALabelReopensItAtTheTappedCharacter)
 {
     Start();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/Colour.h"
@@ -38,6 +39,9 @@ void PressKey(int toolkitKeyCode);
 void PressKey(Key key);
 // Text typed on the keyboard through the display server, one key after the other.
 void TypeText(const std::string& text);
+// Characters no key of the keyboard gives (another script), typed through the display server: each
+// is mapped for a moment onto a spare key, which is pressed and released.
+void TypeCharacters(std::u32string_view characters);
 // Steps run one after the other from the event loop, also inside modal loops (menus, dialogs) that
 // the test itself is blocked in: each step runs once its condition holds.
 class Script {

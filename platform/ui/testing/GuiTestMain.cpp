@@ -142,6 +142,43 @@ void TypeText(const std::string& text)
     Flush();
 }
 
+void TypeCharacters(std::u32string_view characters)
+{
+    Display* display = gdk_x11_get_default_xdisplay();
+    int first = 0, last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    // The highest key code that gives nothing today.
+    int spare = 0;
+    for (int code = last; code >= first && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (empty)
+            spare = code;
+    }
+    XFree(map);
+    if (!spare)
+        return;
+    for (const char32_t c : characters) {
+        // Unicode key symbols: the code point above 0x1000000.
+        KeySym symbol = 0x1000000 + static_cast<KeySym>(c);
+        XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
+        XSync(display, False);
+        Flush(); // the toolkit hears of the new mapping before the key comes
+        XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
+        XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, CurrentTime);
+        XSync(display, False);
+        Flush();
+    }
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, spare, 1, &none, 1);
+    XSync(display, False);
+    Flush();
+}
+
 void PressKey(Key key)
 {
     switch (key) {

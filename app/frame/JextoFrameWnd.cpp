@@ -280,12 +280,14 @@ void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(this), VIEW_THUMBNAIL_LIST);
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(m_doc, this),
+                           VIEW_THUMBNAIL_LIST);
 }
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 {
-    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(this), VIEW_THUMBNAIL_MATRIX);
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(m_doc, this),
+                           VIEW_THUMBNAIL_MATRIX);
 }
 
 ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)

@@ -42,9 +42,9 @@ CThumbnailListView::CThumbnailListView(int templateId, CJextoDoc& doc, SummaryFr
     : ui::FormView(templateId), m_doc(doc), m_frame(frame)
 {
     for (int i = 0; i < kListRows; ++i) {
-        auto title = std::make_unique<CTitleButton>(*this);
-        auto thumbnail = std::make_unique<CThumbnailButton>(*this);
-        auto text = std::make_unique<CTextButton>(*this);
+        auto title = std::make_unique<CTitleButton>(m_doc);
+        auto thumbnail = std::make_unique<CThumbnailButton>(m_doc);
+        auto text = std::make_unique<CTextButton>(m_doc);
         auto bin = std::make_unique<CDeleteButton>();
         m_title[i] = title.get();
         m_thumbnail[i] = thumbnail.get();
@@ -283,7 +283,7 @@ CJextoThumbnailListView::CJextoThumbnailListView(CJextoDoc& doc, SummaryFrame* f
     : CThumbnailListView(IDD_THUMBNAIL_LIST, doc, frame)
 {
     for (int i = 0; i < kListRows; ++i) {
-        auto alarm = std::make_unique<CAlarmButton>(*this);
+        auto alarm = std::make_unique<CAlarmButton>(m_doc);
         m_alarm[i] = alarm.get();
         BindControl(IDC_LIST_ALARM[i], std::move(alarm));
         MapCommand(IDC_LIST_ALARM[i], [this, i] { OnAlarmButton(i); });

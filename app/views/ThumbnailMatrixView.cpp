@@ -16,7 +16,7 @@ CThumbnailMatrixView::CThumbnailMatrixView(CJextoDoc& doc, SummaryFrame* frame)
     : ui::FormView(IDD_THUMBNAIL_MATRIX), m_doc(doc), m_frame(frame)
 {
     for (int i = 0; i < kMatrixCells; ++i) {
-        auto cell = std::make_unique<CThumbnailButton>(*this);
+        auto cell = std::make_unique<CThumbnailButton>(m_doc);
         m_cells[i] = cell.get();
         BindControl(IDC_MATRIX_CELL0 + i, std::move(cell));
         MapCommand(IDC_MATRIX_CELL0 + i, [this, i] { OnCell(i); });

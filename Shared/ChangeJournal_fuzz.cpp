@@ -19,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.PutFile(path, note);
     files.PutFile(ChangeJournal::PathFor(path), Bytes(data, data + size));
     NoteList list(path, files);
-    if (list.Start()) {
+    if (const StoreBracket bracket(list); bracket.Opened()) {
         // Recovery is done with the journal once the file is open.
         if (files.FileBytes(ChangeJournal::PathFor(path)))
             std::abort();
         list.CountRecords();
-        list.Stop();
     }
     return 0;
 }

@@ -564,28 +564,27 @@ bool RecordStore::SeekRecord(int n)
 
 uint16_t RecordStore::CountRecords()
 {
-    if (!Start())
+    const StoreBracket bracket(*this);
+    if (!bracket.Opened())
         return 0;
     // Every record up to the cached one exists (the cache goes whenever records move): the count
     // goes on from there, so counting again inside one bracket costs no second walk.
     int n = m_currentIndex >= 0 ? m_currentIndex + 1 : 0;
     while (n < kMaxRecords && SeekRecord(n))
         ++n;
-    Stop();
     return static_cast<uint16_t>(n);
 }
 
 uint64_t RecordStore::BytesBehindRecords()
 {
-    if (!Start())
+    const StoreBracket bracket(*this);
+    if (!bracket.Opened())
         return 0;
     const uint16_t count = CountRecords();
     uint64_t end = m_firstRecordOffset;
     if (count > 0 && SeekRecord(count - 1))
         end = EndOfCurrentRecord();
-    const uint64_t behind = m_fileSize > end ? m_fileSize - end : 0;
-    Stop();
-    return behind;
+    return m_fileSize > end ? m_fileSize - end : 0;
 }
 
 // ---- Moving the rest of the file ---------------------------------------------------------------
@@ -716,7 +715,8 @@ bool RecordStore::Grow(uint16_t n, uint32_t length)
 
 bool RecordStore::ReadRecord(uint16_t n, StoreRecord& record)
 {
-    if (!Start())
+    const StoreBracket bracket(*this);
+    if (!bracket.Opened())
         return false;
     bool ok = false;
     if (SeekRecord(n)) {
@@ -738,13 +738,13 @@ bool RecordStore::ReadRecord(uint16_t n, StoreRecord& record)
             }
         }
     }
-    Stop();
     return ok;
 }
 
 std::optional<size_t> RecordStore::ReadRecordStart(uint16_t n, std::span<uint8_t> destination)
 {
-    if (!Start())
+    const StoreBracket bracket(*this);
+    if (!bracket.Opened())
         return std::nullopt;
     std::optional<size_t> got;
     if (SeekRecord(n)) {
@@ -756,7 +756,6 @@ std::optional<size_t> RecordStore::ReadRecordStart(uint16_t n, std::span<uint8_t
                 got = size;
         }
     }
-    Stop();
     return got;
 }
 
@@ -1067,7 +1066,8 @@ bool RecordStore::ReadSettingsBlock(std::span<uint8_t> destination, uint16_t kin
 bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_t size,
                                      bool checkSize, bool bracket)
 {
-    if (bracket && !Start())
+    std::optional<StoreBracket> held;
+    if (bracket && !held.emplace(*this).Opened())
         return false;
     if (!m_file)
         return false;
@@ -1098,8 +1098,5 @@ bool RecordStore::WriteSettingsBlock(const uint8_t* data, uint16_t kind, uint32_
             ok = false;
         }
     }
-    ok = LeaveChange(ok);
-    if (bracket)
-        Stop();
-    return ok;
+    return LeaveChange(ok);
 }

@@ -216,3 +216,25 @@ private:
     std::optional<uint64_t> m_knownSettingsBeforeChange;
     uint32_t m_generation = 0;
 };
+
+// One bracket on a store, closed on every path out of the scope that holds it, so an early return
+// cannot leave the file open and held against other programs.
+// REQUIRES: the store outlives the bracket. Opened() is false when the file would not open (another
+// program holds it, or it is not a note file); nothing is then closed at the end.
+class StoreBracket {
+public:
+    explicit StoreBracket(RecordStore& store) : m_store(store), m_opened(store.Start()) {}
+    ~StoreBracket()
+    {
+        if (m_opened)
+            m_store.Stop();
+    }
+    StoreBracket(const StoreBracket&) = delete;
+    StoreBracket& operator=(const StoreBracket&) = delete;
+
+    bool Opened() const { return m_opened; }
+
+private:
+    RecordStore& m_store;
+    bool m_opened;
+};

@@ -229,7 +229,7 @@ private:
         m_frame = std::make_unique<ui::FrameWindow>();
         m_frame->Create(m_doc.get(), "Jexto");
         m_frame->Show(true);
-        m_view = static_cast<CNoteView*>(m_frame->SwapToView(std::make_unique<CNoteView>()));
+        m_view = static_cast<CNoteView*>(m_frame->SwapToView(std::make_unique<CNoteView>(*m_doc)));
         m_doc->UpdateViewsShowNote();
         ui::ProcessPendingEvents();
     }

@@ -99,7 +99,7 @@ public:
         m_frame->Create(m_doc.get(), "Jexto");
         m_frame->Show(true);
         m_list = dynamic_cast<CJextoThumbnailListView*>(
-            m_frame->SwapToView(std::make_unique<CJextoThumbnailListView>()));
+            m_frame->SwapToView(std::make_unique<CJextoThumbnailListView>(*m_doc)));
         Paint();
         if (cached) {
             while (m_list->FirstRow() < kNotes - m_list->VisibleRows())

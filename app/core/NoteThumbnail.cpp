@@ -111,7 +111,8 @@ bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, std::span
                             gdi::Size button, const DisplayInfo& display)
 {
     // One bracket: the note file is opened once for all the notes.
-    if (!notes.Start())
+    const StoreBracket bracket(notes);
+    if (!bracket.Opened())
         return false;
     std::vector<StoreRecord*> made;
     for (size_t i = 0; i < read.size(); ++i) {
@@ -136,14 +137,14 @@ bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, std::span
             if (note != current)
                 note->DiscardChanges();
     }
-    notes.Stop();
     return stored;
 }
 
 bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count, gdi::Size button,
                             const DisplayInfo& display)
 {
-    if (!notes.Start())
+    const StoreBracket bracket(notes);
+    if (!bracket.Opened())
         return false;
     std::vector<std::unique_ptr<Note>> loaded;
     std::vector<Note*> read;
@@ -154,6 +155,5 @@ bool StoreMissingThumbnails(NoteList& notes, Note* current, int first, int count
     }
     const bool stored =
         StoreMissingThumbnails(notes, current, std::max(first, 0), read, button, display);
-    notes.Stop();
     return stored;
 }

@@ -36,26 +36,6 @@ constexpr int kShowElapsedPauseMs = 1000;
 constexpr int kVoiceEndLookMs = 250;
 constexpr int kHeldFileRetryMs = 250;
 
-// The note file for the length of one search: opened once, not once per note.
-class NoteFileScope {
-public:
-    explicit NoteFileScope(NoteList& notes) : m_notes(notes), m_opened(notes.Start()) {}
-    ~NoteFileScope()
-    {
-        if (m_opened)
-            m_notes.Stop();
-    }
-    NoteFileScope(const NoteFileScope&) = delete;
-    NoteFileScope& operator=(const NoteFileScope&) = delete;
-
-    // False when the file would not open (another program holds it): the search saw no notes.
-    bool Opened() const { return m_opened; }
-
-private:
-    NoteList& m_notes;
-    bool m_opened;
-};
-
 // A modal loop (a dialog, a message box, a pop-up) must end before an alarm takes the frame.
 bool InModalLoop()
 {
@@ -76,7 +56,8 @@ AlarmController::~AlarmController() = default;
 int AlarmController::FindNextAlarmNote()
 {
     NoteList& notes = m_doc.GetNoteList();
-    const NoteFileScope scope(notes);
+    // Opened once for the whole search, not once per note.
+    const StoreBracket scope(notes);
     const std::optional<NextAlarm> next =
         FindNextAlarm(NoteFileAlarms(notes), device::CurrentClock().Now());
     return next ? next->index : -1;
@@ -89,7 +70,7 @@ void AlarmController::ScheduleNextAlarm()
     std::optional<NextAlarm> next;
     {
         NoteList& notes = m_doc.GetNoteList();
-        const NoteFileScope scope(notes);
+        const StoreBracket scope(notes);
         // A file that is held for a moment has lost no alarm: the wake-up and the Today values
         // stay as they are until it can be read.
         if (!scope.Opened()) {
@@ -209,7 +190,7 @@ void AlarmController::ShowElapsedAlarm(bool force)
     std::optional<NextAlarm> next;
     {
         NoteList& notes = m_doc.GetNoteList();
-        const NoteFileScope scope(notes);
+        const StoreBracket scope(notes);
         // A file held by another program hides its elapsed alarms: look again shortly.
         if (!scope.Opened()) {
             m_frame.StartAlarmTimer(kElapsedRecheckTimer, kHeldFileRetryMs);

@@ -40,7 +40,8 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
 
 } // namespace
 
-CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
+CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services, CJextoDoc& doc)
+    : m_services(services), m_doc(doc)
 {
     MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
     MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
@@ -64,11 +65,6 @@ CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services) : m_services(services)
 }
 
 CBaseFrameWnd::~CBaseFrameWnd() = default;
-
-CJextoDoc* CBaseFrameWnd::GetJextoDocument() const
-{
-    return dynamic_cast<CJextoDoc*>(GetDocument());
-}
 
 void CBaseFrameWnd::MissingDeclaration(const char* operation)
 {
@@ -148,11 +144,10 @@ ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
 int CBaseFrameWnd::DeleteCurrentNote()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (!note)
         return 0;
-    NoteList& notes = doc->GetNoteList();
+    NoteList& notes = m_doc.GetNoteList();
     if (!MayEmpty(*note, notes.LoadSettings(),
                   "This note is locked and cannot be deleted, tap the lock icon to unlock",
                   "Are you sure you want to delete this note?"))
@@ -162,7 +157,7 @@ int CBaseFrameWnd::DeleteCurrentNote()
     const uint16_t count = notes.CountRecords();
     const bool stored = note->IsChanged();
     // A note whose changes cannot be stored stays (the document has said so).
-    if (!doc->FreeCurrentNote())
+    if (!m_doc.FreeCurrentNote())
         return 0;
     const bool stale = notes.FileGeneration() != readIn;
     if (stale || !notes.DeleteRecord(index, readIn)) {
@@ -171,19 +166,19 @@ int CBaseFrameWnd::DeleteCurrentNote()
         const bool replaced = stale || notes.Problem().kind == StoreProblem::Kind::Replaced;
         if (!replaced)
             ui::ShowMessage(
-                CannotDeleteNoteText(doc->Host().GetNoteFileDevicePath(), notes.Problem()));
+                CannotDeleteNoteText(m_doc.Host().GetNoteFileDevicePath(), notes.Problem()));
         else if (!stale || !stored)
-            ui::ShowMessage(
-                ReplacedNoteFileText(doc->Host().GetNoteFileDevicePath(), ReplacedNote::Unchanged));
-        doc->SetCurrentNote(notes.LoadNote(index));
+            ui::ShowMessage(ReplacedNoteFileText(m_doc.Host().GetNoteFileDevicePath(),
+                                                 ReplacedNote::Unchanged));
+        m_doc.SetCurrentNote(notes.LoadNote(index));
         if (notes.FileGeneration() != readIn)
             ShowCurrentNote(VIEW_NOTE);
         return 0;
     }
     if (const std::optional<uint16_t> next = NoteAfterDelete(index, count))
-        doc->SetCurrentNote(notes.LoadNote(*next));
+        m_doc.SetCurrentNote(notes.LoadNote(*next));
     else
-        doc->ResetCurrentNote(0);
+        m_doc.ResetCurrentNote(0);
     return 1;
 }
 
@@ -239,8 +234,7 @@ int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
 void CBaseFrameWnd::OnNoteNewsmall()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    const bool large = doc && doc->GetNoteList().LoadSettings().LargeNotes != 0;
+    const bool large = m_doc.GetNoteList().LoadSettings().LargeNotes != 0;
     NewNote(large ? NOTE_LARGE : NOTE_SMALL);
 }
 
@@ -253,16 +247,15 @@ void CBaseFrameWnd::OnNoteNewlarge()
 void CBaseFrameWnd::OnNoteClear()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (!note)
         return;
-    if (!MayEmpty(*note, doc->GetNoteList().LoadSettings(),
+    if (!MayEmpty(*note, m_doc.GetNoteList().LoadSettings(),
                   "This note is locked and cannot be cleared, tap the lock icon to unlock",
                   "Are you sure you want to clear this note?"))
         return;
     const uint32_t dueBefore = note->GetDueTime();
-    const bool stored = doc->ClearCurrentNote();
+    const bool stored = m_doc.ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);
     // The alarm went with the rest of the note.
     AlarmChanged(stored, dueBefore);
@@ -271,22 +264,20 @@ void CBaseFrameWnd::OnNoteClear()
 void CBaseFrameWnd::OnInkColour(int command)
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
     const std::optional<uint16_t> colour = InkColourOfCommand(command);
-    if (!doc || !colour)
+    if (!colour)
         return;
-    doc->SetInkColour(*colour);
+    m_doc.SetInkColour(*colour);
     SetColourButtonBitmap();
 }
 
 void CBaseFrameWnd::OnPenTool(int command)
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
     const std::optional<uint16_t> tool = PenToolOfCommand(command);
-    if (!doc || !tool)
+    if (!tool)
         return;
-    doc->SetPenTool(*tool);
+    m_doc.SetPenTool(*tool);
     SetPenButtonBitmap();
 }
 
@@ -315,8 +306,6 @@ bool CBaseFrameWnd::DrawBitmapMenuItem(ui::Painter& painter, const ui::MenuItem&
 
 void CBaseFrameWnd::OnDestroy()
 {
-    if (CJextoDoc* doc = GetJextoDocument()) {
-        doc->UpdateViewsSaveNote();
-        doc->StoreAtTheEnd();
-    }
+    m_doc.UpdateViewsSaveNote();
+    m_doc.StoreAtTheEnd();
 }

@@ -25,11 +25,12 @@ class ProgramServices;
 
 class CBaseFrameWnd : public ui::FrameWindow {
 public:
-    // REQUIRES: the services outlive the frame.
-    explicit CBaseFrameWnd(ProgramServices& services);
+    // REQUIRES: the services and the document outlive the frame (the note template closes the
+    // frame before it lets the document go).
+    CBaseFrameWnd(ProgramServices& services, CJextoDoc& doc);
     ~CBaseFrameWnd() override;
 
-    CJextoDoc* GetJextoDocument() const;
+    CJextoDoc& GetJextoDocument() const { return m_doc; }
     ViewKind GetViewKind() const { return m_viewKind; }
 
     // ---- The frame's own operations ----
@@ -101,6 +102,7 @@ protected:
     static void MissingDeclaration(const char* operation);
 
     ProgramServices& m_services;
+    CJextoDoc& m_doc;
 
     ViewKind m_viewKind = VIEW_NOTE;
     bool m_handlingPanelChange = false;

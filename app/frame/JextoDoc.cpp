@@ -26,14 +26,12 @@ CJextoDoc::CJextoDoc(DocumentHost& host)
     : m_host(host), m_noteList(host.GetNoteFilePath(), host.GetNoteFileSystem())
 {
     // One bracket: the damage check's walk of the record headers serves the count as well.
-    const bool open = m_noteList.Start();
-    if (!open)
+    const StoreBracket bracket(m_noteList);
+    if (!bracket.Opened())
         m_unreadableAtStart = m_noteList.Problem();
     else if (m_noteList.BytesBehindRecords() > 0)
         m_notesBeforeDamage = m_noteList.CountRecords();
     ResetCurrentNote(0);
-    if (open)
-        m_noteList.Stop();
 }
 
 CJextoDoc::~CJextoDoc()

@@ -193,12 +193,10 @@ void CJextoFrameWnd::OnDestroy()
     // A recorder still open keeps nothing it has not been told to keep.
     m_recorder.reset();
     StopAlarmSound();
-    CJextoDoc* doc = GetJextoDocument();
     // The store at the end, once the views have stored theirs, schedules an alarm change that
     // waited for the file.
     CBaseFrameWnd::OnDestroy();
-    if (doc)
-        doc->TellNoteStored(nullptr);
+    m_doc.TellNoteStored(nullptr);
 }
 
 // ---- What the controller needs of the window ----

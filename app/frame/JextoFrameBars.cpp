@@ -131,24 +131,22 @@ bool CJextoFrameWnd::HasAlarmButton() const
 
 void CJextoFrameWnd::SetPenButtonBitmap()
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (HasPenButton() && doc)
-        SetButtonPicture(kPenButton, PenPicture(doc->GetNoteList().LoadSettings().PenTool));
+    if (HasPenButton())
+        SetButtonPicture(kPenButton, PenPicture(m_doc.GetNoteList().LoadSettings().PenTool));
 }
 
 void CJextoFrameWnd::SetColourButtonBitmap()
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (HasColourButton() && doc)
-        SetButtonPicture(kColourButton, ColourPicture(doc->GetNoteList().LoadSettings().InkColour));
+    if (HasColourButton())
+        SetButtonPicture(kColourButton,
+                         ColourPicture(m_doc.GetNoteList().LoadSettings().InkColour));
 }
 
 void CJextoFrameWnd::UpdateVoiceButtonImage()
 {
     if (!HasVoiceButton())
         return;
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     SetButtonPicture(kVoiceButton, VoicePicture(note && note->HasVoice()));
 }
 
@@ -156,7 +154,6 @@ void CJextoFrameWnd::UpdateAlarmButtonImage()
 {
     if (!HasAlarmButton())
         return;
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     SetButtonPicture(kAlarmButton, AlarmPicture(ShownDueTime(note)));
 }

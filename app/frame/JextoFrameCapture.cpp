@@ -28,25 +28,24 @@ int CJextoFrameWnd::CaptureScreenToNote(int64_t, int64_t)
 int CJextoFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject> object, gdi::Size size)
 {
     auto* picture = dynamic_cast<CapturedScreen*>(object.get());
-    CJextoDoc* doc = GetJextoDocument();
-    if (!picture || !doc)
+    if (!picture)
         return 0;
     // The note being left keeps its drawing and recording, written before the new one exists.
-    doc->UpdateViewsSaveNote();
-    if (doc->GetCurrentNote()) {
-        if (doc->IsNoteChanged() && !doc->SaveCurrentNote())
+    m_doc.UpdateViewsSaveNote();
+    if (m_doc.GetCurrentNote()) {
+        if (m_doc.IsNoteChanged() && !m_doc.SaveCurrentNote())
             return 0;
         // A note that cannot be stored stays on the screen (the document has said so).
-        if (!doc->FreeCurrentNote())
+        if (!m_doc.FreeCurrentNote())
             return 0;
     }
-    Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
+    Note* note = AppendTimestampedNote(m_doc.GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
         return 0;
     EnsureNoteView(size.height, size.width, false);
-    doc->UpdateViewsPictureFullSize(picture);
+    m_doc.UpdateViewsPictureFullSize(picture);
     // The capture is in the note file at once, as every new note is.
-    doc->SaveCurrentNote();
+    m_doc.SaveCurrentNote();
     SetAlarmCaption(note);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();

@@ -16,15 +16,12 @@
 void CJextoFrameWnd::OnOptionsPreferences()
 {
     CPreferencesDialog dialog(m_services);
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
-    NoteSettings& settings = doc->GetNoteList().LoadSettings();
+    NoteSettings& settings = m_doc.GetNoteList().LoadSettings();
     FinishTextEntry();
     if (m_viewKind == VIEW_ALARM)
         return;
     // Values accepted before but never stored come back, so that Accept can be tried again.
-    const NoteSettings shown = doc->UnstoredPreferences().value_or(settings);
+    const NoteSettings shown = m_doc.UnstoredPreferences().value_or(settings);
     dialog.SetAlarmSound(device::ToUtf8(shown.AlarmSoundName()));
     dialog.SetPlayTime(shown.PlayTime);
     dialog.SetRepeatCount(shown.RepeatCount);
@@ -47,7 +44,7 @@ void CJextoFrameWnd::OnOptionsPreferences()
     settings.AlarmVolume = dialog.GetVolume();
     settings.TimestampNew = dialog.GetTimestampNew();
     settings.LargeNotes = dialog.GetLargeNotes();
-    doc->StorePreferences(settings);
+    m_doc.StorePreferences(settings);
 }
 
 namespace {

@@ -36,11 +36,8 @@ void CJextoFrameWnd::OnNoteImportmiroslip()
 void CJextoFrameWnd::ImportPicture()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
     // Told before the user goes looking for a picture the note would not take.
-    if (Note* note = doc->GetCurrentNote(); note && !note->IsUnlocked()) {
+    if (Note* note = m_doc.GetCurrentNote(); note && !note->IsUnlocked()) {
         ui::ShowMessage(kNoteLockedText);
         return;
     }
@@ -67,10 +64,10 @@ void CJextoFrameWnd::ImportPicture()
         ui::ShowMessage(*message);
         return;
     }
-    const uint16_t colour = doc->GetNoteList().LoadSettings().NewNoteColour;
+    const uint16_t colour = m_doc.GetNoteList().LoadSettings().NewNoteColour;
     // The note takes the new-note colour and a fresh title. With no note left (the list's last one
     // deleted) the picture gets a new note, made so; one that cannot be made has been said.
-    Note* note = doc->GetCurrentNote();
+    Note* note = m_doc.GetCurrentNote();
     if (note) {
         note->SetColour(colour);
         SetNoteTitleToTimestamp(*note);
@@ -82,7 +79,7 @@ void CJextoFrameWnd::ImportPicture()
     note->RemoveAllElements(NoteElementTag::NoteBitmap);
     note->RemoveAllElements(NoteElementTag::Thumbnail);
     EnsureNoteView(box.height, box.width, false);
-    doc->UpdateViewsPictureReduced(&picture);
+    m_doc.UpdateViewsPictureReduced(&picture);
     SetAlarmCaption(note);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();

@@ -55,8 +55,7 @@ void CBaseFrameWnd::OnNoteSend()
         ui::ShowMessage("OnNoteSend() - failed to save temp jpeg file");
         return;
     }
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     device::MailDraft draft;
     draft.subject = NoteText(note, NoteElementTag::NoteTitle);
     draft.body = NoteText(note, NoteElementTag::BodyText);

@@ -40,8 +40,7 @@ void CJextoFrameWnd::OnEditInserttimestamp()
     if (!view)
         return;
     // The date and time change the drawing, which a locked note keeps as it is.
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (note && !note->IsUnlocked()) {
         ui::ShowMessage(kNoteLockedText);
         return;
@@ -57,14 +56,11 @@ void CJextoFrameWnd::OnEditInserttimestamp()
 void CJextoFrameWnd::OnNoteEdittext()
 {
     CBodyTextDialog dialog(m_services);
-    CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::BodyText, "text");
+    EditNoteString(dialog, m_doc.GetCurrentNote(), NoteElementTag::BodyText, "text");
 }
 
 void CJextoFrameWnd::OnNoteEdittitle()
 {
     CNoteTitleDialog dialog(m_services);
-    CJextoDoc* doc = GetJextoDocument();
-    EditNoteString(dialog, doc ? doc->GetCurrentNote() : nullptr, NoteElementTag::NoteTitle,
-                   "title");
+    EditNoteString(dialog, m_doc.GetCurrentNote(), NoteElementTag::NoteTitle, "title");
 }

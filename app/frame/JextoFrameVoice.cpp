@@ -16,8 +16,7 @@ void CJextoFrameWnd::OnNoteAddvoicenote()
     FinishTextEntry();
     if (!HasVoiceButton() || m_recorder)
         return;
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (!note)
         return;
     if (note->IsUnlocked() == 0) {
@@ -53,17 +52,16 @@ int64_t CJextoFrameWnd::OnControlNotice(ui::Message& message)
         return 0;
     const bool recorded = m_recorder->HasRecorded();
     m_recorder.reset();
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
-    if (doc && note) {
+    Note* note = m_doc.GetCurrentNote();
+    if (note) {
         VoiceScratchFile& voice = m_services.GetVoiceScratchFile();
         if (code == ui::kRecorderOk) {
             // The new recording is the note's from now on.
             if (recorded)
                 voice.FileReplaced();
-            doc->UpdateViewsSaveNote();
-            if (doc->IsNoteChanged())
-                doc->SaveCurrentNote();
+            m_doc.UpdateViewsSaveNote();
+            if (m_doc.IsNoteChanged())
+                m_doc.SaveCurrentNote();
             UpdateVoiceButtonImage();
         } else if (recorded) {
             // What was recorded goes: the scratch file holds the note's own recording again.

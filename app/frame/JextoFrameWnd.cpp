@@ -39,7 +39,8 @@ bool MustRebuild(const CJextoBaseView* active, int width, int height)
 
 } // namespace
 
-CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services) : CBaseFrameWnd(services)
+CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services, CJextoDoc& doc)
+    : CBaseFrameWnd(services, doc)
 {
     MapCommands();
 }
@@ -89,14 +90,12 @@ void CJextoFrameWnd::MapCommands()
 
 bool CJextoFrameWnd::OnCreate()
 {
-    if (CJextoDoc* doc = GetJextoDocument()) {
-        m_alarms = std::make_unique<AlarmController>(*doc, m_services, *this);
-        SetAlarmCaption(doc->GetCurrentNote());
-    }
+    m_alarms = std::make_unique<AlarmController>(m_doc, m_services, *this);
+    SetAlarmCaption(m_doc.GetCurrentNote());
     m_viewKind = VIEW_NOTE;
     TakeArea(RectInParent());
     // The first view learns the note size from the whole area, before the tool bar takes its part.
-    if (!SwapToView(std::make_unique<CNoteView>()))
+    if (!SwapToView(std::make_unique<CNoteView>(m_doc)))
         return false;
     if (CreateNoteControlBars() != 0)
         return false;
@@ -104,8 +103,7 @@ bool CJextoFrameWnd::OnCreate()
     if (FindNextAlarmNote() >= 0)
         ScheduleNextAlarm();
     // Until OnDestroy, which ends the telling.
-    if (CJextoDoc* doc = GetJextoDocument())
-        doc->TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
+    m_doc.TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
     return true;
 }
 
@@ -113,23 +111,20 @@ bool CJextoFrameWnd::OnCreate()
 
 void CJextoFrameWnd::NewNote(int kind)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
     // The drawing and recording stay with the note being left.
     if (m_viewKind == VIEW_NOTE)
-        doc->UpdateViewsSaveNote();
+        m_doc.UpdateViewsSaveNote();
     // A note that cannot be stored stays on the screen (the document has said so).
-    if (!StoreNoteBeingLeft(*doc))
+    if (!StoreNoteBeingLeft(m_doc))
         return;
-    Note* note = AppendTimestampedNote(doc->GetNoteList().LoadSettings().NewNoteColour);
+    Note* note = AppendTimestampedNote(m_doc.GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
         return;
     const NoteBaseSize& base = m_services.GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
     SetAlarmCaption(note);
-    doc->UpdateViewsNewNote(kind);
-    doc->SaveCurrentNote();
+    m_doc.UpdateViewsNewNote(kind);
+    m_doc.SaveCurrentNote();
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
 }
@@ -143,12 +138,11 @@ bool CJextoFrameWnd::StoreNoteBeingLeft(CJextoDoc& doc)
 
 Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    std::unique_ptr<Note> created = doc->CreateNote();
+    std::unique_ptr<Note> created = m_doc.CreateNote();
     if (!created)
         return nullptr;
-    doc->SetCurrentNote(std::move(created));
-    Note* note = doc->GetCurrentNote();
+    m_doc.SetCurrentNote(std::move(created));
+    Note* note = m_doc.GetCurrentNote();
     note->SetColour(colour);
     SetNoteTitleToTimestamp(*note);
     return note;
@@ -157,20 +151,19 @@ Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
 void CJextoFrameWnd::OnNoteCopy()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    Note* original = doc ? doc->GetCurrentNote() : nullptr;
+    Note* original = m_doc.GetCurrentNote();
     if (m_viewKind != VIEW_NOTE || !original)
         return;
     // The note being copied gets the latest drawing and recording first.
-    doc->UpdateViewsSaveNote();
+    m_doc.UpdateViewsSaveNote();
     const uint16_t colour = original->GetColour();
-    if (!StoreNoteBeingLeft(*doc))
+    if (!StoreNoteBeingLeft(m_doc))
         return;
     Note* copy = AppendTimestampedNote(colour);
     if (!copy)
         return;
     // The view still shows the copied drawing and the scratch file holds its recording.
-    doc->UpdateViewsSaveNote();
+    m_doc.UpdateViewsSaveNote();
     SetAlarmCaption(copy);
     UpdateAlarmButtonImage();
     UpdateVoiceButtonImage();
@@ -178,18 +171,15 @@ void CJextoFrameWnd::OnNoteCopy()
 
 void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
     m_switchingNote = true;
     if (m_viewKind == VIEW_NOTE || m_viewKind == VIEW_ALARM)
-        doc->UpdateViewsSaveNote();
+        m_doc.UpdateViewsSaveNote();
     // While the note file fails, the note shown stays (the document has said why).
-    if (!doc->SwitchCurrentNote(static_cast<uint16_t>(index))) {
+    if (!m_doc.SwitchCurrentNote(static_cast<uint16_t>(index))) {
         m_switchingNote = false;
         return;
     }
-    NoteList& notes = doc->GetNoteList();
+    NoteList& notes = m_doc.GetNoteList();
     // Written as read: a record that was never read must not overwrite the stored one.
     notes.LoadSettings();
     notes.SaveSettings();
@@ -199,10 +189,7 @@ void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
 
 void CJextoFrameWnd::ShowCurrentNote(ViewKind requiredView)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
-    Note* note = doc->GetCurrentNote();
+    Note* note = m_doc.GetCurrentNote();
     switch (requiredView) {
     case VIEW_NOTE:
         if (!note) {
@@ -221,7 +208,7 @@ void CJextoFrameWnd::ShowCurrentNote(ViewKind requiredView)
         ui::ShowMessage("CJextoFrameWnd::ShowCurrentNote() - unexpected RequiredView");
         break;
     }
-    doc->UpdateViewsShowNote();
+    m_doc.UpdateViewsShowNote();
     RefreshNoteStatus();
 }
 
@@ -231,8 +218,7 @@ void CJextoFrameWnd::RefreshNoteStatus()
         UpdateAlarmButtonImage();
         UpdateVoiceButtonImage();
     }
-    CJextoDoc* doc = GetJextoDocument();
-    SetAlarmCaption(doc ? doc->GetCurrentNote() : nullptr);
+    SetAlarmCaption(m_doc.GetCurrentNote());
     Invalidate();
     UpdateNow();
 }
@@ -241,7 +227,7 @@ void CJextoFrameWnd::RefreshNoteStatus()
 
 CNoteView* CJextoFrameWnd::CreateNoteView()
 {
-    return static_cast<CNoteView*>(SwapToViewOfKind(std::make_unique<CNoteView>(), VIEW_NOTE));
+    return static_cast<CNoteView*>(SwapToViewOfKind(std::make_unique<CNoteView>(m_doc), VIEW_NOTE));
 }
 
 ui::View* CJextoFrameWnd::SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewKind kind)
@@ -280,8 +266,8 @@ void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 
 CAlarmView* CJextoFrameWnd::ShowAlarmView()
 {
-    return static_cast<CAlarmView*>(
-        SwapToViewOfKind(std::make_unique<CAlarmView>([this] { StopAlarmSound(); }), VIEW_ALARM));
+    return static_cast<CAlarmView*>(SwapToViewOfKind(
+        std::make_unique<CAlarmView>(m_doc, [this] { StopAlarmSound(); }), VIEW_ALARM));
 }
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
@@ -294,12 +280,14 @@ void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(this), VIEW_THUMBNAIL_LIST);
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(m_doc, this),
+                           VIEW_THUMBNAIL_LIST);
 }
 
 ui::View* CJextoFrameWnd::ShowThumbnailMatrix()
 {
-    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(this), VIEW_THUMBNAIL_MATRIX);
+    return ShowSummaryView(std::make_unique<CThumbnailMatrixView>(m_doc, this),
+                           VIEW_THUMBNAIL_MATRIX);
 }
 
 ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKind kind)
@@ -308,27 +296,22 @@ ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKi
     if (!view)
         return nullptr;
     // The summary view shown last is the one the swap button goes to next time, also after a restart.
-    if (CJextoDoc* doc = GetJextoDocument()) {
-        NoteList& notes = doc->GetNoteList();
-        notes.LoadSettings().LastSummaryView = LastSummaryViewValue(kind);
-        notes.SaveSettings();
-    }
+    NoteList& notes = m_doc.GetNoteList();
+    notes.LoadSettings().LastSummaryView = LastSummaryViewValue(kind);
+    notes.SaveSettings();
     return view;
 }
 
 void CJextoFrameWnd::OnSwapView()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
     if (m_viewKind == VIEW_NOTE) {
-        doc->UpdateViewsSaveNote();
-        if (doc->IsNoteChanged())
-            doc->SaveCurrentNote();
+        m_doc.UpdateViewsSaveNote();
+        if (m_doc.IsNoteChanged())
+            m_doc.SaveCurrentNote();
     }
     const auto target =
-        SwapViewTarget(m_viewKind, doc->GetNoteList().LoadSettings().LastSummaryView);
+        SwapViewTarget(m_viewKind, m_doc.GetNoteList().LoadSettings().LastSummaryView);
     if (!target) {
         ui::ShowMessage("CJextoFrameWnd::OnSwapView() - unexpectec current view");
         return;
@@ -371,10 +354,9 @@ void CJextoFrameWnd::OnColourMenu()
 void CJextoFrameWnd::OnEditErasevoicenote()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    if (m_viewKind != VIEW_NOTE || !doc)
+    if (m_viewKind != VIEW_NOTE)
         return;
-    VoiceScratchFile& voice = doc->Host().GetVoiceScratchFile();
+    VoiceScratchFile& voice = m_doc.Host().GetVoiceScratchFile();
     std::error_code ignored;
     if (!std::filesystem::exists(voice.Path(), ignored))
         return;
@@ -383,8 +365,8 @@ void CJextoFrameWnd::OnEditErasevoicenote()
         return;
     }
     // The note view finds no file and takes the recording out of the note.
-    doc->UpdateViewsSaveNote();
-    doc->SaveCurrentNote();
+    m_doc.UpdateViewsSaveNote();
+    m_doc.SaveCurrentNote();
     UpdateVoiceButtonImage();
 }
 
@@ -400,8 +382,7 @@ void CJextoFrameWnd::OnNoteDelete()
 void CJextoFrameWnd::OnNoteLockunlock()
 {
     FinishTextEntry();
-    CJextoDoc* doc = GetJextoDocument();
-    if (Note* note = doc ? doc->GetCurrentNote() : nullptr)
+    if (Note* note = m_doc.GetCurrentNote())
         note->SetUnlocked(note->IsUnlocked() ? 0 : 1);
 }
 
@@ -420,10 +401,9 @@ void CJextoFrameWnd::StepToNote(
 {
     FinishTextEntry();
     ui::WaitCursor wait;
-    CJextoDoc* doc = GetJextoDocument();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (m_viewKind == VIEW_NOTE && note) {
-        if (const auto target = step(note->GetRecordIndex(), doc->CountNotes()))
+        if (const auto target = step(note->GetRecordIndex(), m_doc.CountNotes()))
             SwitchToNote(*target, VIEW_NOTE);
     }
 }
@@ -440,12 +420,9 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
 {
     if (m_switchingNote)
         return;
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
     if (change == device::SettingChange::ScreenSize) {
         LayOutForScreen();
-        doc->UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
+        m_doc.UpdateAllViews(nullptr, HINT_SCREEN_CHANGED);
         return;
     }
     // The shell's own settings change nothing of the program's.
@@ -462,18 +439,18 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
         // The first view went without a drawing while the panel was up; only a note view is rebuilt,
         // and whatever it holds is stored first.
         if (m_viewKind == VIEW_NOTE) {
-            doc->UpdateViewsSaveNote();
-            if (doc->IsNoteChanged())
-                doc->SaveCurrentNote();
-            SwapToView(std::make_unique<CNoteView>());
+            m_doc.UpdateViewsSaveNote();
+            if (m_doc.IsNoteChanged())
+                m_doc.SaveCurrentNote();
+            SwapToView(std::make_unique<CNoteView>(m_doc));
             RefreshNoteStatus();
         }
     } else if (m_services.ReadInputPanel() == false) {
         if (m_viewKind == VIEW_NOTE) {
-            doc->UpdateViewsSaveNote();
+            m_doc.UpdateViewsSaveNote();
             EnsureNoteView(height, width, true);
         } else if (m_viewKind == VIEW_ALARM) {
-            doc->UpdateViewsSaveNote();
+            m_doc.UpdateViewsSaveNote();
             EnsureAlarmView(height, width, true);
         }
     }

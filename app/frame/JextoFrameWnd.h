@@ -31,7 +31,7 @@ class Note;
 class CJextoFrameWnd : public CBaseFrameWnd, public SummaryFrame, public AlarmController::Frame {
 public:
     // REQUIRES: the services outlive the frame.
-    explicit CJextoFrameWnd(ProgramServices& services);
+    CJextoFrameWnd(ProgramServices& services, CJextoDoc& doc);
     ~CJextoFrameWnd() override;
 
     bool OnCreate() override;

@@ -333,7 +333,8 @@ TEST_F(JextoWindowsTest, ABarThatCannotBeMadeIsNotKept)
 {
     RegisterJextoMessages();
     NoProgramServices services;
-    CMainFrame frame(services); // no window: no bar can be made on it
+    Start();
+    CMainFrame frame(services, Doc()); // no window: no bar can be made on it
     EXPECT_EQ(frame.CreateNoteControlBars(), -1);
     EXPECT_EQ(frame.NoteToolBar(), nullptr);
     EXPECT_EQ(frame.CreateThumbnailListControlBars(), -1);

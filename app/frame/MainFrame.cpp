@@ -1,6 +1,6 @@
 #include "app/frame/MainFrame.h"
 
-CMainFrame::CMainFrame(ProgramServices& services) : CJextoFrameWnd(services)
+CMainFrame::CMainFrame(ProgramServices& services, CJextoDoc& doc) : CJextoFrameWnd(services, doc)
 {
 }
 

@@ -5,6 +5,6 @@
 
 class CMainFrame : public CJextoFrameWnd {
 public:
-    explicit CMainFrame(ProgramServices& services);
+    CMainFrame(ProgramServices& services, CJextoDoc& doc);
     ~CMainFrame() override;
 };

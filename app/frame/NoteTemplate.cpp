@@ -90,7 +90,7 @@ CJextoDoc* CNoteTemplate::OpenDocumentFile(const std::string&, bool makeVisible)
         return nullptr;
     }
     m_open = m_document.get();
-    auto frame = std::make_unique<CMainFrame>(m_services);
+    auto frame = std::make_unique<CMainFrame>(m_services, *m_document);
     if (!frame->Create(m_document.get(), m_services.ProgramName())) {
         ui::ShowMessage("Failed to create empty document.");
         frame.reset();

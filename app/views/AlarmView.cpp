@@ -2,7 +2,8 @@
 
 #include <utility>
 
-CAlarmView::CAlarmView(std::function<void()> silence) : m_silence(std::move(silence))
+CAlarmView::CAlarmView(CJextoDoc& doc, std::function<void()> silence)
+    : CJextoBaseView(doc), m_silence(std::move(silence))
 {
 }
 

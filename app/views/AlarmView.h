@@ -10,7 +10,7 @@
 class CAlarmView : public CJextoBaseView {
 public:
     // A tap runs silence.
-    explicit CAlarmView(std::function<void()> silence);
+    CAlarmView(CJextoDoc& doc, std::function<void()> silence);
     ~CAlarmView() override;
 
     void OnPenDown(gdi::Point point) override;

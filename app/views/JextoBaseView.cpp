@@ -13,26 +13,22 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/Screen.h"
 
-CJextoBaseView::CJextoBaseView() = default;
-CJextoBaseView::~CJextoBaseView() = default;
-
-CJextoDoc* CJextoBaseView::GetJextoDoc() const
+CJextoBaseView::CJextoBaseView(CJextoDoc& doc) : m_doc(doc)
 {
-    return dynamic_cast<CJextoDoc*>(GetDocument());
 }
+CJextoBaseView::~CJextoBaseView() = default;
 
 std::optional<CurrentNote> CJextoBaseView::Current() const
 {
-    CJextoDoc* doc = GetJextoDoc();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = m_doc.GetCurrentNote();
     if (!note)
         return std::nullopt;
-    return CurrentNote{*note, doc->GetNoteList().LoadSettings(), doc->BitmapModeWord()};
+    return CurrentNote{*note, m_doc.GetNoteList().LoadSettings(), m_doc.BitmapModeWord()};
 }
 
 VoiceScratchFile& CJextoBaseView::VoiceFile() const
 {
-    return GetJextoDoc()->Host().GetVoiceScratchFile();
+    return m_doc.Host().GetVoiceScratchFile();
 }
 
 InkViewport CJextoBaseView::Viewport() const
@@ -61,8 +57,7 @@ void CJextoBaseView::OnInitialUpdate()
         return;
     MakeCanvas();
 
-    CJextoDoc* doc = GetJextoDoc();
-    if (doc && !doc->GetCurrentNote() && doc->CountNotes() == 0) {
+    if (!m_doc.GetCurrentNote() && m_doc.CountNotes() == 0) {
         StartWithoutNote();
         return;
     }
@@ -88,7 +83,7 @@ void CJextoBaseView::MakeCanvas()
 
 void CJextoBaseView::StartWithoutNote()
 {
-    CJextoDoc& doc = *GetJextoDoc();
+    CJextoDoc& doc = m_doc;
     const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
     uint16_t index = StoreRecord::kNoRecord;
     std::unique_ptr<Note> note = doc.GetNoteList().CreateNote(index);
@@ -264,7 +259,7 @@ void CJextoBaseView::NewNote(int kind)
 void CJextoBaseView::OnScreenSizeChanged()
 {
     const gdi::Size client = ClientSize();
-    if (!m_canvas || !GetJextoDoc()) {
+    if (!m_canvas) {
         GetCanvasHost().GetNoteBaseSize().TakeScreenSize(client.width, client.height);
         return;
     }

@@ -27,7 +27,8 @@ class JextoTextEdit;
 
 class CJextoBaseView : public ui::ScrollView, private CanvasWindow {
 public:
-    CJextoBaseView();
+    // REQUIRES: the document outlives the view (the frame that shows the view is closed first).
+    explicit CJextoBaseView(CJextoDoc& doc);
     ~CJextoBaseView() override;
 
     // ---- The framework's ----
@@ -35,7 +36,7 @@ public:
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;
     void OnDraw(ui::Painter& painter) override;
 
-    CJextoDoc* GetJextoDoc() const;
+    CJextoDoc& GetJextoDoc() const { return m_doc; }
 
     // The note's size for scrolling; page and line take their defaults.
     void SetNoteScrollSizes(gdi::Size total);
@@ -82,8 +83,8 @@ public:
     void WriteTimestampText();
 
 protected:
-    // The current note with the document's preferences and mode word; none without a document or
-    // a current note, and every path that needs one then does nothing.
+    // The current note with the document's preferences and mode word; none without a current
+    // note, and every path that needs one then does nothing.
     std::optional<CurrentNote> Current() const;
     VoiceScratchFile& VoiceFile() const;
     // Where the window stands over the note, for ink.
@@ -100,6 +101,7 @@ private:
     void MakeCanvas();
     void ScrollToBitmapSize();
 
+    CJextoDoc& m_doc;
     std::unique_ptr<NoteCanvas> m_canvas;
     // The note bitmap as the window last showed it: a repaint of the whole window (scrolling, the
     // scroll bars showing over a large note) sends only what changed.

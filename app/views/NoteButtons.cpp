@@ -62,9 +62,8 @@ void CBitmapAndTextButton::DrawItem(ui::Painter& painter, const ui::ButtonState&
 
 void CBitmapAndTextButton::UpdateCaption()
 {
-    std::unique_ptr<Note> note;
-    if (auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument()))
-        note = doc->GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex));
+    const std::unique_ptr<Note> note =
+        m_doc.GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex));
     UpdateCaption(note.get());
 }
 
@@ -74,7 +73,7 @@ void CBitmapAndTextButton::UpdateCaption(Note* note)
     ShowAndRedraw();
 }
 
-CAlarmButton::CAlarmButton(ui::View& view) : CBitmapAndTextButton(view)
+CAlarmButton::CAlarmButton(CJextoDoc& doc) : CBitmapAndTextButton(doc)
 {
     m_nBitmapId = kPictureNoAlarm;
 }
@@ -87,7 +86,7 @@ void CAlarmButton::MakeCaption(Note* note)
     m_strCaption = std::move(face.caption);
 }
 
-CTextButton::CTextButton(ui::View& view) : CBitmapAndTextButton(view)
+CTextButton::CTextButton(CJextoDoc& doc) : CBitmapAndTextButton(doc)
 {
     m_nBitmapId = kPictureText;
 }
@@ -98,7 +97,7 @@ void CTextButton::MakeCaption(Note* note)
         note ? BodyTextCaption(note->GetNoteString(NoteElementTag::BodyText)) : std::u16string();
 }
 
-CTitleButton::CTitleButton(ui::View& view) : CBitmapAndTextButton(view)
+CTitleButton::CTitleButton(CJextoDoc& doc) : CBitmapAndTextButton(doc)
 {
     m_nBitmapId = kPictureTitle;
 }
@@ -120,21 +119,20 @@ DisplayInfo ButtonDisplay()
 
 void CThumbnailButton::StoreMissingThumbnailsOf(int first, int count) const
 {
-    auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument());
-    if (!doc || count <= 0)
+    if (count <= 0)
         return;
-    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
-    StoreMissingThumbnails(doc->GetNoteList(), current, first, count, ClientSize(),
+    Note* current = m_doc.HasNoNotes() ? nullptr : m_doc.GetCurrentNote();
+    StoreMissingThumbnails(m_doc.GetNoteList(), current, first, count, ClientSize(),
                            ButtonDisplay());
 }
 
 void CThumbnailButton::StoreMissingThumbnailsOf(int first, std::span<Note* const> read) const
 {
-    auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument());
-    if (!doc || read.empty())
+    if (read.empty())
         return;
-    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
-    StoreMissingThumbnails(doc->GetNoteList(), current, first, read, ClientSize(), ButtonDisplay());
+    Note* current = m_doc.HasNoNotes() ? nullptr : m_doc.GetCurrentNote();
+    StoreMissingThumbnails(m_doc.GetNoteList(), current, first, read, ClientSize(),
+                           ButtonDisplay());
 }
 
 void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
@@ -144,13 +142,10 @@ void CThumbnailButton::DrawItem(ui::Painter& painter, const ui::ButtonState&)
     painter.FillRect(client, {255, 255, 255});
     // The current note is drawn from itself when it is this button's, so its thumbnail is made
     // from what the note view last stored.
-    auto* doc = dynamic_cast<CJextoDoc*>(m_view.GetDocument());
-    if (!doc)
-        return;
     std::unique_ptr<Note> loaded;
-    Note* note = doc->GetCurrentNote();
+    Note* note = m_doc.GetCurrentNote();
     if (!note || note->GetRecordIndex() != m_nNoteIndex) {
-        loaded = doc->GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex));
+        loaded = m_doc.GetNoteList().LoadNote(static_cast<uint16_t>(m_nNoteIndex));
         note = loaded.get();
     }
     if (!note)

@@ -9,10 +9,8 @@
 #include <span>
 #include <string>
 
+class CJextoDoc;
 class Note;
-namespace ui {
-class View;
-}
 
 class CNoteButton : public ui::OwnerDrawnButton {
 public:
@@ -46,8 +44,9 @@ public:
     void UpdateCaption(Note* note);
 
 protected:
-    // The view's document gives the notes.
-    explicit CBitmapAndTextButton(ui::View& view) : m_view(view) {}
+    // The document of the view that owns the button gives the notes.
+    // REQUIRES: doc outlives the button.
+    explicit CBitmapAndTextButton(CJextoDoc& doc) : m_doc(doc) {}
     // The caption (and icon) for the note, or for none.
     virtual void MakeCaption(Note* note) = 0;
 
@@ -55,13 +54,13 @@ protected:
     std::u16string m_strCaption;
 
 private:
-    ui::View& m_view;
+    CJextoDoc& m_doc;
 };
 
 // The note's due time: the time alone today, else the date and the time.
 class CAlarmButton : public CBitmapAndTextButton {
 public:
-    explicit CAlarmButton(ui::View& view);
+    explicit CAlarmButton(CJextoDoc& doc);
 
 protected:
     void MakeCaption(Note* note) override;
@@ -70,7 +69,7 @@ protected:
 // The note's body text on one line.
 class CTextButton : public CBitmapAndTextButton {
 public:
-    explicit CTextButton(ui::View& view);
+    explicit CTextButton(CJextoDoc& doc);
 
 protected:
     void MakeCaption(Note* note) override;
@@ -79,7 +78,7 @@ protected:
 // The note's title, "Untitled" without one.
 class CTitleButton : public CBitmapAndTextButton {
 public:
-    explicit CTitleButton(ui::View& view);
+    explicit CTitleButton(CJextoDoc& doc);
 
 protected:
     void MakeCaption(Note* note) override;
@@ -87,8 +86,9 @@ protected:
 
 class CThumbnailButton : public CNoteButton {
 public:
-    // The view's document gives the notes.
-    explicit CThumbnailButton(ui::View& view) : m_view(view) {}
+    // The document of the view that owns the button gives the notes.
+    // REQUIRES: doc outlives the button.
+    explicit CThumbnailButton(CJextoDoc& doc) : m_doc(doc) {}
     void Refresh() { ShowAndRedraw(); }
     void DrawItem(ui::Painter& painter, const ui::ButtonState& state) override;
     // Stores the thumbnails that notes first .. first + count - 1 lack, at this button's size, in
@@ -98,5 +98,5 @@ public:
     void StoreMissingThumbnailsOf(int first, std::span<Note* const> read) const;
 
 private:
-    ui::View& m_view;
+    CJextoDoc& m_doc;
 };

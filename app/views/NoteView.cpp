@@ -58,7 +58,9 @@ gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note)
     return gdi::Rect::FromSize({0, 0}, ScaledToFit(picture, note));
 }
 
-CNoteView::CNoteView() = default;
+CNoteView::CNoteView(CJextoDoc& doc) : CJextoBaseView(doc)
+{
+}
 CNoteView::~CNoteView() = default;
 
 void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
@@ -67,7 +69,7 @@ void CNoteView::OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object)
     case HINT_SAVE_NOTE:
         // A view without a drawing never showed the note: its scratch file is not the note's.
         if (HasCanvas() && Current()) {
-            GetJextoDoc()->SetNoteChanged(true);
+            GetJextoDoc().SetNoteChanged(true);
             LoadVoiceFromTempFile();
             SaveNoteBitmap();
         }
@@ -155,10 +157,9 @@ bool CNoteView::OnKeyDown(ui::Key key, int)
     const BrowseKey browse = ToBrowseKey(key);
     if (browse == BrowseKey::Other)
         return false;
-    CJextoDoc* doc = GetJextoDoc();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = GetJextoDoc().GetCurrentNote();
     bool handled = false;
-    const uint16_t count = doc ? doc->CountNotes() : 0;
+    const uint16_t count = GetJextoDoc().CountNotes();
     const auto target = m_browseKeys.KeyDown(
         browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord, note ? count : 0, handled);
     if (target)
@@ -174,8 +175,7 @@ bool CNoteView::OnKeyUp(ui::Key key, int)
 
 void CNoteView::UpdateNoteMenu(ui::Menu& menu, int)
 {
-    CJextoDoc* doc = GetJextoDoc();
-    Note* note = doc ? doc->GetCurrentNote() : nullptr;
+    Note* note = GetJextoDoc().GetCurrentNote();
     if (!note)
         return;
     const bool locked = !note->IsUnlocked();

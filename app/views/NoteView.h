@@ -23,7 +23,7 @@ gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note);
 
 class CNoteView : public CJextoBaseView {
 public:
-    CNoteView();
+    explicit CNoteView(CJextoDoc& doc);
     ~CNoteView() override;
 
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;

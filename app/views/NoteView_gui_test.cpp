@@ -150,7 +150,7 @@ protected:
         frame = std::make_unique<ui::FrameWindow>();
         ASSERT_TRUE(frame->Create(doc.get(), "Jexto"));
         frame->Show(true);
-        view = static_cast<CNoteView*>(frame->SwapToView(std::make_unique<CNoteView>()));
+        view = static_cast<CNoteView*>(frame->SwapToView(std::make_unique<CNoteView>(*doc)));
         ASSERT_NE(view, nullptr);
         if (showHint)
             doc->UpdateViewsShowNote();

@@ -22,10 +22,10 @@
 namespace {
 
 // A list action may change, renumber or take away the current note: the caption shows its alarm.
-void CaptionFollowsCurrentNote(SummaryFrame* frame, CJextoDoc* doc)
+void CaptionFollowsCurrentNote(SummaryFrame* frame, CJextoDoc& doc)
 {
     if (frame)
-        frame->SetAlarmCaption(doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr);
+        frame->SetAlarmCaption(!doc.HasNoNotes() ? doc.GetCurrentNote() : nullptr);
 }
 
 std::string CannotDeleteText(const StoreProblem& problem)
@@ -38,13 +38,13 @@ std::string CannotDeleteText(const StoreProblem& problem)
 
 // ---- CThumbnailListView ----
 
-CThumbnailListView::CThumbnailListView(int templateId, SummaryFrame* frame)
-    : ui::FormView(templateId), m_frame(frame)
+CThumbnailListView::CThumbnailListView(int templateId, CJextoDoc& doc, SummaryFrame* frame)
+    : ui::FormView(templateId), m_doc(doc), m_frame(frame)
 {
     for (int i = 0; i < kListRows; ++i) {
-        auto title = std::make_unique<CTitleButton>(*this);
-        auto thumbnail = std::make_unique<CThumbnailButton>(*this);
-        auto text = std::make_unique<CTextButton>(*this);
+        auto title = std::make_unique<CTitleButton>(m_doc);
+        auto thumbnail = std::make_unique<CThumbnailButton>(m_doc);
+        auto text = std::make_unique<CTextButton>(m_doc);
         auto bin = std::make_unique<CDeleteButton>();
         m_title[i] = title.get();
         m_thumbnail[i] = thumbnail.get();
@@ -80,15 +80,9 @@ CTextButton* CThumbnailListView::GetTextButton(int i) const
     return i >= 0 && i < kListRows ? m_text[i] : nullptr;
 }
 
-CJextoDoc* CThumbnailListView::GetJextoDocument() const
-{
-    return dynamic_cast<CJextoDoc*>(GetDocument());
-}
-
 int CThumbnailListView::NoteCount() const
 {
-    CJextoDoc* doc = GetJextoDocument();
-    return doc ? doc->CountNotes() : 0;
+    return m_doc.CountNotes();
 }
 
 int CThumbnailListView::RowNote(int i, int count) const
@@ -143,8 +137,8 @@ void CThumbnailListView::CalcVisibleRows()
 void CThumbnailListView::EnsureCurrentVisible()
 {
     std::optional<int> current;
-    if (CJextoDoc* doc = GetJextoDocument(); doc && !doc->HasNoNotes())
-        if (Note* note = doc->GetCurrentNote())
+    if (!m_doc.HasNoNotes())
+        if (Note* note = m_doc.GetCurrentNote())
             current = note->GetRecordIndex();
     m_nFirstRow = ListFirstRowForCurrent(current, NoteCount(), m_nVisibleRows, m_nFirstRow);
 }
@@ -164,23 +158,22 @@ void CThumbnailListView::UpdateListScrollBar()
 
 void CThumbnailListView::FillRows()
 {
-    CJextoDoc* doc = GetJextoDocument();
     // Counting walks the note file: once per refill. Each row reads its note once for its missing
     // thumbnail and all its captions, in record order, which the store reaches without going back
     // to the start.
     const int count = NoteCount();
     // The current note's row is the document's note itself: a copy of it read here would write its
     // record back without the thumbnail stored through the document when it is destroyed.
-    Note* current = doc && !doc->HasNoNotes() ? doc->GetCurrentNote() : nullptr;
+    Note* current = !m_doc.HasNoNotes() ? m_doc.GetCurrentNote() : nullptr;
     std::array<std::unique_ptr<Note>, kListRows> notes;
     std::vector<Note*> read;
-    for (int i = 0; doc && RowNote(i, count) >= 0; ++i) {
+    for (int i = 0; RowNote(i, count) >= 0; ++i) {
         const int n = RowNote(i, count);
         if (current && current->GetRecordIndex() == n) {
             read.push_back(current);
             continue;
         }
-        notes[i] = doc->GetNoteList().LoadNote(static_cast<uint16_t>(n));
+        notes[i] = m_doc.GetNoteList().LoadNote(static_cast<uint16_t>(n));
         read.push_back(notes[i].get());
     }
     // The thumbnails the rows lack are made before they paint and stored together, so the rest of
@@ -188,7 +181,7 @@ void CThumbnailListView::FillRows()
     m_thumbnail[0]->StoreMissingThumbnailsOf(m_nFirstRow, read);
     for (int i = 0; i < kListRows; ++i) {
         const int n = RowNote(i, count);
-        if (n < 0 || !doc) {
+        if (n < 0) {
             for (ui::Window* control : CThumbnailListView::RowControls(i))
                 control->Show(false);
             FillRowCaptions(i, nullptr);
@@ -223,7 +216,7 @@ void CThumbnailListView::OnScroll(ui::ScrollCode code, int position, ui::ScrollB
 void CThumbnailListView::OnDeleteRow(int i)
 {
     DeleteNoteAt(m_delete[i]->GetNoteIndex());
-    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, m_doc);
     UpdateListScrollBar();
     if (m_scrollBar)
         m_scrollBar->SetFocus();
@@ -231,10 +224,7 @@ void CThumbnailListView::OnDeleteRow(int i)
 
 void CThumbnailListView::DeleteNoteAt(int n)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (!doc)
-        return;
-    NoteList& notes = doc->GetNoteList();
+    NoteList& notes = m_doc.GetNoteList();
     uint16_t index = 0;
     {
         std::unique_ptr<Note> note = notes.LoadNote(static_cast<uint16_t>(n));
@@ -254,7 +244,7 @@ void CThumbnailListView::DeleteNoteAt(int n)
     if (!DeleteRecordKeepingCurrent(index, count))
         return;
     if (count <= 1)
-        doc->ResetCurrentNote(0);
+        m_doc.ResetCurrentNote(0);
     if (m_frame)
         m_frame->ScheduleNextAlarm();
     m_nFirstRow = ListFirstRowAfterDelete(m_nFirstRow);
@@ -263,20 +253,19 @@ void CThumbnailListView::DeleteNoteAt(int n)
 
 bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    NoteList& notes = doc->GetNoteList();
-    Note* current = doc->HasNoNotes() ? nullptr : doc->GetCurrentNote();
+    NoteList& notes = m_doc.GetNoteList();
+    Note* current = m_doc.HasNoNotes() ? nullptr : m_doc.GetCurrentNote();
     std::optional<int> currentIndex;
     if (current)
         currentIndex = current->GetRecordIndex();
     const ListCurrentAfterDelete after = ListCurrentNoteAfterDelete(currentIndex, n, count);
     using Action = ListCurrentAfterDelete::Action;
     // A note behind the deleted one is written while its number is still its own.
-    if (after.action == Action::Renumber && !doc->FreeCurrentNote())
+    if (after.action == Action::Renumber && !m_doc.FreeCurrentNote())
         return false;
     if (!notes.DeleteRecord(static_cast<uint16_t>(n))) {
         if (after.action == Action::Renumber)
-            doc->SetCurrentNote(notes.LoadNote(static_cast<uint16_t>(*currentIndex)));
+            m_doc.SetCurrentNote(notes.LoadNote(static_cast<uint16_t>(*currentIndex)));
         ui::ShowMessage(CannotDeleteText(notes.Problem()));
         return false;
     }
@@ -284,17 +273,17 @@ bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
         return true;
     if (after.action == Action::Discard)
         current->DiscardChanges();
-    doc->SetCurrentNote(after.next ? notes.LoadNote(static_cast<uint16_t>(*after.next)) : nullptr);
+    m_doc.SetCurrentNote(after.next ? notes.LoadNote(static_cast<uint16_t>(*after.next)) : nullptr);
     return true;
 }
 
 // ---- CJextoThumbnailListView ----
 
-CJextoThumbnailListView::CJextoThumbnailListView(SummaryFrame* frame)
-    : CThumbnailListView(IDD_THUMBNAIL_LIST, frame)
+CJextoThumbnailListView::CJextoThumbnailListView(CJextoDoc& doc, SummaryFrame* frame)
+    : CThumbnailListView(IDD_THUMBNAIL_LIST, doc, frame)
 {
     for (int i = 0; i < kListRows; ++i) {
-        auto alarm = std::make_unique<CAlarmButton>(*this);
+        auto alarm = std::make_unique<CAlarmButton>(m_doc);
         m_alarm[i] = alarm.get();
         BindControl(IDC_LIST_ALARM[i], std::move(alarm));
         MapCommand(IDC_LIST_ALARM[i], [this, i] { OnAlarmButton(i); });
@@ -365,33 +354,32 @@ void CJextoThumbnailListView::OnThumbnail(int i)
 void CJextoThumbnailListView::OnTitle(int i)
 {
     EditNoteTitle(GetTitleButton(i)->GetNoteIndex());
-    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, m_doc);
     FocusScrollBar();
 }
 
 void CJextoThumbnailListView::OnText(int i)
 {
     EditNoteText(GetTextButton(i)->GetNoteIndex());
-    CaptionFollowsCurrentNote(m_frame, GetJextoDocument());
+    CaptionFollowsCurrentNote(m_frame, m_doc);
     FocusScrollBar();
 }
 
 void CJextoThumbnailListView::OnAlarmButton(int i)
 {
-    CJextoDoc* doc = GetJextoDocument();
-    if (doc && m_frame) {
-        NoteList& notes = doc->GetNoteList();
+    if (m_frame) {
+        NoteList& notes = m_doc.GetNoteList();
         // A note that cannot be read leaves the current note as it is: the alarm is set on the
         // note the user tapped or on none.
         std::unique_ptr<Note> note =
             notes.LoadNote(static_cast<uint16_t>(m_alarm[i]->GetNoteIndex()));
-        if (note && doc->FreeCurrentNote()) {
-            doc->SetCurrentNote(std::move(note));
+        if (note && m_doc.FreeCurrentNote()) {
+            m_doc.SetCurrentNote(std::move(note));
             m_frame->OnSetAlarm();
         }
     }
     FillRows();
-    CaptionFollowsCurrentNote(m_frame, doc);
+    CaptionFollowsCurrentNote(m_frame, m_doc);
     FocusScrollBar();
 }
 
@@ -430,19 +418,17 @@ void EditListNoteString(CJextoDoc& doc, int n, CBodyTextDialog& dialog, NoteElem
 void CJextoThumbnailListView::EditNoteTitle(int n)
 {
     CNoteTitleDialog dialog(GetCanvasHost());
-    if (CJextoDoc* doc = GetJextoDocument())
-        EditListNoteString(*doc, n, dialog, NoteElementTag::NoteTitle,
-                           "The note's title could not be stored, so the note keeps the title it "
-                           "had. Try again later.");
+    EditListNoteString(m_doc, n, dialog, NoteElementTag::NoteTitle,
+                       "The note's title could not be stored, so the note keeps the title it "
+                       "had. Try again later.");
     FillRows();
 }
 
 void CJextoThumbnailListView::EditNoteText(int n)
 {
     CBodyTextDialog dialog(GetCanvasHost());
-    if (CJextoDoc* doc = GetJextoDocument())
-        EditListNoteString(*doc, n, dialog, NoteElementTag::BodyText,
-                           "The note's text could not be stored, so the note keeps the text it "
-                           "had. Try again later.");
+    EditListNoteString(m_doc, n, dialog, NoteElementTag::BodyText,
+                       "The note's text could not be stored, so the note keeps the text it "
+                       "had. Try again later.");
     FillRows();
 }

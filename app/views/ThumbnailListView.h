@@ -23,8 +23,8 @@ class CTitleButton;
 class CThumbnailListView : public ui::FormView {
 public:
     // The frame hears of the rows' actions; none, and a list stands alone.
-    // REQUIRES: the frame, when given, outlives the view.
-    CThumbnailListView(int templateId, SummaryFrame* frame);
+    // REQUIRES: the document, and the frame when given, outlive the view.
+    CThumbnailListView(int templateId, CJextoDoc& doc, SummaryFrame* frame);
     ~CThumbnailListView() override;
 
     void OnInitialUpdate() override;
@@ -48,7 +48,7 @@ public:
     int FirstRow() const { return m_nFirstRow; }
 
 protected:
-    CJextoDoc* GetJextoDocument() const;
+    CJextoDoc& GetJextoDocument() const { return m_doc; }
     int NoteCount() const;
     void CalcVisibleRows();
     // Row i's note number among count notes, or -1 when the row shows none.
@@ -59,6 +59,7 @@ protected:
     // derived class adds.
     virtual void FillRowCaptions(int, Note*) {}
 
+    CJextoDoc& m_doc;
     SummaryFrame* m_frame;
 
 private:
@@ -78,7 +79,7 @@ private:
 
 class CJextoThumbnailListView : public CThumbnailListView {
 public:
-    explicit CJextoThumbnailListView(SummaryFrame* frame = nullptr);
+    explicit CJextoThumbnailListView(CJextoDoc& doc, SummaryFrame* frame = nullptr);
     ~CJextoThumbnailListView() override;
 
     void OnInitialUpdate() override;

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <memory>
 
-CThumbnailMatrixView::CThumbnailMatrixView(SummaryFrame* frame)
-    : ui::FormView(IDD_THUMBNAIL_MATRIX), m_frame(frame)
+CThumbnailMatrixView::CThumbnailMatrixView(CJextoDoc& doc, SummaryFrame* frame)
+    : ui::FormView(IDD_THUMBNAIL_MATRIX), m_doc(doc), m_frame(frame)
 {
     for (int i = 0; i < kMatrixCells; ++i) {
-        auto cell = std::make_unique<CThumbnailButton>(*this);
+        auto cell = std::make_unique<CThumbnailButton>(m_doc);
         m_cells[i] = cell.get();
         BindControl(IDC_MATRIX_CELL0 + i, std::move(cell));
         MapCommand(IDC_MATRIX_CELL0 + i, [this, i] { OnCell(i); });
@@ -30,15 +30,9 @@ CThumbnailButton* CThumbnailMatrixView::GetCell(int i) const
     return i >= 0 && i < kMatrixCells ? m_cells[i] : nullptr;
 }
 
-CJextoDoc* CThumbnailMatrixView::GetJextoDocument() const
-{
-    return dynamic_cast<CJextoDoc*>(GetDocument());
-}
-
 int CThumbnailMatrixView::NoteCount() const
 {
-    CJextoDoc* doc = GetJextoDocument();
-    return doc ? doc->CountNotes() : 0;
+    return m_doc.CountNotes();
 }
 
 void CThumbnailMatrixView::OnInitialUpdate()
@@ -77,8 +71,8 @@ void CThumbnailMatrixView::UpdateMatrixScrollBar()
     if (!m_scrollBar)
         return;
     std::optional<int> current;
-    if (CJextoDoc* doc = GetJextoDocument(); doc && !doc->HasNoNotes())
-        if (Note* note = doc->GetCurrentNote())
+    if (!m_doc.HasNoNotes())
+        if (Note* note = m_doc.GetCurrentNote())
             current = note->GetRecordIndex();
     const MatrixScroll scroll = MatrixScrollBar(m_layout, NoteCount(), current, m_nFirstCell);
     m_nFirstCell = scroll.firstCell;

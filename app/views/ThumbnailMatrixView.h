@@ -16,8 +16,8 @@ class SummaryFrame;
 class CThumbnailMatrixView : public ui::FormView {
 public:
     // A tapped cell opens its note on the frame; none, and the matrix stands alone.
-    // REQUIRES: the frame, when given, outlives the view.
-    explicit CThumbnailMatrixView(SummaryFrame* frame = nullptr);
+    // REQUIRES: the document, and the frame when given, outlive the view.
+    explicit CThumbnailMatrixView(CJextoDoc& doc, SummaryFrame* frame = nullptr);
     ~CThumbnailMatrixView() override;
 
     // Cell i (0-8), or null.
@@ -32,7 +32,7 @@ public:
     void OnFocusChange(bool gained) override;
 
 private:
-    CJextoDoc* GetJextoDocument() const;
+    CJextoDoc& GetJextoDocument() const { return m_doc; }
     int NoteCount() const;
     void LayoutCells();
     void UpdateMatrixScrollBar();
@@ -40,6 +40,7 @@ private:
     void OnCell(int i);
 
     std::array<CThumbnailButton*, kMatrixCells> m_cells{};
+    CJextoDoc& m_doc;
     SummaryFrame* m_frame;
     ui::ScrollBarControl* m_scrollBar = nullptr;
     MatrixLayout m_layout;

@@ -2,6 +2,7 @@
 
 #include "Shared/ProgramContract.h"
 #include "install/setup/JextoSetup.h"
+#include "platform/device/NewMenu.h"
 #include "platform/device/SoundPlayer.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr PackageFile kFiles[] = {
 constexpr const char16_t* kComServers[] = {kNewItemLibrary};
 
 constexpr PackageKey kRegistrationParents[] = {
-    {RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions\\NewMenu"},
+    {RegistryHive::LocalMachine, device::kNewMenuExtensionsKey},
     {RegistryHive::LocalMachine, u"Software\\Microsoft\\Shell\\Extensions"},
     {RegistryHive::ClassesRoot, u"CLSID"},
 };

@@ -439,6 +439,24 @@ TEST_F(AlarmsTest, AnAlarmChangeThatCannotBeStoredShowsAsNotMadeUntilAStoreWrite
     }
 }
 
+// On a first start the program makes the file's first note; an alarm set on it by taps shows in the
+// caption as on any other note.
+TEST_F(AlarmsTest, AnAlarmSetOnTheFirstNoteOfANewFileShowsInTheCaption)
+{
+    std::filesystem::remove(device.NoteFile());
+    CJextoFrameWnd& frame = Start();
+    ASSERT_EQ(app->GetDocument()->CountNotes(), 1);
+    ui::testing::Script script;
+    ChooseFromPopUp(script, "1 Min");
+    script.Start();
+    ui::ToolBar& bar = *frame.NoteToolBar();
+    ui::testing::Tap(bar.ClientToScreen(ui::testing::Centre(bar.ButtonRect(kAlarmButton))));
+    ASSERT_TRUE(RunUntil([&] { return script.Done(); }));
+    EXPECT_EQ(frame.Caption(), "Jexto  Today 10:01");
+    EXPECT_EQ(bar.GetButton(kAlarmButton)->image, frame.ImageIndex(PIC_ALARM_SET));
+    EXPECT_EQ(WakeUp(), kTen + 60);
+}
+
 // A change the file never takes before the end is kept with the note at the end, and the end says
 // so once: nothing is stored twice or said twice on the way out.
 TEST_F(AlarmsTest, AnAlarmChangeTheFileNeverTakesIsKeptAtTheEndAndSaidOnce)

@@ -56,6 +56,9 @@ void CJextoDoc::SetCurrentNote(std::unique_ptr<Note> note)
     if (!note || !note->GetBitmapMode(mode))
         mode = 0;
     m_bitmapMode = mode;
+    // A note made current is one the file holds: the first note of an empty file ends its emptiness.
+    if (note)
+        m_noNotes = false;
     m_currentNote = std::move(note);
 }
 

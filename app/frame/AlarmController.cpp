@@ -7,7 +7,6 @@
 #include "app/frame/JextoMessages.h"
 #include "app/frame/ProgramServices.h"
 #include "app/resources/ResourceIds.h"
-#include "app/views/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
@@ -263,7 +262,6 @@ void AlarmController::OnShowAnyElapsedAlarm()
 
 void AlarmController::OnNotifyJexto()
 {
-    FinishTextEntry();
     ShowElapsedAlarm(false);
 }
 
@@ -422,7 +420,6 @@ bool AlarmController::IsAgainModeFor(const Note& note) const
 
 void AlarmController::OnAlarmMenu()
 {
-    FinishTextEntry();
     const bool again = m_againNote.has_value();
     ui::Menu menu;
     for (const AlarmMenuItem& item : AlarmMenuItems())
@@ -435,7 +432,6 @@ void AlarmController::OnAlarmMenu()
 
 void AlarmController::OnAlarmPreset(int command)
 {
-    FinishTextEntry();
     if (const std::optional<int64_t> offset = PresetOffset(command))
         SetAlarmIn(*offset);
     m_frame.ShowAlarmButton();
@@ -460,7 +456,6 @@ void AlarmController::SetAlarmIn(int64_t offset)
 
 void AlarmController::OnAlarmNone()
 {
-    FinishTextEntry();
     Note* note = m_doc.GetCurrentNote();
     if (!note)
         return;
@@ -475,7 +470,6 @@ void AlarmController::OnSetAlarm()
 {
     CAlarmDialog dialog(m_services);
     const int64_t now = device::CurrentClock().Now();
-    FinishTextEntry();
     Note* note = m_doc.GetCurrentNote();
     if (!note)
         return;

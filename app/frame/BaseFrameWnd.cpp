@@ -10,7 +10,6 @@
 #include "app/resources/ResourceIds.h"
 #include "app/views/NoteView.h"
 #include "app/views/ScreenResolution.h"
-#include "app/views/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Screen.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -43,19 +43,19 @@ bool MayEmpty(Note& note, const NoteSettings& settings, const char* lockedText,
 CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services, CJextoDoc& doc)
     : m_services(services), m_doc(doc)
 {
-    MapCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
-    MapCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
-    MapCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });
+    MapNoteCommand(ID_NOTE_CLEAR, [this] { OnNoteClear(); });
+    MapNoteCommand(ID_NOTE_NEWSMALL, [this] { OnNoteNewsmall(); });
+    MapNoteCommand(ID_NOTE_SEND, [this] { OnNoteSend(); });
     for (int id : kColourMenuCommands)
-        MapCommand(id, [this, id] { OnInkColour(id); });
+        MapNoteCommand(id, [this, id] { OnInkColour(id); });
     for (int id : kPenMenuCommands)
-        MapCommand(id, [this, id] { OnPenTool(id); });
-    MapCommand(ID_NOTE_NEWLARGE, [this] { OnNoteNewlarge(); });
+        MapNoteCommand(id, [this, id] { OnPenTool(id); });
+    MapNoteCommand(ID_NOTE_NEWLARGE, [this] { OnNoteNewlarge(); });
 
     const JextoMessageIds& messages = JextoMessages();
     MapMessage(messages.switchNote, [this](ui::Message& m) { return OnSwitchNote(m); });
-    MapMessage(messages.newNoteFromNewMenu,
-               [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
+    MapNoteMessage(messages.newNoteFromNewMenu,
+                   [this](ui::Message& m) { return OnNewNoteFromNewMenu(m); });
     MapMessage(messages.newNoteFromCapture,
                [this](ui::Message& m) { return OnNewNoteFromCapture(m); });
     MapMessage(messages.capture, [this](ui::Message& m) { return OnCapture(m); });
@@ -65,6 +65,37 @@ CBaseFrameWnd::CBaseFrameWnd(ProgramServices& services, CJextoDoc& doc)
 }
 
 CBaseFrameWnd::~CBaseFrameWnd() = default;
+
+void CBaseFrameWnd::MapNoteCommand(int id, std::function<void()> handler)
+{
+    MapCommand(id, [this, handler = std::move(handler)] {
+        FinishTextEntry();
+        handler();
+    });
+}
+
+void CBaseFrameWnd::MapNoteCommandRange(int first, int last, std::function<void(int id)> handler)
+{
+    MapCommandRange(first, last, [this, handler = std::move(handler)](int id) {
+        FinishTextEntry();
+        handler(id);
+    });
+}
+
+void CBaseFrameWnd::MapNoteMessage(ui::MessageId id, std::function<int64_t(ui::Message&)> handler)
+{
+    MapMessage(id, [this, handler = std::move(handler)](ui::Message& message) {
+        FinishTextEntry();
+        return handler(message);
+    });
+}
+
+void CBaseFrameWnd::FinishTextEntry()
+{
+    auto* view = dynamic_cast<CNoteView*>(GetActiveView());
+    if (view && view->IsTextEditOpen())
+        view->EndTextEdit();
+}
 
 void CBaseFrameWnd::MissingDeclaration(const char* operation)
 {
@@ -143,7 +174,6 @@ ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)
 
 int CBaseFrameWnd::DeleteCurrentNote()
 {
-    FinishTextEntry();
     Note* note = m_doc.GetCurrentNote();
     if (!note)
         return 0;
@@ -233,20 +263,17 @@ int64_t CBaseFrameWnd::OnResetViewAfterLaunchedWithSip(ui::Message&)
 
 void CBaseFrameWnd::OnNoteNewsmall()
 {
-    FinishTextEntry();
     const bool large = m_doc.GetNoteList().LoadSettings().LargeNotes != 0;
     NewNote(large ? NOTE_LARGE : NOTE_SMALL);
 }
 
 void CBaseFrameWnd::OnNoteNewlarge()
 {
-    FinishTextEntry();
     NewNote(NOTE_LARGE);
 }
 
 void CBaseFrameWnd::OnNoteClear()
 {
-    FinishTextEntry();
     Note* note = m_doc.GetCurrentNote();
     if (!note)
         return;
@@ -263,7 +290,6 @@ void CBaseFrameWnd::OnNoteClear()
 
 void CBaseFrameWnd::OnInkColour(int command)
 {
-    FinishTextEntry();
     const std::optional<uint16_t> colour = InkColourOfCommand(command);
     if (!colour)
         return;
@@ -273,7 +299,6 @@ void CBaseFrameWnd::OnInkColour(int command)
 
 void CBaseFrameWnd::OnPenTool(int command)
 {
-    FinishTextEntry();
     const std::optional<uint16_t> tool = PenToolOfCommand(command);
     if (!tool)
         return;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,9 +98,18 @@ public:
     // Collects the answers of the mail programs Send Note started.
     void OnTimer(int id) override;
 
+    // Commits and closes the note view's open text edit, so that what was typed is part of the
+    // note a command acts on.
+    void FinishTextEntry();
+
 protected:
     // The message a base body shows for an operation the program's frame must give.
     static void MissingDeclaration(const char* operation);
+    // Commands and messages mapped so finish the text entry before their handler runs; the few
+    // that work on the open edit itself, or leave it open, are mapped as plain commands.
+    void MapNoteCommand(int id, std::function<void()> handler);
+    void MapNoteCommandRange(int first, int last, std::function<void(int id)> handler);
+    void MapNoteMessage(ui::MessageId id, std::function<int64_t(ui::Message&)> handler);
 
     ProgramServices& m_services;
     CJextoDoc& m_doc;

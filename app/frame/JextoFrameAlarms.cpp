@@ -15,14 +15,15 @@
 
 void CJextoFrameWnd::MapAlarmCommands()
 {
-    MapCommand(ID_ALARM_MENU, [this] { OnAlarmMenu(); });
-    MapCommand(ID_ALARM_NONE, [this] { OnAlarmNone(); });
-    MapCommand(ID_ALARM_CUSTOM, [this] { OnSetAlarm(); });
-    MapCommand(ID_MENU_SETALARM, [this] { OnSetAlarm(); });
-    MapCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS, [this](int command) { OnAlarmPreset(command); });
-    MapCommand(ID_ALARM_OK, [this] { OnAlarmOk(); });
-    MapCommand(ID_ALARM_AGAIN, [this] { OnAlarmAgain(); });
-    MapCommand(ID_ALARM_DELETENOTE, [this] { OnAlarmDeletenote(); });
+    MapNoteCommand(ID_ALARM_MENU, [this] { OnAlarmMenu(); });
+    MapNoteCommand(ID_ALARM_NONE, [this] { OnAlarmNone(); });
+    MapNoteCommand(ID_ALARM_CUSTOM, [this] { OnSetAlarm(); });
+    MapNoteCommand(ID_MENU_SETALARM, [this] { OnSetAlarm(); });
+    MapNoteCommandRange(ID_ALARM_1MIN, ID_ALARM_7DAYS,
+                        [this](int command) { OnAlarmPreset(command); });
+    MapNoteCommand(ID_ALARM_OK, [this] { OnAlarmOk(); });
+    MapNoteCommand(ID_ALARM_AGAIN, [this] { OnAlarmAgain(); });
+    MapNoteCommand(ID_ALARM_DELETENOTE, [this] { OnAlarmDeletenote(); });
     MapMessage(kPostedCommand, [this](ui::Message& m) {
         OnCommand(static_cast<int>(m.wParam));
         return int64_t{0};

@@ -6,7 +6,6 @@
 #include "app/frame/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/resources/DialogIds.h"
-#include "app/views/TextEntry.h"
 
 #include "Shared/NoteList.h"
 #include "Shared/NoteSettings.h"
@@ -17,7 +16,6 @@ void CJextoFrameWnd::OnOptionsPreferences()
 {
     CPreferencesDialog dialog(m_services);
     NoteSettings& settings = m_doc.GetNoteList().LoadSettings();
-    FinishTextEntry();
     if (m_viewKind == VIEW_ALARM)
         return;
     // Values accepted before but never stored come back, so that Accept can be tried again.
@@ -52,7 +50,6 @@ namespace {
 void ShowHelpPage(const char* title, int textId)
 {
     CHelpDialog dialog;
-    FinishTextEntry();
     dialog.SetTitle(title);
     dialog.SetText(ui::Resources::LoadString(textId));
     dialog.DoModal();
@@ -73,13 +70,11 @@ void CJextoFrameWnd::OnHelpJextoscreengrab()
 void CJextoFrameWnd::OnHelpAboutjexto()
 {
     CAboutDialog dialog;
-    FinishTextEntry();
     dialog.DoModal();
 }
 
 void CJextoFrameWnd::OnHelpExplainicons()
 {
     CExplainDialog dialog;
-    FinishTextEntry();
     dialog.DoModal();
 }

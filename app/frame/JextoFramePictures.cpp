@@ -6,7 +6,6 @@
 #include "app/dialogs/PhotoSelectorDialog.h"
 #include "app/frame/JextoDoc.h"
 #include "app/frame/ProgramServices.h"
-#include "app/views/TextEntry.h"
 #include "app/views/VOImage.h"
 
 #include "Shared/Note.h"
@@ -35,7 +34,6 @@ void CJextoFrameWnd::OnNoteImportmiroslip()
 
 void CJextoFrameWnd::ImportPicture()
 {
-    FinishTextEntry();
     // Told before the user goes looking for a picture the note would not take.
     if (Note* note = m_doc.GetCurrentNote(); note && !note->IsUnlocked()) {
         ui::ShowMessage(kNoteLockedText);

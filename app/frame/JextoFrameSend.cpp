@@ -5,7 +5,6 @@
 #include "app/frame/JextoDoc.h"
 #include "app/frame/ProgramServices.h"
 #include "app/views/JextoBaseView.h"
-#include "app/views/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "platform/device/MailCompose.h"
@@ -45,8 +44,6 @@ void CBaseFrameWnd::OnNoteSend()
 {
     const device::DeviceRoot* root = m_services.Root();
     const std::u16string path = root ? MakeTempJpegPath(*root) : std::u16string();
-    // Typed text still being edited is part of the picture.
-    FinishTextEntry();
     const bool saved = SaveNoteViewToTempFile(path);
     // The JPEG now holds its own name, or there is none to hold.
     if (root)

@@ -5,7 +5,6 @@
 #include "app/frame/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/frame/ProgramServices.h"
-#include "app/views/TextEntry.h"
 
 #include "Shared/Note.h"
 #include "platform/ui/MessageBox.h"
@@ -13,7 +12,6 @@
 
 void CJextoFrameWnd::OnNoteAddvoicenote()
 {
-    FinishTextEntry();
     if (!HasVoiceButton() || m_recorder)
         return;
     Note* note = m_doc.GetCurrentNote();

@@ -9,7 +9,6 @@
 #include "app/views/AlarmView.h"
 #include "app/views/NoteView.h"
 #include "app/views/ScreenResolution.h"
-#include "app/views/TextEntry.h"
 #include "app/views/ThumbnailListView.h"
 #include "app/views/ThumbnailMatrixView.h"
 
@@ -54,28 +53,30 @@ CJextoFrameWnd::~CJextoFrameWnd()
 void CJextoFrameWnd::MapCommands()
 {
     const JextoMessageIds& messages = JextoMessages();
-    MapMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
-    MapCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
-    MapCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNoteAddvoicenote(); });
+    MapNoteMessage(messages.notifyJexto, [this](ui::Message& m) { return OnNotifyJexto(m); });
+    MapNoteCommand(ID_NOTE_LOCKUNLOCK, [this] { OnNoteLockunlock(); });
+    MapNoteCommand(ID_NOTE_ADDVOICENOTE, [this] { OnNoteAddvoicenote(); });
     MapMessage(ui::kControlNoticeMessage, [this](ui::Message& m) { return OnControlNotice(m); });
+    // The pen pop-up leaves the edit open: only a pen chosen from it finishes the entry.
     MapCommand(ID_PEN_MENU, [this] { OnPenMenu(); });
-    MapCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
-    MapCommand(ID_SWAP_VIEW, [this] { OnSwapView(); });
-    MapCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
-    MapCommand(ID_OPTIONS_PREFERENCES, [this] { OnOptionsPreferences(); });
-    MapCommand(ID_HELP_ABOUTJEXTO, [this] { OnHelpAboutjexto(); });
-    MapCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
-    MapCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
-    MapCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
+    MapNoteCommand(ID_COLOUR_MENU, [this] { OnColourMenu(); });
+    MapNoteCommand(ID_SWAP_VIEW, [this] { OnSwapView(); });
+    MapNoteCommand(ID_NOTE_COPY, [this] { OnNoteCopy(); });
+    MapNoteCommand(ID_OPTIONS_PREFERENCES, [this] { OnOptionsPreferences(); });
+    MapNoteCommand(ID_HELP_ABOUTJEXTO, [this] { OnHelpAboutjexto(); });
+    MapNoteCommand(ID_HELP_EXPLAINICONS, [this] { OnHelpExplainicons(); });
+    MapNoteCommand(ID_HELP_JEXTOSCREENGRAB, [this] { OnHelpJextoscreengrab(); });
+    MapNoteCommand(ID_HELP_USINGJEXTO, [this] { OnHelpUsingjexto(); });
+    // The timestamp goes into the open edit, and the texts' dialogs work beside it.
     MapCommand(ID_EDIT_INSERTTIMESTAMP, [this] { OnEditInserttimestamp(); });
     MapCommand(ID_NOTE_EDITTEXT, [this] { OnNoteEdittext(); });
     MapCommand(ID_NOTE_EDITTITLE, [this] { OnNoteEdittitle(); });
-    MapCommand(ID_NOTE_IMPORTPHOTO, [this] { OnNoteImportphoto(); });
-    MapCommand(ID_NOTE_IMPORTMIROSLIP, [this] { OnNoteImportmiroslip(); });
-    MapCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
-    MapCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
-    MapCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
-    MapCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
+    MapNoteCommand(ID_NOTE_IMPORTPHOTO, [this] { OnNoteImportphoto(); });
+    MapNoteCommand(ID_NOTE_IMPORTMIROSLIP, [this] { OnNoteImportmiroslip(); });
+    MapNoteCommand(ID_NOTE_DELETE, [this] { OnNoteDelete(); });
+    MapNoteCommand(ID_EDIT_ERASEVOICENOTE, [this] { OnEditErasevoicenote(); });
+    MapNoteCommand(ID_NEXT_NOTE, [this] { OnNextNote(); });
+    MapNoteCommand(ID_PREVIOUS_NOTE, [this] { OnPreviousNote(); });
     MapMessage(messages.doneSettingSnooze,
                [this](ui::Message& m) { return OnDoneSettingSnooze(m); });
     MapMessage(messages.showAnyElapsedAlarm,
@@ -150,7 +151,6 @@ Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
 
 void CJextoFrameWnd::OnNoteCopy()
 {
-    FinishTextEntry();
     Note* original = m_doc.GetCurrentNote();
     if (m_viewKind != VIEW_NOTE || !original)
         return;
@@ -304,7 +304,6 @@ ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKi
 
 void CJextoFrameWnd::OnSwapView()
 {
-    FinishTextEntry();
     if (m_viewKind == VIEW_NOTE) {
         m_doc.UpdateViewsSaveNote();
         if (m_doc.IsNoteChanged())
@@ -345,7 +344,6 @@ void CJextoFrameWnd::OnPenMenu()
 void CJextoFrameWnd::OnColourMenu()
 {
     const bool greys = IsLowColourDisplay(this);
-    FinishTextEntry();
     if (HasColourButton())
         ShowPictureMenu(kColourButton, kColourMenuCommands.data(),
                         static_cast<int>(kColourMenuCommands.size()), greys);
@@ -353,7 +351,6 @@ void CJextoFrameWnd::OnColourMenu()
 
 void CJextoFrameWnd::OnEditErasevoicenote()
 {
-    FinishTextEntry();
     if (m_viewKind != VIEW_NOTE)
         return;
     VoiceScratchFile& voice = m_doc.Host().GetVoiceScratchFile();
@@ -372,7 +369,6 @@ void CJextoFrameWnd::OnEditErasevoicenote()
 
 void CJextoFrameWnd::OnNoteDelete()
 {
-    FinishTextEntry();
     if (DeleteCurrentNote() == 1) {
         ScheduleNextAlarm();
         ShowCurrentNote(VIEW_NOTE);
@@ -381,7 +377,6 @@ void CJextoFrameWnd::OnNoteDelete()
 
 void CJextoFrameWnd::OnNoteLockunlock()
 {
-    FinishTextEntry();
     if (Note* note = m_doc.GetCurrentNote())
         note->SetUnlocked(note->IsUnlocked() ? 0 : 1);
 }
@@ -399,7 +394,6 @@ void CJextoFrameWnd::OnPreviousNote()
 void CJextoFrameWnd::StepToNote(
     const std::function<std::optional<uint16_t>(uint16_t, uint16_t)>& step)
 {
-    FinishTextEntry();
     ui::WaitCursor wait;
     Note* note = m_doc.GetCurrentNote();
     if (m_viewKind == VIEW_NOTE && note) {

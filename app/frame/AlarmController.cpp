@@ -443,27 +443,29 @@ void AlarmController::SetAlarmIn(int64_t offset)
     if (!note)
         return;
     const int64_t now = device::CurrentClock().Now();
-    const uint32_t dueBefore = note->GetDueTime();
-    m_doc.UpdateViewsSaveNote();
-    const AlarmChange change = ::SetAlarmIn(ReadAlarmFields(*note).value_or(AlarmFields{}), now,
-                                            offset, IsAgainModeFor(*note));
-    if (change.refusal)
-        ui::ShowMessage(*change.refusal);
-    else
-        WriteAlarmFields(*note, change.fields);
-    AlarmChanged(m_doc.SaveCurrentNote(), dueBefore);
+    const auto setIn = [&](Note& changed) {
+        const AlarmChange change = ::SetAlarmIn(ReadAlarmFields(changed).value_or(AlarmFields{}),
+                                                now, offset, IsAgainModeFor(changed));
+        if (change.refusal)
+            ui::ShowMessage(*change.refusal);
+        else
+            WriteAlarmFields(changed, change.fields);
+    };
+    m_doc.ChangeCurrentNote({.write = setIn, .news = {.alarm = true}});
 }
 
 void AlarmController::OnAlarmNone()
 {
-    Note* note = m_doc.GetCurrentNote();
-    if (!note)
+    if (!m_doc.GetCurrentNote())
         return;
-    const uint32_t dueBefore = note->GetDueTime();
-    m_doc.UpdateViewsSaveNote();
+    m_doc.ChangeCurrentNote(
+        {.write = [this](Note& note) { RemoveAlarmOf(note); }, .news = {.alarm = true}});
+}
+
+void AlarmController::RemoveAlarmOf(Note& note) const
+{
     WriteAlarmFields(
-        *note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}), IsAgainModeFor(*note)));
-    AlarmChanged(m_doc.SaveCurrentNote(), dueBefore);
+        note, RemoveAlarm(ReadAlarmFields(note).value_or(AlarmFields{}), IsAgainModeFor(note)));
 }
 
 void AlarmController::OnSetAlarm()
@@ -483,19 +485,18 @@ void AlarmController::OnSetAlarm()
     if (!note || note->GetRecordIndex() != index ||
         (result != ui::kDialogOk && result != ui::kDialogCancel))
         return;
-    const uint32_t dueBefore = note->GetDueTime();
-    m_doc.UpdateViewsSaveNote();
-    if (result == ui::kDialogOk) {
-        AlarmFields picked = ReadAlarmFields(*note).value_or(AlarmFields{});
+    const auto answer = [&](Note& changed) {
+        if (result != ui::kDialogOk) {
+            RemoveAlarmOf(changed);
+            return;
+        }
+        AlarmFields picked = ReadAlarmFields(changed).value_or(AlarmFields{});
         picked.alarmTime = static_cast<uint32_t>(dialog.GetAlarmTime());
         picked.snoozeTime = 0;
         picked.repeat = dialog.GetRepeat();
-        WriteAlarmFields(*note, picked);
-    } else {
-        WriteAlarmFields(*note, RemoveAlarm(ReadAlarmFields(*note).value_or(AlarmFields{}),
-                                            IsAgainModeFor(*note)));
-    }
-    AlarmChanged(m_doc.SaveCurrentNote(), dueBefore);
+        WriteAlarmFields(changed, picked);
+    };
+    m_doc.ChangeCurrentNote({.write = answer, .news = {.alarm = true}});
 }
 
 // ---- The alarm view's answers ----

@@ -111,6 +111,8 @@ public:
     void OnAlarmDeletenote();
 
 private:
+    // Takes the note's alarm away, ending a snooze being chosen for it.
+    void RemoveAlarmOf(Note& note) const;
     // Stores the alarm view's moved-on note, then schedules; while another program holds the note
     // file, both wait for it on a timer.
     void StoreMovedOnAlarm(Note* note);

@@ -281,11 +281,9 @@ void CBaseFrameWnd::OnNoteClear()
                   "This note is locked and cannot be cleared, tap the lock icon to unlock",
                   "Are you sure you want to clear this note?"))
         return;
-    const uint32_t dueBefore = note->GetDueTime();
-    const bool stored = m_doc.ClearCurrentNote();
+    // The alarm goes with the rest of the note.
+    m_doc.ClearCurrentNote();
     SetNoteTitleToTimestamp(*note);
-    // The alarm went with the rest of the note.
-    AlarmChanged(stored, dueBefore);
 }
 
 void CBaseFrameWnd::OnInkColour(int command)

@@ -345,18 +345,40 @@ void CJextoDoc::ReadFailed()
     ui::ShowMessage(CannotReadNotesText(m_host.GetNoteFileDevicePath(), m_noteList.Problem()));
 }
 
+bool CJextoDoc::ChangeCurrentNote(const NoteChange& change)
+{
+    const uint32_t dueBefore = m_currentNote ? m_currentNote->GetDueTime() : 0;
+    if (change.storeViews)
+        UpdateViewsSaveNote();
+    if (change.write && m_currentNote)
+        change.write(*m_currentNote);
+    if (change.show)
+        UpdateAllViews(nullptr, *change.show, change.shown);
+    if (change.storeShown)
+        UpdateViewsSaveNote();
+    bool stored = true;
+    if (change.save == NoteSave::Now || (change.save == NoteSave::WhenChanged && m_noteChanged))
+        stored = SaveCurrentNote();
+    if (m_noteChangedListener)
+        m_noteChangedListener({change.news, stored, dueBefore});
+    return stored;
+}
+
 bool CJextoDoc::ClearCurrentNote()
 {
-    Note* note = GetCurrentNote();
-    if (!note)
+    if (!GetCurrentNote())
         return true;
-    UpdateAllViews(nullptr, HINT_CLEAR_NOTE);
-    const uint16_t colour = note->GetColour();
-    note->ClearNote();
-    note->SetColour(colour);
-    m_host.GetVoiceScratchFile().Remove();
-    UpdateAllViews(nullptr, HINT_SAVE_NOTE);
-    return SaveCurrentNote();
+    const auto clear = [this](Note& note) {
+        const uint16_t colour = note.GetColour();
+        note.ClearNote();
+        note.SetColour(colour);
+        m_host.GetVoiceScratchFile().Remove();
+    };
+    return ChangeCurrentNote({.storeViews = false,
+                              .write = clear,
+                              .show = HINT_CLEAR_NOTE,
+                              .storeShown = true,
+                              .news = {.alarm = true}});
 }
 
 bool CJextoDoc::StorePreferences(const NoteSettings& accepted)

@@ -20,6 +20,44 @@
 class Note;
 class VoiceScratchFile;
 
+// What the frame follows after a change to the current note, in this order: the alarm (its
+// schedule, the Today values, the caption and the alarm button), else the caption alone; then the
+// note's buttons.
+struct NoteNews {
+    bool alarm = false;
+    bool caption = false;
+    bool buttons = false;
+};
+
+// When a change is saved: at once; only when the views found the note changed; or by the next
+// save (the copy of a note, a picture the user goes on with).
+enum class NoteSave { Now, WhenChanged, Later };
+
+// One change to the current note, made whole by CJextoDoc::ChangeCurrentNote in the order of its
+// fields.
+struct NoteChange {
+    // The views first store what they show (the drawing, the recording); not where the change
+    // replaces it.
+    bool storeViews = true;
+    // The change itself; none when what the views store is the change (a recording).
+    std::function<void(Note&)> write = {};
+    // The hint with which the views then show the changed note, and what it carries (a picture).
+    std::optional<int> show = {};
+    ui::UpdateObject* shown = nullptr;
+    // The views store what they now show (a drawing cleared).
+    bool storeShown = false;
+    NoteSave save = NoteSave::Now;
+    NoteNews news = {};
+};
+
+// What the frame is told after a change: what to follow, whether the note was stored (true when
+// no save was due), and the note's due time before the change.
+struct NoteChanged {
+    NoteNews news = {};
+    bool stored = true;
+    uint32_t dueBefore = 0;
+};
+
 // What the document needs of the program around it.
 class DocumentHost {
 public:
@@ -75,6 +113,16 @@ public:
     {
         m_noteStored = std::move(listener);
     }
+    // The one road for a change to the current note: the views store theirs, the change is
+    // written, the views show it, the note is saved and the listener is told, so no command can
+    // leave a step out or take them in another order. False when the note could not be stored
+    // (the user has been told).
+    bool ChangeCurrentNote(const NoteChange& change);
+    // Told after each change made so; none stops the telling.
+    void TellNoteChanged(std::function<void(const NoteChanged&)> listener)
+    {
+        m_noteChangedListener = std::move(listener);
+    }
     // Makes note n current, writing back the note being left first. While the note file cannot be
     // written or read the current note stays as it is (false) and the user is told; a note that
     // does not exist leaves none current, as a note that would not load.
@@ -102,7 +150,8 @@ public:
     // The notes read when bytes behind them were damage, kept in the file as they are.
     std::optional<uint16_t> NotesBeforeDamage() const { return m_notesBeforeDamage; }
     // Empties the current note but for its colour, deletes the voice scratch file, lets the views
-    // store the blank state and writes the note; false when the write failed.
+    // store the blank state and writes the note, as a change of its alarm; false when the write
+    // failed.
     bool ClearCurrentNote();
 
     bool HasNoNotes() const { return m_noNotes; }
@@ -128,14 +177,6 @@ public:
     void UpdateViewsSaveNote() { UpdateAllViews(nullptr, HINT_SAVE_NOTE); }
     void UpdateViewsShowNote() { UpdateAllViews(nullptr, HINT_SHOW_NOTE); }
     void UpdateViewsNewNote(int kind) { UpdateAllViews(nullptr, kind); }
-    void UpdateViewsPictureReduced(ui::UpdateObject* picture)
-    {
-        UpdateAllViews(nullptr, HINT_PICTURE_REDUCED, picture);
-    }
-    void UpdateViewsPictureFullSize(ui::UpdateObject* picture)
-    {
-        UpdateAllViews(nullptr, HINT_PICTURE_FULL_SIZE, picture);
-    }
 
     DocumentHost& Host() { return m_host; }
 
@@ -163,6 +204,7 @@ private:
     NoteList m_noteList;
     std::unique_ptr<Note> m_currentNote;
     std::function<void(uint16_t)> m_noteStored;
+    std::function<void(const NoteChanged&)> m_noteChangedListener;
     std::optional<StoreProblem> m_unreadableAtStart;
     std::optional<uint16_t> m_notesBeforeDamage;
     std::optional<NoteSettings> m_unstoredPreferences;

@@ -198,6 +198,7 @@ void CJextoFrameWnd::OnDestroy()
     // waited for the file.
     CBaseFrameWnd::OnDestroy();
     m_doc.TellNoteStored(nullptr);
+    m_doc.TellNoteChanged(nullptr);
 }
 
 // ---- What the controller needs of the window ----

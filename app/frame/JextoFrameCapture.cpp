@@ -39,16 +39,14 @@ int CJextoFrameWnd::NewNoteFromPicture(std::unique_ptr<ui::MessageObject> object
         if (!m_doc.FreeCurrentNote())
             return 0;
     }
-    Note* note = AppendTimestampedNote(m_doc.GetNoteList().LoadSettings().NewNoteColour);
-    if (!note)
+    if (!AppendTimestampedNote(m_doc.GetNoteList().LoadSettings().NewNoteColour))
         return 0;
     EnsureNoteView(size.height, size.width, false);
-    m_doc.UpdateViewsPictureFullSize(picture);
     // The capture is in the note file at once, as every new note is.
-    m_doc.SaveCurrentNote();
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
-    UpdateVoiceButtonImage();
+    m_doc.ChangeCurrentNote({.storeViews = false,
+                             .show = HINT_PICTURE_FULL_SIZE,
+                             .shown = picture,
+                             .news = {.caption = true, .buttons = true}});
     if (ui::Application* app = ui::Application::Current())
         app->DoWaitCursor(-1);
     return 0;

@@ -77,8 +77,10 @@ void CJextoFrameWnd::ImportPicture()
     note->RemoveAllElements(NoteElementTag::NoteBitmap);
     note->RemoveAllElements(NoteElementTag::Thumbnail);
     EnsureNoteView(box.height, box.width, false);
-    m_doc.UpdateViewsPictureReduced(&picture);
-    SetAlarmCaption(note);
-    UpdateAlarmButtonImage();
-    UpdateVoiceButtonImage();
+    // Stored with the next save, as a drawing is.
+    m_doc.ChangeCurrentNote({.storeViews = false,
+                             .show = HINT_PICTURE_REDUCED,
+                             .shown = &picture,
+                             .save = NoteSave::Later,
+                             .news = {.caption = true, .buttons = true}});
 }

@@ -57,10 +57,7 @@ int64_t CJextoFrameWnd::OnControlNotice(ui::Message& message)
             // The new recording is the note's from now on.
             if (recorded)
                 voice.FileReplaced();
-            m_doc.UpdateViewsSaveNote();
-            if (m_doc.IsNoteChanged())
-                m_doc.SaveCurrentNote();
-            UpdateVoiceButtonImage();
+            m_doc.ChangeCurrentNote({.save = NoteSave::WhenChanged, .news = {.buttons = true}});
         } else if (recorded) {
             // What was recorded goes: the scratch file holds the note's own recording again.
             voice.SaveVoiceToTempFile(*note);

@@ -105,6 +105,7 @@ bool CJextoFrameWnd::OnCreate()
         ScheduleNextAlarm();
     // Until OnDestroy, which ends the telling.
     m_doc.TellNoteStored([this](uint16_t n) { m_alarms->NoteStored(n); });
+    m_doc.TellNoteChanged([this](const NoteChanged& changed) { FollowNoteChange(changed); });
     return true;
 }
 
@@ -123,11 +124,20 @@ void CJextoFrameWnd::NewNote(int kind)
         return;
     const NoteBaseSize& base = m_services.GetNoteBaseSize();
     EnsureNoteView(base.GetNoteHeight(kind), base.GetNoteWidth(kind), false);
-    SetAlarmCaption(note);
-    m_doc.UpdateViewsNewNote(kind);
-    m_doc.SaveCurrentNote();
-    UpdateAlarmButtonImage();
-    UpdateVoiceButtonImage();
+    m_doc.ChangeCurrentNote(
+        {.storeViews = false, .show = kind, .news = {.caption = true, .buttons = true}});
+}
+
+void CJextoFrameWnd::FollowNoteChange(const NoteChanged& changed)
+{
+    if (changed.news.alarm)
+        AlarmChanged(changed.stored, changed.dueBefore);
+    else if (changed.news.caption)
+        SetAlarmCaption(m_doc.GetCurrentNote());
+    if (changed.news.buttons) {
+        UpdateAlarmButtonImage();
+        UpdateVoiceButtonImage();
+    }
 }
 
 bool CJextoFrameWnd::StoreNoteBeingLeft(CJextoDoc& doc)
@@ -159,14 +169,10 @@ void CJextoFrameWnd::OnNoteCopy()
     const uint16_t colour = original->GetColour();
     if (!StoreNoteBeingLeft(m_doc))
         return;
-    Note* copy = AppendTimestampedNote(colour);
-    if (!copy)
+    if (!AppendTimestampedNote(colour))
         return;
     // The view still shows the copied drawing and the scratch file holds its recording.
-    m_doc.UpdateViewsSaveNote();
-    SetAlarmCaption(copy);
-    UpdateAlarmButtonImage();
-    UpdateVoiceButtonImage();
+    m_doc.ChangeCurrentNote({.save = NoteSave::Later, .news = {.caption = true, .buttons = true}});
 }
 
 void CJextoFrameWnd::SwitchToNote(int index, ViewKind requiredView)
@@ -304,11 +310,8 @@ ui::View* CJextoFrameWnd::ShowSummaryView(std::unique_ptr<ui::View> next, ViewKi
 
 void CJextoFrameWnd::OnSwapView()
 {
-    if (m_viewKind == VIEW_NOTE) {
-        m_doc.UpdateViewsSaveNote();
-        if (m_doc.IsNoteChanged())
-            m_doc.SaveCurrentNote();
-    }
+    if (m_viewKind == VIEW_NOTE)
+        m_doc.ChangeCurrentNote({.save = NoteSave::WhenChanged});
     const auto target =
         SwapViewTarget(m_viewKind, m_doc.GetNoteList().LoadSettings().LastSummaryView);
     if (!target) {
@@ -362,9 +365,7 @@ void CJextoFrameWnd::OnEditErasevoicenote()
         return;
     }
     // The note view finds no file and takes the recording out of the note.
-    m_doc.UpdateViewsSaveNote();
-    m_doc.SaveCurrentNote();
-    UpdateVoiceButtonImage();
+    m_doc.ChangeCurrentNote({.news = {.buttons = true}});
 }
 
 void CJextoFrameWnd::OnNoteDelete()
@@ -433,9 +434,7 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
         // The first view went without a drawing while the panel was up; only a note view is rebuilt,
         // and whatever it holds is stored first.
         if (m_viewKind == VIEW_NOTE) {
-            m_doc.UpdateViewsSaveNote();
-            if (m_doc.IsNoteChanged())
-                m_doc.SaveCurrentNote();
+            m_doc.ChangeCurrentNote({.save = NoteSave::WhenChanged});
             SwapToView(std::make_unique<CNoteView>(m_doc));
             RefreshNoteStatus();
         }

@@ -25,6 +25,7 @@ class VoiceRecorder;
 }
 
 class CAlarmView;
+struct NoteChanged;
 class CNoteView;
 class Note;
 
@@ -168,6 +169,8 @@ private:
     void StartAlarmTimer(int id, int intervalMs) override { StartTimer(id, intervalMs); }
     void StopAlarmTimer(int id) override { StopTimer(id); }
     void PostToFrame(ui::Message message) override;
+    // A change to the current note, followed on the screen as the document tells.
+    void FollowNoteChange(const NoteChanged& changed);
     // Stores the current note when changed, keeping it current; false when it cannot be stored.
     bool StoreNoteBeingLeft(CJextoDoc& doc);
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the

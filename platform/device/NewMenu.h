@@ -22,7 +22,7 @@ inline constexpr char16_t kNewMenuExtensionsKey[] =
 
 struct NewMenuEntry {
     Guid classId;
-    std::u16string text;               // the menu text, "Jexto Note"
+    std::u16string text;               // the menu text
     std::u16string library;            // the server's device path
     std::filesystem::path libraryFile; // the same below the device root
 };

@@ -42,8 +42,8 @@ TEST(ShortcutTest, TheCommandIsTheQuotedProgramAndWhatFollowsIt)
         std::optional<ShortcutCommand> command;
     };
     const Case cases[] = {
-        {"32#\"\\Program Files\\Jexto\\Tovik.exe\"",
-         ShortcutCommand{u"\\Program Files\\Jexto\\Tovik.exe", u""}},
+        {"32#\"\\Program Files\\Tovik\\Tovik.exe\"",
+         ShortcutCommand{u"\\Program Files\\Tovik\\Tovik.exe", u""}},
         {"40#\"\\Windows\\Calc.exe\" -mode  sci\r\n",
          ShortcutCommand{u"\\Windows\\Calc.exe", u"-mode  sci"}},
         {"17#\\Windows\\pword.exe x.doc", ShortcutCommand{u"\\Windows\\pword.exe", u"x.doc"}},
@@ -57,7 +57,7 @@ TEST(ShortcutTest, TheCommandIsTheQuotedProgramAndWhatFollowsIt)
     for (const Case& c : cases) {
         EXPECT_EQ(ParseShortcut(c.text), c.command) << c.text;
     }
-    EXPECT_EQ(ParseShortcut(ShortcutText(u"\\Program Files\\Jexto\\Tovik.exe")), cases[0].command);
+    EXPECT_EQ(ParseShortcut(ShortcutText(u"\\Program Files\\Tovik\\Tovik.exe")), cases[0].command);
 }
 
 TEST_F(ShellListsTest, AShortcutStartsItsProgramWithItsArgumentsOrSaysWhyNot)
@@ -112,7 +112,7 @@ TEST_F(ShellListsTest, TheTaskSwitchListHoldsOtherProgramsWindowsThenTheListedSh
 {
     auto station = WindowStation::Open(m_root);
     ASSERT_TRUE(station);
-    ASSERT_TRUE(station->AddWindow(u"Jexto", "channel-1"));
+    ASSERT_TRUE(station->AddWindow(u"Contacts", "channel-1"));
     ASSERT_TRUE(station->AddWindow(u""));
     ASSERT_TRUE(station->AddWindow(u"Calendar"));
     auto key = TheRegistry().CreateKey(RegistryHive::CurrentUser, kTaskSwitchKey);
@@ -132,7 +132,7 @@ TEST_F(ShellListsTest, TheTaskSwitchListHoldsOtherProgramsWindowsThenTheListedSh
     std::vector<std::u16string> labels;
     for (const TaskSwitchEntry& entry : list)
         labels.push_back(entry.label);
-    EXPECT_EQ(labels, (std::vector<std::u16string>{u"Calendar", u"Jexto", u"Tovik", u"Notes"}));
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"Calendar", u"Contacts", u"Tovik", u"Notes"}));
     ASSERT_EQ(list.size(), 4u);
     ASSERT_TRUE(list[1].window);
     EXPECT_EQ(list[1].window->channel, "channel-1");
@@ -155,8 +155,8 @@ TEST_F(ShellListsTest, NewMenuServersAreFoundOrPassedOverWithTheReason)
         std::optional<NewMenuSkip> skipped;
     };
     const Server servers[] = {
-        {u"{6D1F3A52-8C47-4E0B-9A3D-2F5B7C1E4A90}", u"Jexto Note", 1,
-         u"\\Program Files\\Jexto\\JextoNewItem.dll", std::nullopt},
+        {u"{5A3C7E10-2B4D-4F61-8E97-1032547698BA}", u"Sample Note", 1,
+         u"\\Program Files\\Sample\\SampleNewItem.dll", std::nullopt},
         {u"{00000000-0000-0000-0000-000000000001}", u"Off", 0, u"\\a.dll", NewMenuSkip::Disabled},
         {u"{00000000-0000-0000-0000-000000000002}", u"Unsaid", std::nullopt, u"\\a.dll",
          NewMenuSkip::Disabled},
@@ -166,7 +166,7 @@ TEST_F(ShellListsTest, NewMenuServersAreFoundOrPassedOverWithTheReason)
         {u"{00000000-0000-0000-0000-000000000005}", u"Escaping", 1, u"\\..\\..\\etc\\x.so",
          NewMenuSkip::OutsideDevice},
         {u"{00000000-0000-0000-0000-000000000006}", u"", 1, u"\\a.dll", NewMenuSkip::NoText},
-        {u"Jexto Note", u"Jexto Note", 1, u"\\a.dll", NewMenuSkip::NotAClassId},
+        {u"Sample Note", u"Sample Note", 1, u"\\a.dll", NewMenuSkip::NotAClassId},
         // Written in lower case, the id still names its class.
         {u"{0000000a-0000-0000-0000-000000000007}", u"Calendar", 2, u"\\Windows\\cal.dll",
          std::nullopt},
@@ -192,7 +192,7 @@ TEST_F(ShellListsTest, NewMenuServersAreFoundOrPassedOverWithTheReason)
     const NewMenuServers found = FindNewMenuServers(registry, m_root);
     ASSERT_EQ(found.entries.size(), 2u);
     EXPECT_EQ(found.entries[0].classId, *ParseGuid(servers[0].key));
-    EXPECT_EQ(found.entries[0].text, u"Jexto Note");
+    EXPECT_EQ(found.entries[0].text, u"Sample Note");
     EXPECT_EQ(found.entries[0].library, servers[0].library);
     EXPECT_EQ(found.entries[0].libraryFile, Host(servers[0].library));
     EXPECT_EQ(found.entries[1].text, u"Calendar");

@@ -1,23 +1,26 @@
-// The shell window's menus on a display, over a device in a temporary folder: the New menu loads the
-// package's own New-menu server from its registered path and a person's tap starts a stand-in
-// main program with "New"; the Start menu and the task-switch list start and switch programs.
+// The shell window's menus on a display, over a device in a temporary folder: the New menu loads a
+// sample New-menu server from its registered path and a person's tap makes its item; the Start
+// menu and the task-switch list start and switch programs.
 
 #include "platform/shell/ShellMenus.h"
 
-#include "platform/device/MessageBox.h"
-#include "platform/device/PluginLibrary.h"
+#include "platform/device/Com.h"
 #include "platform/device/Registry.h"
+#include "platform/device/StartMenu.h"
+#include "platform/device/TaskSwitchList.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/device/WindowStation.h"
+#include "platform/shell/ShellWindow.h"
+#include "platform/shell/testing/SampleNewItem.h"
+#include "platform/shell/testing/ShellTest.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
-#include "platform/shell/ShellWindow.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -25,166 +28,58 @@ namespace shell {
 namespace {
 
 using device::RegistryHive;
+using testing::Texts;
 using testsupport::ReadFileText;
 using testsupport::WriteFileText;
 
-std::vector<std::string> Texts(ui::Menu& menu)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < menu.Count(); ++i)
-        texts.push_back(menu.Item(i).kind == ui::MenuItem::Kind::Separator ? "-"
-                                                                           : menu.Item(i).text);
-    return texts;
-}
+constexpr char16_t kSampleLibrary[] = u"\\Program Files\\Sample\\SampleNewItem.dll";
 
-class ShellMenusTest : public ::testing::Test {
+class ShellMenusTest : public testing::ShellTest {
 protected:
-    void SetUp() override
+    // The sample New-menu server, registered for the menu as its package would.
+    void InstallSample()
     {
-        ui::SetScreenProfile({480, 640, 192});
-        setenv("JEXTO_DEVICE_ROOT", m_folder.Path().c_str(), 1);
-        setenv("JEXTO_STUB_RECORD", Record().c_str(), 1);
-        setenv("JEXTO_MESSAGE_LOG", (m_folder.Path() / "server-messages.log").c_str(), 1);
-        ui::UseMessagePresenter(&m_messages);
-        m_registry = device::Registry::Open(m_root.RegistryFile());
-        ASSERT_TRUE(m_registry);
-        ASSERT_TRUE(m_host.Create());
-        m_host.Show(true);
-        ui::testing::Flush();
+        testsupport::CopyDeviceLibrary(JEXTO_SAMPLE_NEW_ITEM, Host(kSampleLibrary));
+        RegisterNewMenuServer(device::GuidString(kSampleNewItemClassId), u"Sample Note", 1,
+                              kSampleLibrary);
     }
-    void TearDown() override
-    {
-        ui::UseMessagePresenter(nullptr);
-        unsetenv("JEXTO_STUB_RECORD");
-        unsetenv("JEXTO_MESSAGE_LOG");
-        ui::testing::Flush();
-    }
-
-    std::filesystem::path Record() const { return m_folder.Path() / "stub.txt"; }
-    std::filesystem::path Host(std::u16string_view devicePath) const
-    {
-        return *m_root.ToHostPath(devicePath);
-    }
-    void InstallStub(std::u16string_view devicePath)
-    {
-        std::filesystem::create_directories(Host(devicePath).parent_path());
-        std::filesystem::copy_file(JEXTO_DEVICE_STUB, Host(devicePath));
-    }
-    // The package's main program (a stand-in) and its New-menu server, registered by the server
-    // itself as the installer has it do.
-    void InstallJexto()
-    {
-        InstallStub(u"\\Program Files\\Jexto\\Jexto.exe");
-        testsupport::CopyDeviceLibrary(JEXTO_NEW_ITEM,
-                                       Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
-        m_registry->CreateKey(RegistryHive::CurrentUser, u"Software\\Quorvane\\Jexto\\FilePaths")
-            ->SetString(u"AppName", u"Jexto.exe");
-        m_registry->CreateKey(RegistryHive::LocalMachine, u"SOFTWARE\\Apps\\Quorvane Jexto")
-            ->SetString(u"InstallDir", u"\\Program Files");
-        auto server =
-            device::PluginLibrary::Load(Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
-        ASSERT_TRUE(server);
-        ASSERT_EQ(server->Find<device::DllRegisterServerEntry>(device::kComRegisterServer)(),
-                  device::kOk);
-    }
-    // Taps `opener` (screen coordinates) as a person opens a menu, saves the screen as `shot` once
-    // the menu is up and taps the item at `position`; then waits until the menu has gone.
-    void OpenAndChoose(gdi::Point opener, int position, const std::string& shot)
-    {
-        bool chosen = false;
-        ui::testing::Script script;
-        script.When([] { return !ui::OpenPopupItemRects().empty(); },
-                    [&] {
-                        if (!shot.empty()) {
-                            EXPECT_TRUE(ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) +
-                                                                    "/" + shot));
-                        }
-                        const auto rects = ui::OpenPopupItemRects();
-                        chosen = true;
-                        if (position >= static_cast<int>(rects.size())) {
-                            ADD_FAILURE() << "the menu has " << rects.size() << " items";
-                            ui::DismissOpenPopups();
-                            return;
-                        }
-                        ui::testing::Tap(ui::testing::Centre(rects[position]));
-                    });
-        script.Start();
-        ui::testing::Tap(opener);
-        EXPECT_TRUE(
-            ui::testing::RunUntil([&] { return chosen && ui::OpenPopupItemRects().empty(); }));
-        ui::testing::Flush();
-    }
-    std::string WaitForRecord(const std::string& expected)
-    {
-        testsupport::WaitUntil([&] { return ReadFileText(Record()) == expected; },
-                               std::chrono::seconds(10));
-        return ReadFileText(Record());
-    }
-    std::vector<std::u16string> Told()
-    {
-        const auto boxes = device::ReadMessageLog(m_folder.Path() / "shell.log");
-        std::vector<std::u16string> texts;
-        if (boxes) {
-            for (const device::MessageRequest& box : *boxes)
-                texts.push_back(box.text);
-        }
-        return texts;
-    }
-    gdi::Point Caption()
-    {
-        return {m_host.ScreenRect().left + 20, m_host.ClientToScreen({0, 0}).y - 10};
-    }
-    gdi::Point SoftKey(int key)
-    {
-        ui::SoftKeyBar& bar = m_host.SoftKeys();
-        return ui::testing::Centre(bar.KeyRect(key).Offset(bar.ClientToScreen({0, 0})));
-    }
-
-    testsupport::TestFolder m_folder;
-    device::DeviceRoot m_root{m_folder.Path()};
-    device::MessageLog m_messages{m_folder.Path() / "shell.log"};
-    std::unique_ptr<device::Registry> m_registry;
-    ShellWindow m_host{m_root};
 };
 
-TEST_F(ShellMenusTest, ChoosingJextoNoteInTheNewMenuStartsJextoWithNew)
+TEST_F(ShellMenusTest, ChoosingAnEntryOfTheNewMenuMakesItsItem)
 {
     ui::Menu empty = m_host.Menus().NewMenu();
     EXPECT_EQ(Texts(empty), std::vector<std::string>{"Nothing to make"});
     EXPECT_FALSE(empty.Item(0).enabled);
 
-    InstallJexto();
+    InstallSample();
     // A server registered but switched off is not offered.
-    auto off = m_registry->CreateKey(RegistryHive::LocalMachine,
-                                     std::u16string(device::kNewMenuExtensionsKey) +
-                                         u"\\{00000000-0000-0000-0000-0000000000AA}");
-    off->SetString(u"", u"Switched off");
-    off->SetDword(u"Enabled", 0);
+    RegisterNewMenuServer(u"{00000000-0000-0000-0000-0000000000AA}", u"Switched off", 0,
+                          kSampleLibrary);
     ui::Menu menu = m_host.Menus().NewMenu();
-    EXPECT_EQ(Texts(menu), std::vector<std::string>{"Jexto Note"});
+    EXPECT_EQ(Texts(menu), std::vector<std::string>{"Sample Note"});
 
-    OpenAndChoose(SoftKey(0), 0, "shell-new-menu.png");
-    EXPECT_EQ(WaitForRecord("1:New\n"), "1:New\n");
+    OpenAndChoose(SoftKey(0), 0, "shell-new-menu-sample.png");
+    EXPECT_EQ(ReadFileText(Record()), "CreateNewItem(parent)\n") << "made for the shell's window";
     EXPECT_TRUE(Told().empty());
 }
 
 TEST_F(ShellMenusTest, ANewMenuServerWhoseLibraryIsGoneIsSaid)
 {
-    InstallJexto();
-    std::filesystem::remove(Host(u"\\Program Files\\Jexto\\JextoNewItem.dll"));
+    InstallSample();
+    std::filesystem::remove(Host(kSampleLibrary));
     OpenAndChoose(SoftKey(0), 0, "");
     EXPECT_EQ(Told(), std::vector<std::u16string>{
-                          u"Jexto Note could not be made: its library \\Program "
-                          u"Files\\Jexto\\JextoNewItem.dll is missing. Installing its program "
+                          u"Sample Note could not be made: its library \\Program "
+                          u"Files\\Sample\\SampleNewItem.dll is missing. Installing its program "
                           u"again may mend it."});
     EXPECT_FALSE(std::filesystem::exists(Record()));
 }
 
 TEST_F(ShellMenusTest, TheStartMenuStartsTheChosenShortcutsProgramOrSaysWhyNot)
 {
-    InstallStub(u"\\Program Files\\Jexto\\Tovik.exe");
+    InstallStub(u"\\Program Files\\Tovik\\Tovik.exe");
     const std::u16string programs = device::kStartMenuProgramsFolder;
-    WriteFileText(Host(programs + u"\\Tovik.lnk"), "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
+    WriteFileText(Host(programs + u"\\Tovik.lnk"), "32#\"\\Program Files\\Tovik\\Tovik.exe\"");
     WriteFileText(Host(programs + u"\\calculator.lnk"), "19#\"\\Windows\\calc.exe\"");
     WriteFileText(Host(programs + u"\\Pictures & Videos.lnk"), "21#\"\\Windows\\pimg.exe\"");
     ui::Menu menu = m_host.Menus().StartMenu();
@@ -201,9 +96,9 @@ TEST_F(ShellMenusTest, TheStartMenuStartsTheChosenShortcutsProgramOrSaysWhyNot)
 
 TEST_F(ShellMenusTest, TheCaptionShowsAStartControlAndATapOnItOpensTheStartMenu)
 {
-    InstallStub(u"\\Program Files\\Jexto\\Tovik.exe");
+    InstallStub(u"\\Program Files\\Tovik\\Tovik.exe");
     WriteFileText(Host(std::u16string(device::kStartMenuProgramsFolder) + u"\\Tovik.lnk"),
-                  "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
+                  "32#\"\\Program Files\\Tovik\\Tovik.exe\"");
     const gdi::Rect start = m_host.CaptionStartControlRect();
     ASSERT_FALSE(start.IsEmpty()) << "the shell's caption shows its start control";
     const gdi::Rect caption = ui::LayOutScreen(ui::CurrentScreenProfile()).title;
@@ -234,11 +129,11 @@ TEST_F(ShellMenusTest, TheTaskSwitchListBringsARunningProgramToTheFrontAndStarts
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     auto station = device::WindowStation::Open(m_root);
-    const auto front = station->AddWindow(u"Jexto");
+    const auto front = station->AddWindow(device::ToUtf16(kShellCaption));
     ASSERT_TRUE(front);
-    InstallStub(u"\\Program Files\\Jexto\\Tovik.exe");
+    InstallStub(u"\\Program Files\\Tovik\\Tovik.exe");
     WriteFileText(Host(u"\\Windows\\Start Menu\\Programs\\Tovik.lnk"),
-                  "32#\"\\Program Files\\Jexto\\Tovik.exe\"");
+                  "32#\"\\Program Files\\Tovik\\Tovik.exe\"");
     auto list = m_registry->CreateKey(RegistryHive::CurrentUser, device::kTaskSwitchKey);
     list->SetString(u"0", u"\\Windows\\Start Menu\\Programs\\Tovik.lnk");
     list->SetString(u"1", u"");

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "status | input-panel up|down | screen PROFILE | help\n";
 
 constexpr const char* kHelp =
-    "jexto-device: lays out, runs and shows a Jexto device on this machine.\n"
+    "jexto-device: lays out, runs and shows a device on this machine.\n"
     "\n"
     "Commands:\n"
     "  install [--from FOLDER] [--new-registry]\n"
@@ -39,7 +39,7 @@ constexpr const char* kHelp =
     "                           $DISPLAY names a display, the device's shell shows on it too (the\n"
     "                           Today screen); --services-only runs the services alone\n"
     "  stop                     end the device's services and its shell, as Ctrl-C where they\n"
-    "                           run does; programs on the device (Jexto) keep running\n"
+    "                           run does; the programs on the device keep running\n"
     "  fire-due                 start every program whose timed start is due, once, and exit\n"
     "  status                   show the device root, whether its services run, the registry\n"
     "                           values the system uses, the timed starts, the display, input\n"

@@ -124,7 +124,7 @@ BENCHMARK_CAPTURE(InkBatchThickPen, large_scrolled_note, kLargeScrolledNote)->Ap
 // ---- The note view on the display ----
 
 // What the views need of the program: a note file and scratch file of their own, the base size,
-// the display; nothing is posted anywhere.
+// the display.
 class ScreenHost : public DocumentHost, public CanvasHost {
 public:
     explicit ScreenHost(const std::string& folder)
@@ -141,7 +141,6 @@ public:
     NoteBaseSize& GetNoteBaseSize() override { return m_baseSize; }
     DisplayInfo GetDisplayInfo() const override { return kDisplay; }
     bool IsInputPanelUp() override { return false; }
-    void PostToMainFrame(ui::Message) override {}
 
 private:
     std::string m_notePath;
@@ -162,7 +161,6 @@ public:
     {
         std::filesystem::remove(m_host.GetNoteFilePath());
         ui::SetScreenProfile({kWidth, kHeight, kDisplay.dpi});
-        UseCanvasHost(&m_host);
         // The first view learns the base size from its client area.
         Show();
         const int viewHeight = m_view->ClientSize().height;
@@ -177,7 +175,6 @@ public:
         m_frame.reset();
         m_doc.reset();
         ui::ProcessPendingEvents();
-        UseCanvasHost(nullptr);
         std::filesystem::remove_all(m_folder);
     }
 
@@ -229,7 +226,8 @@ private:
         m_frame = std::make_unique<ui::FrameWindow>();
         m_frame->Create(m_doc.get(), "Jexto");
         m_frame->Show(true);
-        m_view = static_cast<CNoteView*>(m_frame->SwapToView(std::make_unique<CNoteView>(*m_doc)));
+        m_view = static_cast<CNoteView*>(
+            m_frame->SwapToView(std::make_unique<CNoteView>(*m_doc, m_host)));
         m_doc->UpdateViewsShowNote();
         ui::ProcessPendingEvents();
     }

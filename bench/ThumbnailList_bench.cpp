@@ -8,6 +8,7 @@
 #include "app/core/VoiceScratchFile.h"
 #include "app/frame/JextoDoc.h"
 #include "app/resources/Resources.h"
+#include "app/views/CanvasHost.h"
 #include "app/views/NoteButtons.h"
 #include "app/views/ThumbnailListView.h"
 
@@ -65,7 +66,8 @@ const std::string& OriginalFile()
     return path;
 }
 
-class ListHost : public DocumentHost {
+// The program around the list: the note file, the display, the input panel down.
+class ListHost : public DocumentHost, public CanvasHost {
 public:
     explicit ListHost(std::string path)
         : m_path(std::move(path)), m_voice(BenchFolder() + "/TempNote.wav")
@@ -78,10 +80,17 @@ public:
     uint32_t ReadNextAlarmId() override { return 0; }
     int GetLogPixelsX() override { return ui::LogPixelsX(); }
     void BroadcastShowNoteView(uint32_t) override {}
+    NoteBaseSize& GetNoteBaseSize() override { return m_baseSize; }
+    DisplayInfo GetDisplayInfo() const override
+    {
+        return {ui::kDisplayBitsPerPixel, ui::LogPixelsX()};
+    }
+    bool IsInputPanelUp() override { return false; }
 
 private:
     std::string m_path;
     VoiceScratchFile m_voice;
+    NoteBaseSize m_baseSize;
 };
 
 bool g_screen = false;
@@ -99,7 +108,7 @@ public:
         m_frame->Create(m_doc.get(), "Jexto");
         m_frame->Show(true);
         m_list = dynamic_cast<CJextoThumbnailListView*>(
-            m_frame->SwapToView(std::make_unique<CJextoThumbnailListView>(*m_doc)));
+            m_frame->SwapToView(std::make_unique<CJextoThumbnailListView>(*m_doc, m_host)));
         Paint();
         if (cached) {
             while (m_list->FirstRow() < kNotes - m_list->VisibleRows())

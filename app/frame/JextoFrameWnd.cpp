@@ -96,7 +96,7 @@ bool CJextoFrameWnd::OnCreate()
     m_viewKind = VIEW_NOTE;
     TakeArea(RectInParent());
     // The first view learns the note size from the whole area, before the tool bar takes its part.
-    if (!SwapToView(std::make_unique<CNoteView>(m_doc)))
+    if (!SwapToView(std::make_unique<CNoteView>(m_doc, m_services)))
         return false;
     if (CreateNoteControlBars() != 0)
         return false;
@@ -233,7 +233,8 @@ void CJextoFrameWnd::RefreshNoteStatus()
 
 CNoteView* CJextoFrameWnd::CreateNoteView()
 {
-    return static_cast<CNoteView*>(SwapToViewOfKind(std::make_unique<CNoteView>(m_doc), VIEW_NOTE));
+    return static_cast<CNoteView*>(
+        SwapToViewOfKind(std::make_unique<CNoteView>(m_doc, m_services), VIEW_NOTE));
 }
 
 ui::View* CJextoFrameWnd::SwapToViewOfKind(std::unique_ptr<ui::View> view, ViewKind kind)
@@ -273,7 +274,7 @@ void CJextoFrameWnd::EnsureNoteView(int height, int width, bool force)
 CAlarmView* CJextoFrameWnd::ShowAlarmView()
 {
     return static_cast<CAlarmView*>(SwapToViewOfKind(
-        std::make_unique<CAlarmView>(m_doc, [this] { StopAlarmSound(); }), VIEW_ALARM));
+        std::make_unique<CAlarmView>(m_doc, m_services, [this] { StopAlarmSound(); }), VIEW_ALARM));
 }
 
 void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
@@ -286,7 +287,7 @@ void CJextoFrameWnd::EnsureAlarmView(int height, int width, bool force)
 
 ui::View* CJextoFrameWnd::ShowThumbnailList()
 {
-    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(m_doc, this),
+    return ShowSummaryView(std::make_unique<CJextoThumbnailListView>(m_doc, m_services, this),
                            VIEW_THUMBNAIL_LIST);
 }
 
@@ -435,7 +436,7 @@ void CJextoFrameWnd::OnSettingChange(device::SettingChange change)
         // and whatever it holds is stored first.
         if (m_viewKind == VIEW_NOTE) {
             m_doc.ChangeCurrentNote({.save = NoteSave::WhenChanged});
-            SwapToView(std::make_unique<CNoteView>(m_doc));
+            SwapToView(std::make_unique<CNoteView>(m_doc, m_services));
             RefreshNoteStatus();
         }
     } else if (m_services.ReadInputPanel() == false) {

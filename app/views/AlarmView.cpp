@@ -2,8 +2,8 @@
 
 #include <utility>
 
-CAlarmView::CAlarmView(CJextoDoc& doc, std::function<void()> silence)
-    : CJextoBaseView(doc), m_silence(std::move(silence))
+CAlarmView::CAlarmView(CJextoDoc& doc, CanvasHost& host, std::function<void()> silence)
+    : CJextoBaseView(doc, host), m_silence(std::move(silence))
 {
 }
 

@@ -10,7 +10,7 @@
 class CAlarmView : public CJextoBaseView {
 public:
     // A tap runs silence.
-    CAlarmView(CJextoDoc& doc, std::function<void()> silence);
+    CAlarmView(CJextoDoc& doc, CanvasHost& host, std::function<void()> silence);
     ~CAlarmView() override;
 
     void OnPenDown(gdi::Point point) override;

@@ -13,7 +13,7 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/Screen.h"
 
-CJextoBaseView::CJextoBaseView(CJextoDoc& doc) : m_doc(doc)
+CJextoBaseView::CJextoBaseView(CJextoDoc& doc, CanvasHost& host) : m_doc(doc), m_host(host)
 {
 }
 CJextoBaseView::~CJextoBaseView() = default;
@@ -47,12 +47,11 @@ void CJextoBaseView::OnInitialUpdate()
     SetScrollSizes({});
     CaptureDefaultFont();
 
-    CanvasHost& host = GetCanvasHost();
     const gdi::Size client = ClientSize();
-    const DisplayInfo display = host.GetDisplayInfo();
-    NoteBaseSize& base = host.GetNoteBaseSize();
+    const DisplayInfo display = m_host.GetDisplayInfo();
+    NoteBaseSize& base = m_host.GetNoteBaseSize();
     // With the input panel up and no size to go by, the frame makes a new view once it is down.
-    if (!base.TakeInitialClientSize(client.width, client.height, host.IsInputPanelUp(),
+    if (!base.TakeInitialClientSize(client.width, client.height, m_host.IsInputPanelUp(),
                                     display.dpi))
         return;
     MakeCanvas();
@@ -75,8 +74,7 @@ void CJextoBaseView::OnInitialUpdate()
 
 void CJextoBaseView::MakeCanvas()
 {
-    CanvasHost& host = GetCanvasHost();
-    m_canvas = std::make_unique<NoteCanvas>(host.GetDisplayInfo(), host.GetNoteBaseSize());
+    m_canvas = std::make_unique<NoteCanvas>(m_host.GetDisplayInfo(), m_host.GetNoteBaseSize());
     m_canvas->SetWindow(this);
     m_canvas->SetTextFont(gdi::Font::Open(m_defaultFont).font);
 }
@@ -84,7 +82,7 @@ void CJextoBaseView::MakeCanvas()
 void CJextoBaseView::StartWithoutNote()
 {
     CJextoDoc& doc = m_doc;
-    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
+    const NoteBaseSize& base = m_host.GetNoteBaseSize();
     uint16_t index = StoreRecord::kNoRecord;
     std::unique_ptr<Note> note = doc.GetNoteList().CreateNote(index);
     if (!note) {
@@ -239,7 +237,7 @@ void CJextoBaseView::NewNote(int kind)
 {
     if (!m_canvas || !Current())
         return;
-    const NoteBaseSize& base = GetCanvasHost().GetNoteBaseSize();
+    const NoteBaseSize& base = m_host.GetNoteBaseSize();
     int width = base.GetNoteWidth(kind);
     int height = base.GetNoteHeight(kind);
     if (kind != NOTE_SMALL && kind != NOTE_LARGE) {
@@ -260,7 +258,7 @@ void CJextoBaseView::OnScreenSizeChanged()
 {
     const gdi::Size client = ClientSize();
     if (!m_canvas) {
-        GetCanvasHost().GetNoteBaseSize().TakeScreenSize(client.width, client.height);
+        m_host.GetNoteBaseSize().TakeScreenSize(client.width, client.height);
         return;
     }
     auto current = Current();
@@ -314,9 +312,8 @@ void CJextoBaseView::BeginTextEdit(int x, int y, bool show)
     if (!show)
         return;
     m_textEdit->TakeFocus();
-    CanvasHost& host = GetCanvasHost();
-    if (!host.DeviceHasKeyboard())
-        host.RaiseInputPanel();
+    if (!m_host.DeviceHasKeyboard())
+        m_host.RaiseInputPanel();
     ScrollToPosition(at);
     const gdi::Point scroll = GetScrollPosition();
     m_textEdit->Move({m_editBox.left - scroll.x, m_editBox.top - scroll.y,
@@ -340,7 +337,7 @@ void CJextoBaseView::EndTextEdit()
     edit->Show(false);
     CommitTextEdit(*edit);
     edit.reset();
-    GetCanvasHost().LowerInputPanel();
+    m_host.LowerInputPanel();
 }
 
 void CJextoBaseView::CommitTextEdit(JextoTextEdit& edit)

@@ -27,8 +27,9 @@ class JextoTextEdit;
 
 class CJextoBaseView : public ui::ScrollView, private CanvasWindow {
 public:
-    // REQUIRES: the document outlives the view (the frame that shows the view is closed first).
-    explicit CJextoBaseView(CJextoDoc& doc);
+    // REQUIRES: the document and the host outlive the view (the frame that shows the view is
+    // closed first).
+    CJextoBaseView(CJextoDoc& doc, CanvasHost& host);
     ~CJextoBaseView() override;
 
     // ---- The framework's ----
@@ -102,6 +103,7 @@ private:
     void ScrollToBitmapSize();
 
     CJextoDoc& m_doc;
+    CanvasHost& m_host;
     std::unique_ptr<NoteCanvas> m_canvas;
     // The note bitmap as the window last showed it: a repaint of the whole window (scrolling, the
     // scroll bars showing over a large note) sends only what changed.

@@ -10,6 +10,7 @@
 
 #include "Shared/Note.h"
 #include "Shared/NoteList.h"
+#include "platform/ui/FrameWindow.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Stylus.h"
@@ -58,7 +59,7 @@ gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note)
     return gdi::Rect::FromSize({0, 0}, ScaledToFit(picture, note));
 }
 
-CNoteView::CNoteView(CJextoDoc& doc) : CJextoBaseView(doc)
+CNoteView::CNoteView(CJextoDoc& doc, CanvasHost& host) : CJextoBaseView(doc, host)
 {
 }
 CNoteView::~CNoteView() = default;
@@ -162,9 +163,9 @@ bool CNoteView::OnKeyDown(ui::Key key, int)
     const uint16_t count = GetJextoDoc().CountNotes();
     const auto target = m_browseKeys.KeyDown(
         browse, note ? note->GetRecordIndex() : StoreRecord::kNoRecord, note ? count : 0, handled);
-    if (target)
-        GetCanvasHost().PostToMainFrame(
-            ui::Message{JextoMessages().switchNote, *target, 0, nullptr});
+    ui::FrameWindow* frame = GetParentFrame();
+    if (target && frame)
+        frame->Post(ui::Message{JextoMessages().switchNote, *target, 0, nullptr});
     return handled;
 }
 

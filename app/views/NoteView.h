@@ -23,7 +23,8 @@ gdi::Rect ReducedPicturePlacement(gdi::Size picture, gdi::Size note);
 
 class CNoteView : public CJextoBaseView {
 public:
-    explicit CNoteView(CJextoDoc& doc);
+    // Up and Down ask the frame the view is shown in for the next and previous note.
+    CNoteView(CJextoDoc& doc, CanvasHost& host);
     ~CNoteView() override;
 
     void OnUpdate(ui::View* sender, int hint, ui::UpdateObject* object) override;

@@ -30,7 +30,7 @@ constexpr gdi::Colour kYellow{255, 255, 0}; // note colour 2
 constexpr uint16_t kYellowNote = 2;
 
 // The program around the views: the note file and scratch file in a test folder, the base size,
-// the input panel, and what the views post to the main frame and show in message boxes.
+// the input panel, and what the views show in message boxes.
 class ViewTestHost : public DocumentHost, public CanvasHost, public device::MessagePresenter {
 public:
     explicit ViewTestHost(const TempFolder& folder)
@@ -49,10 +49,6 @@ public:
     NoteBaseSize& GetNoteBaseSize() override { return baseSize; }
     DisplayInfo GetDisplayInfo() const override { return {16, 96}; }
     bool IsInputPanelUp() override { return panelUp; }
-    void PostToMainFrame(ui::Message message) override
-    {
-        posted.push_back({message.id, message.wParam});
-    }
 
     device::MessageAnswer Show(const device::MessageRequest& request) override
     {
@@ -64,8 +60,21 @@ public:
     VoiceScratchFile voice;
     NoteBaseSize baseSize;
     bool panelUp = false;
-    std::vector<std::pair<ui::MessageId, int64_t>> posted;
     std::vector<std::string> messages;
+};
+
+// The frame the view is shown in, with the note switches that reached it.
+class SwitchRecordingFrame : public ui::FrameWindow {
+public:
+    SwitchRecordingFrame()
+    {
+        MapMessage(JextoMessages().switchNote, [this](ui::Message& message) {
+            switched.push_back({message.id, message.wParam});
+            return std::int64_t{0};
+        });
+    }
+
+    std::vector<std::pair<ui::MessageId, int64_t>> switched;
 };
 
 // Note i of the file gets whatever make(i, note) gives it.
@@ -129,7 +138,6 @@ protected:
     {
         ui::SetScreenProfile({480, 640, 96});
         RegisterJextoMessages();
-        UseCanvasHost(&host);
         ui::UseMessagePresenter(&host);
     }
 
@@ -138,7 +146,6 @@ protected:
         frame.reset();
         doc.reset();
         ui::testing::Flush();
-        UseCanvasHost(nullptr);
         ui::UseMessagePresenter(nullptr);
     }
 
@@ -147,10 +154,10 @@ protected:
     void ShowNoteView(bool showHint = true)
     {
         doc = std::make_unique<CJextoDoc>(host);
-        frame = std::make_unique<ui::FrameWindow>();
+        frame = std::make_unique<SwitchRecordingFrame>();
         ASSERT_TRUE(frame->Create(doc.get(), "Jexto"));
         frame->Show(true);
-        view = static_cast<CNoteView*>(frame->SwapToView(std::make_unique<CNoteView>(*doc)));
+        view = static_cast<CNoteView*>(frame->SwapToView(std::make_unique<CNoteView>(*doc, host)));
         ASSERT_NE(view, nullptr);
         if (showHint)
             doc->UpdateViewsShowNote();
@@ -177,7 +184,7 @@ protected:
     TempFolder folder;
     ViewTestHost host{folder};
     std::unique_ptr<CJextoDoc> doc;
-    std::unique_ptr<ui::FrameWindow> frame;
+    std::unique_ptr<SwitchRecordingFrame> frame;
     CNoteView* view = nullptr;
 };
 
@@ -377,9 +384,10 @@ TEST_F(NoteViewTest, UpAndDownAskTheFrameForTheNextAndPreviousNote)
     EXPECT_TRUE(view->OnKeyDown(ui::Key::Down, 0));
     EXPECT_TRUE(view->OnKeyDown(ui::Key::PageUp, 0));
     EXPECT_FALSE(view->OnKeyDown(ui::Key::Left, 0));
+    ui::testing::Flush();
     const ui::MessageId switchNote = JextoMessages().switchNote;
-    EXPECT_EQ(host.posted, (std::vector<std::pair<ui::MessageId, int64_t>>{
-                               {switchNote, 1}, {switchNote, 2}, {switchNote, 2}}));
+    EXPECT_EQ(frame->switched, (std::vector<std::pair<ui::MessageId, int64_t>>{
+                                   {switchNote, 1}, {switchNote, 2}, {switchNote, 2}}));
 }
 
 TEST_F(NoteViewTest, AnEmptyNoteFileGetsItsFirstNoteFromTheFirstView)

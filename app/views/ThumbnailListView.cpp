@@ -279,8 +279,9 @@ bool CThumbnailListView::DeleteRecordKeepingCurrent(int n, int count)
 
 // ---- CJextoThumbnailListView ----
 
-CJextoThumbnailListView::CJextoThumbnailListView(CJextoDoc& doc, SummaryFrame* frame)
-    : CThumbnailListView(IDD_THUMBNAIL_LIST, doc, frame)
+CJextoThumbnailListView::CJextoThumbnailListView(CJextoDoc& doc, CanvasHost& host,
+                                                 SummaryFrame* frame)
+    : CThumbnailListView(IDD_THUMBNAIL_LIST, doc, frame), m_host(host)
 {
     for (int i = 0; i < kListRows; ++i) {
         auto alarm = std::make_unique<CAlarmButton>(m_doc);
@@ -417,7 +418,7 @@ void EditListNoteString(CJextoDoc& doc, int n, CBodyTextDialog& dialog, NoteElem
 
 void CJextoThumbnailListView::EditNoteTitle(int n)
 {
-    CNoteTitleDialog dialog(GetCanvasHost());
+    CNoteTitleDialog dialog(m_host);
     EditListNoteString(m_doc, n, dialog, NoteElementTag::NoteTitle,
                        "The note's title could not be stored, so the note keeps the title it "
                        "had. Try again later.");
@@ -426,7 +427,7 @@ void CJextoThumbnailListView::EditNoteTitle(int n)
 
 void CJextoThumbnailListView::EditNoteText(int n)
 {
-    CBodyTextDialog dialog(GetCanvasHost());
+    CBodyTextDialog dialog(m_host);
     EditListNoteString(m_doc, n, dialog, NoteElementTag::BodyText,
                        "The note's text could not be stored, so the note keeps the text it "
                        "had. Try again later.");

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CAlarmButton;
+class CanvasHost;
 class SummaryFrame;
 class CDeleteButton;
 class CJextoDoc;
@@ -79,7 +80,9 @@ private:
 
 class CJextoThumbnailListView : public CThumbnailListView {
 public:
-    explicit CJextoThumbnailListView(CJextoDoc& doc, SummaryFrame* frame = nullptr);
+    // The title and text dialogs raise the host's input panel.
+    // REQUIRES: the host outlives the view.
+    CJextoThumbnailListView(CJextoDoc& doc, CanvasHost& host, SummaryFrame* frame = nullptr);
     ~CJextoThumbnailListView() override;
 
     void OnInitialUpdate() override;
@@ -104,5 +107,6 @@ private:
     void EditNoteText(int n);
     void FocusScrollBar();
 
+    CanvasHost& m_host;
     std::array<CAlarmButton*, kListRows> m_alarm{};
 };

@@ -30,6 +30,7 @@ bool View::Create(FrameWindow& frame)
     native->SetScrollbar(wxVERTICAL, 0, 0, 0);
     detail::UseSolidScrollBars(*native);
     Attach(native, true);
+    m_frame = &frame;
     return true;
 }
 

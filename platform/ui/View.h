@@ -26,6 +26,8 @@ public:
     ~View() override;
 
     Document* GetDocument() const { return m_document; }
+    // The frame the view's window was made in (which owns the view); null before Create.
+    FrameWindow* GetParentFrame() const { return m_frame; }
 
     // Makes the view's window (hidden) in the frame's area; false when it cannot be made.
     virtual bool Create(FrameWindow& frame);
@@ -40,6 +42,7 @@ public:
 private:
     friend class Document;
     Document* m_document = nullptr;
+    FrameWindow* m_frame = nullptr;
 };
 
 class ScrollView : public View {

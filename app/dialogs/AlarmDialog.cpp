@@ -4,7 +4,7 @@
 #include "app/dialogs/PreferencesDialog.h"
 #include "app/resources/AlarmDialogIds.h"
 #include "app/resources/ResourceIds.h"
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 
 #include "platform/device/DateTimeText.h"
 #include "platform/ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/PhotoSelectorDialog.h"
 
 #include "app/core/PreviewPaging.h"
-#include "app/frame/ProgramServices.h"
+#include "app/services/ProgramServices.h"
 #include "app/resources/DialogIds.h"
 
 #include "platform/device/DeviceRoot.h"

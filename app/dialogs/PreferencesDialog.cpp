@@ -2,7 +2,7 @@
 
 #include "app/core/CommandBars.h"
 #include "app/dialogs/PictureMenuItem.h"
-#include "app/frame/ProgramServices.h"
+#include "app/services/ProgramServices.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/views/ScreenResolution.h"

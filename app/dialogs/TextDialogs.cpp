@@ -3,7 +3,7 @@
 #include "app/dialogs/PreferencesDialog.h"
 #include "app/resources/DialogIds.h"
 #include "app/resources/ResourceIds.h"
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 
 #include "Shared/NoteFormat.h"
 #include "platform/device/TextEncoding.h"

@@ -3,9 +3,9 @@
 #include "app/core/AlarmDevice.h"
 #include "app/core/PreferenceRules.h"
 #include "app/dialogs/AlarmDialog.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/services/ProgramServices.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"

@@ -1,9 +1,9 @@
 // Send Note's failing steps and a capture that gives no picture, in the program started stage by
 // stage on a device of its own.
-#include "app/frame/CapturedScreen.h"
+#include "app/document/CapturedScreen.h"
 #include "app/frame/JextoApp.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 #include "app/frame/JextoTesting.h"
 #include "app/resources/ResourceIds.h"
 #include "app/views/NoteView.h"

@@ -1,9 +1,9 @@
 #include "Shared/ProgramContract.h"
 #include "app/frame/JextoApp.h"
 
-#include "app/frame/CapturedScreen.h"
+#include "app/document/CapturedScreen.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/NoteTemplate.h"
 #include "app/frame/RunningInstance.h"

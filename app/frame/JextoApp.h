@@ -9,8 +9,8 @@
 #include "app/core/NoteBaseSize.h"
 #include "app/core/ScreenBitmap.h"
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/ProgramServices.h"
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/ui/Application.h"

@@ -1,7 +1,7 @@
 // The frame's side of the alarms: their commands and messages, each handed to the alarm
 // controller the frame owns, and what the controller needs of the window.
 #include "app/frame/AlarmController.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/resources/ResourceIds.h"
 

@@ -3,7 +3,7 @@
 // bars of the current view kind down again.
 #include "app/frame/JextoFrameWnd.h"
 
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/resources/ResourceIds.h"
 #include "app/views/ScreenResolution.h"
 

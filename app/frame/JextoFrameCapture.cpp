@@ -1,10 +1,10 @@
 // The frame's side of a screen capture: the running copy's capture when it is told to make one,
 // and the new note made from a captured picture.
-#include "app/frame/CapturedScreen.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/CapturedScreen.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/ProgramServices.h"
+#include "app/services/JextoMessages.h"
+#include "app/services/ProgramServices.h"
 
 #include "Shared/Note.h"
 #include "Shared/NoteSettings.h"

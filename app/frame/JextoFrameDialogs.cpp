@@ -3,7 +3,7 @@
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/HelpDialog.h"
 #include "app/dialogs/PreferencesDialog.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/resources/DialogIds.h"
 

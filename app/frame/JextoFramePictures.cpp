@@ -4,8 +4,8 @@
 
 #include "app/core/NoteCommands.h"
 #include "app/dialogs/PhotoSelectorDialog.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/ProgramServices.h"
 #include "app/views/VOImage.h"
 
 #include "Shared/Note.h"

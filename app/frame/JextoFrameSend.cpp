@@ -2,8 +2,8 @@
 // title and body text. Each failing step is said by name, the inner step before its caller.
 #include "app/core/NoteExport.h"
 #include "app/frame/BaseFrameWnd.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/ProgramServices.h"
 #include "app/views/JextoBaseView.h"
 
 #include "Shared/Note.h"

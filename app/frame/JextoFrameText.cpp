@@ -2,9 +2,9 @@
 // and body text edited in their dialogs.
 #include "app/core/NoteCommands.h"
 #include "app/dialogs/TextDialogs.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/ProgramServices.h"
+#include "app/services/ProgramServices.h"
 #include "app/views/NoteView.h"
 
 #include "Shared/Note.h"

@@ -2,9 +2,9 @@
 // volume, and the recorder's closing notice stores what was recorded into the note (OK) or drops it
 // (Cancel, or a recorder that lost its sound device), and in every case puts the user's volume back.
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/ProgramServices.h"
+#include "app/services/ProgramServices.h"
 
 #include "Shared/Note.h"
 #include "platform/ui/MessageBox.h"

@@ -2,9 +2,9 @@
 
 #include "app/core/NoteCommands.h"
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/services/ProgramServices.h"
 #include "app/resources/ResourceIds.h"
 #include "app/views/AlarmView.h"
 #include "app/views/NoteView.h"

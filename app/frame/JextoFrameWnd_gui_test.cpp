@@ -1,6 +1,6 @@
 #include "app/frame/JextoApp.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 #include "app/frame/JextoTesting.h"
 #include "app/frame/MainFrame.h"
 #include "app/resources/ResourceIds.h"

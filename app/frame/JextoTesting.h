@@ -4,8 +4,8 @@
 
 #include "app/core/AlarmEngine.h"
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/CapturedScreen.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/CapturedScreen.h"
+#include "app/services/ProgramServices.h"
 
 #include "platform/device/DeviceRoot.h"
 #include "platform/device/MessageBox.h"

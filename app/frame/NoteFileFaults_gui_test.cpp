@@ -1,9 +1,9 @@
 // The program on a note file that lets it down while it runs: a full disk (the store's failing file
 // layer stands in for it), reached through the display server as a user reaches it.
 #include "app/frame/JextoApp.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 #include "app/core/CanvasTesting.h"
 #include "app/frame/JextoTesting.h"
 #include "app/views/NoteButtons.h"

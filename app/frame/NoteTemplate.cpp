@@ -1,9 +1,9 @@
 #include "app/frame/NoteTemplate.h"
 
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/NoteFileMessages.h"
-#include "app/frame/ProgramServices.h"
+#include "app/document/NoteFileMessages.h"
+#include "app/services/ProgramServices.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"

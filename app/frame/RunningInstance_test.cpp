@@ -1,6 +1,6 @@
 #include "app/frame/RunningInstance.h"
 
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 #include "platform/testsupport/TestFolder.h"
 #include "platform/testsupport/TestProgram.h"
 

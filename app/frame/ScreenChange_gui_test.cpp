@@ -1,7 +1,7 @@
 // The program after the device's screen changes under it (jexto-device screen ...): the frame
 // is laid out as a fresh start on the new screen lays it out, and a new note fits the note view.
 #include "app/frame/JextoApp.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/frame/JextoTesting.h"
 #include "app/views/NoteView.h"

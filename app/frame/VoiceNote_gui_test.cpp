@@ -4,7 +4,7 @@
 #include "app/core/CommandBars.h"
 #include "app/core/InkPen.h"
 #include "app/frame/JextoApp.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/frame/JextoFrameWnd.h"
 #include "app/frame/JextoTesting.h"
 #include "app/resources/ResourceIds.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/NoteCommands.h"
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/UpdateHints.h"
+#include "app/document/JextoDoc.h"
+#include "app/document/UpdateHints.h"
 #include "app/views/JextoTextEdit.h"
 
 #include "Shared/NoteList.h"

@@ -8,7 +8,7 @@
 
 #include "app/core/InkStroke.h"
 #include "app/core/NoteCanvas.h"
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 
 #include "Shared/Note.h"
 #include "platform/gdi/Font.h"

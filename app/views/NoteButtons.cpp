@@ -2,7 +2,7 @@
 
 #include "app/core/NoteButtonCaptions.h"
 #include "app/core/NoteThumbnail.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/resources/ResourceIds.h"
 
 #include "Shared/Note.h"

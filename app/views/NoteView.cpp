@@ -2,10 +2,10 @@
 
 #include "app/core/InkPen.h"
 #include "app/core/NoteMenu.h"
-#include "app/frame/CapturedScreen.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/UpdateHints.h"
+#include "app/document/CapturedScreen.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/document/UpdateHints.h"
 #include "app/views/VOImage.h"
 
 #include "Shared/Note.h"

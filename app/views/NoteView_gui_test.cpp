@@ -1,9 +1,9 @@
 #include "app/views/NoteView.h"
 
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/UpdateHints.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/document/UpdateHints.h"
 
 #include "app/core/CanvasTesting.h"
 #include "Shared/NoteList.h"

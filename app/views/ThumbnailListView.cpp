@@ -1,12 +1,12 @@
 #include "app/views/ThumbnailListView.h"
 
 #include "app/dialogs/TextDialogs.h"
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/NoteFileMessages.h"
-#include "app/frame/UpdateHints.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/document/NoteFileMessages.h"
+#include "app/document/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 #include "app/views/NoteButtons.h"
 #include "app/views/SummaryFrame.h"
 

@@ -1,8 +1,8 @@
 #include "app/views/ThumbnailMatrixView.h"
 
-#include "app/frame/JextoDoc.h"
-#include "app/frame/JextoMessages.h"
-#include "app/frame/UpdateHints.h"
+#include "app/document/JextoDoc.h"
+#include "app/services/JextoMessages.h"
+#include "app/document/UpdateHints.h"
 #include "app/resources/SummaryIds.h"
 #include "app/views/NoteButtons.h"
 #include "app/views/SummaryFrame.h"

@@ -1,10 +1,10 @@
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 
 #include "app/core/VoiceScratchFile.h"
 
 #include "Shared/FaultyFileSystem.h"
 #include "Shared/Note.h"
-#include "app/frame/NoteFileMessages.h"
+#include "app/document/NoteFileMessages.h"
 #include "Shared/StoreTesting.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/ui/MessageBox.h"

@@ -1,8 +1,8 @@
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 
 #include "app/core/InkPen.h"
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/NoteFileMessages.h"
+#include "app/document/NoteFileMessages.h"
 
 #include "Shared/Note.h"
 #include "platform/device/TextEncoding.h"

@@ -6,7 +6,7 @@
 // current note stays in memory and the user is told, at every command that fails.
 #pragma once
 
-#include "app/frame/UpdateHints.h"
+#include "app/document/UpdateHints.h"
 
 #include "Shared/NoteList.h"
 #include "platform/ui/Document.h"

@@ -4,7 +4,7 @@
 // the frame, so nothing here looks for the program through a global.
 #pragma once
 
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 
 #include <memory>
 #include <optional>

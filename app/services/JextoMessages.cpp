@@ -1,4 +1,4 @@
-#include "app/frame/JextoMessages.h"
+#include "app/services/JextoMessages.h"
 
 #include <cstdint>
 

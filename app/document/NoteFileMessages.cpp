@@ -1,4 +1,4 @@
-#include "app/frame/NoteFileMessages.h"
+#include "app/document/NoteFileMessages.h"
 
 #include "platform/device/TextEncoding.h"
 

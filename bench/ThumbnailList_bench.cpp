@@ -6,9 +6,9 @@
 #include "bench/BenchStatistics.h"
 
 #include "app/core/VoiceScratchFile.h"
-#include "app/frame/JextoDoc.h"
+#include "app/document/JextoDoc.h"
 #include "app/resources/Resources.h"
-#include "app/views/CanvasHost.h"
+#include "app/services/CanvasHost.h"
 #include "app/views/NoteButtons.h"
 #include "app/views/ThumbnailListView.h"
 

@@ -378,7 +378,7 @@ bool CJextoDoc::ClearCurrentNote()
                               .write = clear,
                               .show = HINT_CLEAR_NOTE,
                               .storeShown = true,
-                              .news = {.alarm = true}});
+                              .news = {.alarm = true, .buttons = true}});
 }
 
 bool CJextoDoc::StorePreferences(const NoteSettings& accepted)

@@ -150,8 +150,8 @@ public:
     // The notes read when bytes behind them were damage, kept in the file as they are.
     std::optional<uint16_t> NotesBeforeDamage() const { return m_notesBeforeDamage; }
     // Empties the current note but for its colour, deletes the voice scratch file, lets the views
-    // store the blank state and writes the note, as a change of its alarm; false when the write
-    // failed.
+    // store the blank state and writes the note, as a change of its alarm and its recording; false
+    // when the write failed.
     bool ClearCurrentNote();
 
     bool HasNoNotes() const { return m_noNotes; }

@@ -46,6 +46,9 @@ CJextoFrameWnd::CJextoFrameWnd(ProgramServices& services, CJextoDoc& doc)
 
 CJextoFrameWnd::~CJextoFrameWnd()
 {
+    // Also for a frame destroyed without being closed.
+    m_doc.TellNoteStored(nullptr);
+    m_doc.TellNoteChanged(nullptr);
     m_recorder.reset();
     RemoveControlBars();
 }

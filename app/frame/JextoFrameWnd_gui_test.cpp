@@ -988,29 +988,38 @@ TEST_F(JextoWindowsTest, CopyAppendsANoteWithTheDrawingAndColourButANewTitleAndN
 
 namespace {
 
-TEST_F(JextoWindowsTest, EraseVoiceNoteTakesTheRecordingOutOfTheNote)
+TEST_F(JextoWindowsTest, EraseVoiceNoteAndClearTakeTheRecordingOutOfTheNoteAndItsButton)
 {
-    device.WriteNotes(ColouredNotes(2));
-    {
-        const std::filesystem::path wav = device.Folder() / "recording.wav";
-        std::ofstream(wav, std::ios::binary) << "RIFF recorded";
+    struct Case {
+        int command;
+        std::vector<std::string> said;
+    };
+    for (const Case& c : {Case{ID_EDIT_ERASEVOICENOTE, {}},
+                          Case{ID_NOTE_CLEAR, {"Are you sure you want to clear this note?"}}}) {
+        SCOPED_TRACE(c.command);
+        device.WriteNotes(ColouredNotes(2));
+        {
+            const std::filesystem::path wav = device.Folder() / "recording.wav";
+            std::ofstream(wav, std::ios::binary) << "RIFF recorded";
+            NoteList list(device.NoteFile().string());
+            auto note = list.LoadNote(0);
+            ASSERT_TRUE(note->ImportVoice(wav.string()));
+            ASSERT_TRUE(note->SaveRecord());
+        }
+        CJextoFrameWnd& frame = Start();
+        ui::ToolBar* bar = frame.NoteToolBar();
+        EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
+        frame.OnCommand(c.command);
+        ui::testing::Flush();
+        EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
+        EXPECT_FALSE(std::filesystem::exists(Doc().Host().GetVoiceScratchFile().Path()));
+        // Without a file there is nothing to erase and nothing to say.
+        frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
+        Stop();
+        EXPECT_EQ(device.TakeMessages(), c.said);
         NoteList list(device.NoteFile().string());
-        auto note = list.LoadNote(0);
-        ASSERT_TRUE(note->ImportVoice(wav.string()));
-        ASSERT_TRUE(note->SaveRecord());
+        EXPECT_FALSE(list.LoadNote(0)->HasVoice());
     }
-    CJextoFrameWnd& frame = Start();
-    ui::ToolBar* bar = frame.NoteToolBar();
-    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
-    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
-    EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
-    EXPECT_FALSE(std::filesystem::exists(Doc().Host().GetVoiceScratchFile().Path()));
-    // Without a file there is nothing to erase and nothing to say.
-    frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
-    Stop();
-    EXPECT_EQ(device.TakeMessages(), std::vector<std::string>{});
-    NoteList list(device.NoteFile().string());
-    EXPECT_FALSE(list.LoadNote(0)->HasVoice());
 }
 
 TEST_F(JextoWindowsTest,

@@ -59,5 +59,8 @@ private:
 // The boxes a log holds, oldest first, with the caption as shown. nullopt when the file is
 // unreadable or malformed; an absent file holds no boxes.
 std::optional<std::vector<MessageRequest>> ReadMessageLog(const std::filesystem::path& file);
+// The same, and the boxes read are gone from the log: a box logged meanwhile by another process is
+// either among them or left for the next take, never lost between the read and the removal.
+std::optional<std::vector<MessageRequest>> TakeMessageLog(const std::filesystem::path& file);
 
 } // namespace device

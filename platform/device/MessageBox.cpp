@@ -91,7 +91,8 @@ std::optional<int> SmallNumber(const std::string& text, int limit)
     return text[0] - '0';
 }
 
-// A log taken again and again while a box is logged gives way within a few tries.
+// A writer or a take that finds the log it locked already taken opens the new one; a log taken
+// again and again gives way within these tries.
 constexpr int kLogOpenTries = 100;
 
 bool IsRemoved(int fd)

@@ -45,7 +45,8 @@ public:
     virtual bool AnswersAtOnce() const { return false; }
 };
 
-// Records boxes instead of showing them. Several processes may append to one log at once.
+// Records boxes instead of showing them. Several processes may append to one log at once, while a
+// test takes it (TakeMessageLog).
 class MessageLog final : public MessagePresenter {
 public:
     explicit MessageLog(std::filesystem::path file) : m_file(std::move(file)) {}

@@ -205,11 +205,8 @@ TEST_F(CaptureAndSendTest, TheProgramGoesOnWhileTheMailProgramAnswers)
                                            view()->ClientToScreen({200, 220}),
                                            view()->ClientToScreen({300, 300})});
                });
-    steps.When(inked, [&] {
-        ui::testing::Flush();
-        ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-send-drawing-on.png");
-        mail.Release();
-    });
+    // Released as soon as the stroke is in: the program looks for the answer only so long.
+    steps.When(inked, [&] { mail.Release(); });
     steps.Start();
     // "Send Note", the first item of the right soft key's menu.
     const gdi::Rect keys = ui::LayOutScreen(ui::CurrentScreenProfile()).softKeys;
@@ -220,6 +217,8 @@ TEST_F(CaptureAndSendTest, TheProgramGoesOnWhileTheMailProgramAnswers)
         return !told.empty();
     }));
     EXPECT_TRUE(steps.Done());
+    ui::testing::Flush();
+    ui::testing::SaveScreenshot(SCREENSHOT_DIR "/jexto-send-drawing-on.png");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].rfind("The note was saved as a picture, but no e-mail program could be "
                             "opened to send it (xdg-email ended with code 3).",

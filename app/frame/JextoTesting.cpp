@@ -140,11 +140,10 @@ void TestDevice::WriteAlarmNotes(const std::vector<AlarmFields>& alarms, uint32_
 std::vector<std::string> TestDevice::TakeMessages()
 {
     std::vector<std::string> texts;
-    const auto boxes = device::ReadMessageLog(MessageLog());
+    const auto boxes = device::TakeMessageLog(MessageLog());
     EXPECT_TRUE(boxes);
     for (const device::MessageRequest& box : boxes.value_or(std::vector<device::MessageRequest>{}))
         texts.push_back(device::ToUtf8(box.text));
-    std::filesystem::remove(MessageLog());
     return texts;
 }
 

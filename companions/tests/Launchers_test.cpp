@@ -75,7 +75,7 @@ protected:
     std::vector<std::u16string> TakeMessages()
     {
         std::vector<std::u16string> texts;
-        const auto boxes = device::ReadMessageLog(m_messages);
+        const auto boxes = device::TakeMessageLog(m_messages);
         EXPECT_TRUE(boxes);
         for (const device::MessageRequest& box :
              boxes.value_or(std::vector<device::MessageRequest>{})) {
@@ -83,7 +83,6 @@ protected:
             EXPECT_EQ(box.buttons, device::MessageButtons::Ok);
             texts.push_back(box.text);
         }
-        std::filesystem::remove(m_messages);
         return texts;
     }
 

@@ -3,8 +3,11 @@
 #include "platform/device/TextEncoding.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -88,6 +91,39 @@ std::optional<int> SmallNumber(const std::string& text, int limit)
     return text[0] - '0';
 }
 
+// A writer or a take that finds the log it locked already taken opens the new one; a log taken
+// again and again gives way within these tries.
+constexpr int kLogOpenTries = 100;
+
+bool IsRemoved(int fd)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
+std::optional<std::vector<MessageRequest>> ParseRecords(std::istream& in)
+{
+    std::vector<MessageRequest> requests;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() != 5) {
+            return std::nullopt;
+        }
+        auto caption = Unescape(fields[0]);
+        auto text = Unescape(fields[1]);
+        auto buttons = SmallNumber(fields[2], static_cast<int>(MessageButtons::YesNoCancel));
+        auto icon = SmallNumber(fields[3], static_cast<int>(MessageIcon::Question));
+        auto defaultButton = SmallNumber(fields[4], 9);
+        if (!caption || !text || !buttons || !icon || !defaultButton) {
+            return std::nullopt;
+        }
+        requests.push_back({*caption, *text, static_cast<MessageButtons>(*buttons),
+                            static_cast<MessageIcon>(*icon), *defaultButton});
+    }
+    return requests;
+}
+
 } // namespace
 
 std::vector<MessageAnswer> ButtonsOf(MessageButtons buttons)
@@ -129,45 +165,72 @@ MessageAnswer MessageLog::Show(const MessageRequest& request)
                                kSeparator + std::to_string(static_cast<int>(request.buttons)) +
                                kSeparator + std::to_string(static_cast<int>(request.icon)) +
                                kSeparator + std::to_string(DefaultButtonIndex(request)) + "\n";
-    // One write on a file opened for appending, so records of several processes never interleave.
-    const int fd = open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd >= 0) {
+    // One write on a file opened for appending, so records of several processes never interleave;
+    // made under the log's lock, so that a take never reads the file before the record is in it
+    // and removes it after.
+    for (int tries = 0; tries < kLogOpenTries; ++tries) {
+        const int fd = open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            break;
+        if (flock(fd, LOCK_EX) == 0 && IsRemoved(fd)) {
+            // Taken while this waited for it: the record goes to the log made after it.
+            close(fd);
+            continue;
+        }
         const ssize_t written = write(fd, record.data(), record.size());
         (void)written; // a box that cannot be logged is still answered, as a shown one would be
         close(fd);
+        break;
     }
     return DefaultAnswer(request);
 }
 
 std::optional<std::vector<MessageRequest>> ReadMessageLog(const std::filesystem::path& file)
 {
-    std::vector<MessageRequest> requests;
     std::ifstream in(file);
     if (!in) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec) && !ec) {
-            return requests;
+            return std::vector<MessageRequest>{};
         }
         return std::nullopt;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.size() != 5) {
+    return ParseRecords(in);
+}
+
+std::optional<std::vector<MessageRequest>> TakeMessageLog(const std::filesystem::path& file)
+{
+    for (int tries = 0; tries < kLogOpenTries; ++tries) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                return std::vector<MessageRequest>{};
             return std::nullopt;
         }
-        auto caption = Unescape(fields[0]);
-        auto text = Unescape(fields[1]);
-        auto buttons = SmallNumber(fields[2], static_cast<int>(MessageButtons::YesNoCancel));
-        auto icon = SmallNumber(fields[3], static_cast<int>(MessageIcon::Question));
-        auto defaultButton = SmallNumber(fields[4], 9);
-        if (!caption || !text || !buttons || !icon || !defaultButton) {
+        // Held from the read to the removal; a writer waiting for it then makes a new log.
+        if (flock(fd, LOCK_EX) != 0) {
+            close(fd);
             return std::nullopt;
         }
-        requests.push_back({*caption, *text, static_cast<MessageButtons>(*buttons),
-                            static_cast<MessageIcon>(*icon), *defaultButton});
+        if (IsRemoved(fd)) {
+            // Another take had it first.
+            close(fd);
+            continue;
+        }
+        std::string text;
+        char buffer[4096];
+        ssize_t count;
+        while ((count = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(count));
+        std::istringstream in(text);
+        auto requests = count == 0 ? ParseRecords(in) : std::nullopt;
+        // A log that cannot be read is left as it is.
+        if (requests && unlink(file.c_str()) != 0)
+            requests.reset();
+        close(fd);
+        return requests;
     }
-    return requests;
+    return std::nullopt;
 }
 
 } // namespace device

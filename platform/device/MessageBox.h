@@ -45,7 +45,8 @@ public:
     virtual bool AnswersAtOnce() const { return false; }
 };
 
-// Records boxes instead of showing them. Several processes may append to one log at once.
+// Records boxes instead of showing them. Several processes may append to one log at once, while a
+// test takes it (TakeMessageLog).
 class MessageLog final : public MessagePresenter {
 public:
     explicit MessageLog(std::filesystem::path file) : m_file(std::move(file)) {}
@@ -59,5 +60,8 @@ private:
 // The boxes a log holds, oldest first, with the caption as shown. nullopt when the file is
 // unreadable or malformed; an absent file holds no boxes.
 std::optional<std::vector<MessageRequest>> ReadMessageLog(const std::filesystem::path& file);
+// The same, and the boxes read are gone from the log: a box logged meanwhile by another process is
+// either among them or left for the next take, never lost between the read and the removal.
+std::optional<std::vector<MessageRequest>> TakeMessageLog(const std::filesystem::path& file);
 
 } // namespace device

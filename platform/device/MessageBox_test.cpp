@@ -1,8 +1,16 @@
 #include "platform/device/MessageBox.h"
 
+#include "platform/device/TextEncoding.h"
 #include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TestProgram.h"
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace device {
 namespace {
@@ -54,6 +62,43 @@ TEST(MessageBoxTest, AMalformedLogIsReportedNotMisread)
         testsupport::WriteFileText(file, text);
         EXPECT_FALSE(ReadMessageLog(file)) << text;
     }
+}
+
+// Programs log their boxes while a test takes them: each box comes out of the takes once, whole.
+TEST(MessageBoxTest, BoxesLoggedWhileTheLogIsTakenAreTakenOnceEach)
+{
+    testsupport::TestFolder folder;
+    const auto file = folder.Path() / "messages.log";
+    constexpr int kWriters = 4;
+    constexpr int kBoxesEach = 300;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(testsupport::RunInChild([&file, w] {
+            MessageLog log(file);
+            for (int i = 0; i < kBoxesEach; ++i)
+                log.Show({u"", ToUtf16(std::to_string(w) + "-" + std::to_string(i))});
+            return 0;
+        }));
+    }
+    std::multiset<std::u16string> taken;
+    const auto take = [&] {
+        const auto boxes = TakeMessageLog(file);
+        ASSERT_TRUE(boxes) << "no box is read half written";
+        for (const MessageRequest& box : *boxes)
+            taken.insert(box.text);
+    };
+    for (pid_t writer : writers) {
+        while (waitpid(writer, nullptr, WNOHANG) == 0)
+            take();
+    }
+    take();
+    std::multiset<std::u16string> logged;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kBoxesEach; ++i)
+            logged.insert(ToUtf16(std::to_string(w) + "-" + std::to_string(i)));
+    EXPECT_EQ(taken.size(), logged.size());
+    EXPECT_TRUE(taken == logged);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the last take leaves no log";
 }
 
 } // namespace

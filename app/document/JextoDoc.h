@@ -177,6 +177,14 @@ public:
     void UpdateViewsSaveNote() { UpdateAllViews(nullptr, HINT_SAVE_NOTE); }
     void UpdateViewsShowNote() { UpdateAllViews(nullptr, HINT_SHOW_NOTE); }
     void UpdateViewsNewNote(int kind) { UpdateAllViews(nullptr, kind); }
+    void UpdateViewsPictureReduced(ui::UpdateObject* picture)
+    {
+        UpdateAllViews(nullptr, HINT_PICTURE_REDUCED, picture);
+    }
+    void UpdateViewsPictureFullSize(ui::UpdateObject* picture)
+    {
+        UpdateAllViews(nullptr, HINT_PICTURE_FULL_SIZE, picture);
+    }
 
     DocumentHost& Host() { return m_host; }
 

@@ -6,6 +6,7 @@
 #include "platform/device/Registry.h"
 #include "platform/device/TextEncoding.h"
 #include "platform/testsupport/TestFolder.h"
+#include "platform/testsupport/TimeZoneForTest.h"
 #include "platform/device/TimedStart.h"
 #include "app/resources/ResourceIds.h"
 
@@ -17,32 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The European daylight-saving rule, written out so no zone database is needed: summer time from
-// 29 March 2026 01:00 UTC, winter time again from 25 October 2026 01:00 UTC.
-class CentralEuropeanZone {
-public:
-    CentralEuropeanZone()
-    {
-        const char* before = std::getenv("TZ");
-        m_had = before != nullptr;
-        m_saved = before ? before : "";
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~CentralEuropeanZone()
-    {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_saved;
-};
 
 // The device's clock stopped at a moment of the test's choosing, in the zone above.
 class TestClock : public device::Clock {
@@ -78,7 +53,8 @@ constexpr int64_t kNow = 1772900000; // Saturday 7 March 2026, 17:13:20 CET
 
 class AlarmEngineTest : public ::testing::Test {
 protected:
-    CentralEuropeanZone zone;
+    // Summer time from 29 March 2026 01:00 UTC, winter time again from 25 October 2026 01:00 UTC.
+    const testsupport::TimeZoneForTest zone{testsupport::kCentralEuropeanZone};
     TestClock clock{kNow};
 };
 

@@ -28,6 +28,7 @@
 #include "platform/device/TextEncoding.h"
 #include "platform/device/TimedStart.h"
 #include "platform/testsupport/TestProgram.h"
+#include "platform/testsupport/TimeZoneForTest.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/devicetool/WaveTone.h"
 #include "platform/ui/testing/GuiTest.h"
@@ -51,22 +52,6 @@ constexpr int kDay = 86400;
 // The test's clock in the European zone, written out so no zone database is needed.
 class ZonedTestClock : public device::Clock {
 public:
-    ZonedTestClock()
-    {
-        const char* before = std::getenv("TZ");
-        m_had = before != nullptr;
-        m_saved = before ? before : "";
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~ZonedTestClock() override
-    {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
     int64_t Now() const override { return now; }
     device::LocalTime ToLocal(int64_t seconds) const override { return m_system.ToLocal(seconds); }
     std::optional<int64_t> ToUtc(const device::LocalTime& time) const override
@@ -79,8 +64,7 @@ public:
     int64_t now = kTen;
 
 private:
-    bool m_had = false;
-    std::string m_saved;
+    testsupport::TimeZoneForTest m_zone{testsupport::kCentralEuropeanZone};
     device::SystemClock m_system;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/device/DateTimeText.h"
 
+#include "platform/testsupport/TimeZoneForTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,34 +46,9 @@ TEST(DateTimeText, FormatsTheLocalFields)
     EXPECT_EQ(device::FormatLocalTime(evening, longPattern + "%Y"), longPattern + "2026");
 }
 
-// The process's time zone for one test.
-class ZoneForTest {
-public:
-    explicit ZoneForTest(const char* zone)
-    {
-        const char* before = std::getenv("TZ");
-        m_had = before != nullptr;
-        m_saved = before ? before : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneForTest()
-    {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_saved;
-};
-
 TEST(DateTimeText, TheSystemClockFollowsTheTimeZone)
 {
-    const ZoneForTest zone("UTC-2");
+    const testsupport::TimeZoneForTest zone("UTC-2");
     const device::SystemClock clock;
     const device::LocalTime local = clock.ToLocal(1700000000); // 2023-11-14 22:13:20 UTC
     EXPECT_EQ(local.day, 15);
@@ -81,7 +58,7 @@ TEST(DateTimeText, TheSystemClockFollowsTheTimeZone)
 
 TEST(DateTimeText, TheSystemClockTurnsLocalTimesBackIntoMoments)
 {
-    const ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const testsupport::TimeZoneForTest zone(testsupport::kCentralEuropeanZone);
     const device::SystemClock clock;
     struct Case {
         device::LocalTime local;

@@ -157,11 +157,6 @@ void CBaseFrameWnd::ShowCurrentNote(ViewKind)
     MissingDeclaration("ShowCurrentNote");
 }
 
-void CBaseFrameWnd::AlarmChanged(bool, uint32_t)
-{
-    MissingDeclaration("AlarmChanged");
-}
-
 // ---- Views ----
 
 ui::View* CBaseFrameWnd::SwapToView(std::unique_ptr<ui::View> view)

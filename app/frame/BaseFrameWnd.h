@@ -48,10 +48,6 @@ public:
     virtual void SetColourButtonBitmap();
     virtual void SwitchToNote(int index, ViewKind requiredView);
     virtual void ShowCurrentNote(ViewKind requiredView);
-    // The current note's alarm was changed from the due time before and its store tried: the
-    // schedule, the Today values, the caption and the alarm button follow what the note file
-    // holds, and a change not stored is stored as soon as the file can be written.
-    virtual void AlarmChanged(bool stored, uint32_t dueBefore);
 
     // Puts the new view in the place of the active one and runs its initial update. When the new
     // view's window cannot be made, the old view stays, the failure is shown, and the result is null.

@@ -120,7 +120,7 @@ void CJextoFrameWnd::NewNote(int kind)
     if (m_viewKind == VIEW_NOTE)
         m_doc.UpdateViewsSaveNote();
     // A note that cannot be stored stays on the screen (the document has said so).
-    if (!StoreNoteBeingLeft(m_doc))
+    if (!StoreNoteBeingLeft())
         return;
     Note* note = AppendTimestampedNote(m_doc.GetNoteList().LoadSettings().NewNoteColour);
     if (!note)
@@ -143,11 +143,11 @@ void CJextoFrameWnd::FollowNoteChange(const NoteChanged& changed)
     }
 }
 
-bool CJextoFrameWnd::StoreNoteBeingLeft(CJextoDoc& doc)
+bool CJextoFrameWnd::StoreNoteBeingLeft()
 {
     // Stored but kept current: when no new note can be made, the one shown stays.
-    Note* current = doc.GetCurrentNote();
-    return !current || !current->IsChanged() || doc.SaveCurrentNote();
+    Note* current = m_doc.GetCurrentNote();
+    return !current || !current->IsChanged() || m_doc.SaveCurrentNote();
 }
 
 Note* CJextoFrameWnd::AppendTimestampedNote(uint16_t colour)
@@ -170,7 +170,7 @@ void CJextoFrameWnd::OnNoteCopy()
     // The note being copied gets the latest drawing and recording first.
     m_doc.UpdateViewsSaveNote();
     const uint16_t colour = original->GetColour();
-    if (!StoreNoteBeingLeft(m_doc))
+    if (!StoreNoteBeingLeft())
         return;
     if (!AppendTimestampedNote(colour))
         return;

@@ -49,7 +49,6 @@ public:
     void SetColourButtonBitmap() override;
     void SwitchToNote(int index, ViewKind requiredView) override;
     void ShowCurrentNote(ViewKind requiredView) override;
-    void AlarmChanged(bool stored, uint32_t dueBefore) override;
 
     // ---- Views ----
     CNoteView* CreateNoteView();
@@ -119,6 +118,10 @@ public:
     void ScheduleNextAlarm() override;
     // The same right after an alarm was set; an alarm whose time has already come is shown.
     void ScheduleSetAlarm();
+    // The current note's alarm was changed from the due time before and its store tried: the
+    // schedule, the Today values, the caption and the alarm button follow what the note file
+    // holds, and a change not stored is stored as soon as the file can be written.
+    void AlarmChanged(bool stored, uint32_t dueBefore);
     // Shows the latest elapsed alarm; force also repeats the one on show.
     void ShowElapsedAlarm(bool force);
     // Moves the fired alarm of the note on, saves it and schedules again.
@@ -172,7 +175,7 @@ private:
     // A change to the current note, followed on the screen as the document tells.
     void FollowNoteChange(const NoteChanged& changed);
     // Stores the current note when changed, keeping it current; false when it cannot be stored.
-    bool StoreNoteBeingLeft(CJextoDoc& doc);
+    bool StoreNoteBeingLeft();
     // Appends a note of the colour with a date-and-time title and makes it current; none, and the
     // current note kept, when the note file takes no more.
     Note* AppendTimestampedNote(uint16_t colour);

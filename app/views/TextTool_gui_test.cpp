@@ -41,6 +41,7 @@
 namespace {
 
 using ui::testing::RunUntil;
+using ui::testing::TapMenu;
 
 // 21:05:59 on 7 March 2026 in a locale of day-first dates.
 class FixedClock : public device::Clock {
@@ -137,57 +138,6 @@ protected:
         return count;
     }
 
-    // Steps of the script that tap, on the window `on` gives once it is on the screen, the soft key
-    // labelled path[0] and then, in the pop-ups it opens, the items labelled path[1], path[2]... in
-    // turn; each item is tapped once its pop-up is drawn.
-    static void TapMenu(ui::testing::Script& script, std::function<ui::TopLevelWindow*()> on,
-                        std::vector<std::string> path)
-    {
-        auto menu = std::make_shared<ui::Menu>();
-        auto shown = std::make_shared<std::vector<gdi::Rect>>();
-        script.When(
-            [on] {
-                ui::TopLevelWindow* window = on();
-                if (!window || !window->IsVisible())
-                    return false;
-                ui::SoftKeyBar& keys = window->SoftKeys();
-                // The bar is drawn: its colour shows at its top-left corner.
-                return ui::testing::ScreenPixel(keys.ClientToScreen({1, 1})) == kSoftKeyColour;
-            },
-            [on, path, menu] {
-                ui::SoftKeyBar& keys = on()->SoftKeys();
-                for (int key = 0; key < 2; ++key) {
-                    if (ui::MenuLabel(keys.GetMenu().Item(key).text) != path[0])
-                        continue;
-                    *menu = keys.GetMenu().Item(key).submenu;
-                    ui::testing::TapQueued(
-                        ui::testing::Centre(keys.KeyRect(key).Offset(keys.ClientToScreen({}))));
-                }
-            });
-        for (size_t level = 1; level < path.size(); ++level) {
-            script.When(
-                [shown] {
-                    // A new pop-up, drawn: its frame shows at its top-left corner.
-                    const auto rects = ui::OpenPopupItemRects();
-                    return !rects.empty() && rects != *shown &&
-                           ui::testing::ScreenPixel({rects[0].left - 1, rects[0].top - 1}) ==
-                               gdi::Black;
-                },
-                [label = path[level], menu, shown] {
-                    *shown = ui::OpenPopupItemRects();
-                    for (int i = 0; i < menu->Count() && i < static_cast<int>(shown->size()); ++i) {
-                        if (ui::MenuLabel(menu->Item(i).text) != label)
-                            continue;
-                        const ui::Menu next = menu->Item(i).submenu;
-                        ui::testing::TapQueued(
-                            ui::testing::Centre((*shown)[static_cast<size_t>(i)]));
-                        *menu = next;
-                        return;
-                    }
-                    ADD_FAILURE() << "no item " << label;
-                });
-        }
-    }
     ui::TopLevelWindow* Frame() { return app->GetMainFrame(); }
     static ui::TopLevelWindow* RunningDialog() { return ui::Dialog::Running(); }
     static constexpr gdi::Colour kSoftKeyColour{32, 40, 64};

@@ -15,6 +15,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
+namespace ui {
+class TopLevelWindow;
+}
+
 namespace ui::testing {
 
 // Processes events until done() is true; false when it was not within timeoutMs.
@@ -58,6 +62,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// Steps of the script that tap, on the window `on` gives once its soft-key bar is drawn, the soft
+// key labelled path[0] and then, in the pop-ups it opens, the items labelled path[1], path[2]...
+// in turn; each item is tapped once its pop-up is drawn.
+void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<std::string> path);
 
 // Centre of a rectangle.
 inline gdi::Point Centre(const gdi::Rect& r)

@@ -21,6 +21,10 @@
 
 #include "platform/ui/testing/GuiTest.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/SoftKeyBar.h"
+#include "platform/ui/TopLevelWindow.h"
 #include "platform/ui/Toolkit.h"
 
 // Last: the X headers define macros (None, True) that clash with ordinary names.
@@ -271,6 +275,54 @@ void Script::Start()
 bool Script::Done() const
 {
     return m_impl->next >= m_impl->steps.size();
+}
+
+// The soft-key bar's own colour.
+constexpr gdi::Colour kSoftKeyColour{32, 40, 64};
+
+void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<std::string> path)
+{
+    auto menu = std::make_shared<Menu>();
+    auto shown = std::make_shared<std::vector<gdi::Rect>>();
+    script.When(
+        [on] {
+            TopLevelWindow* window = on();
+            if (!window || !window->IsVisible())
+                return false;
+            SoftKeyBar& keys = window->SoftKeys();
+            // The bar is drawn: its colour shows at its top-left corner.
+            return ScreenPixel(keys.ClientToScreen({1, 1})) == kSoftKeyColour;
+        },
+        [on, path, menu] {
+            SoftKeyBar& keys = on()->SoftKeys();
+            for (int key = 0; key < 2; ++key) {
+                if (MenuLabel(keys.GetMenu().Item(key).text) != path[0])
+                    continue;
+                *menu = keys.GetMenu().Item(key).submenu;
+                TapQueued(Centre(keys.KeyRect(key).Offset(keys.ClientToScreen({}))));
+            }
+        });
+    for (size_t level = 1; level < path.size(); ++level) {
+        script.When(
+            [shown] {
+                // A new pop-up, drawn: its frame shows at its top-left corner.
+                const auto rects = OpenPopupItemRects();
+                return !rects.empty() && rects != *shown &&
+                       ScreenPixel({rects[0].left - 1, rects[0].top - 1}) == gdi::Black;
+            },
+            [label = path[level], menu, shown] {
+                *shown = OpenPopupItemRects();
+                for (int i = 0; i < menu->Count() && i < static_cast<int>(shown->size()); ++i) {
+                    if (MenuLabel(menu->Item(i).text) != label)
+                        continue;
+                    const Menu next = menu->Item(i).submenu;
+                    TapQueued(Centre((*shown)[static_cast<size_t>(i)]));
+                    *menu = next;
+                    return;
+                }
+                ADD_FAILURE() << "no item " << label;
+            });
+    }
 }
 
 gdi::Colour ScreenPixel(gdi::Point at)

@@ -534,6 +534,19 @@ std::vector<gdi::Rect> OpenPopupItemRects()
     return panel ? panel->ItemScreenRects() : std::vector<gdi::Rect>{};
 }
 
+std::vector<std::string> OpenPopupItemTexts()
+{
+    std::vector<std::string> texts;
+    if (Sessions().empty())
+        return texts;
+    if (Panel* panel = Sessions().back()->Innermost()) {
+        const Menu& menu = panel->GetMenu();
+        for (int i = 0; i < menu.Count(); ++i)
+            texts.push_back(menu.Item(i).text);
+    }
+    return texts;
+}
+
 void DismissOpenPopups()
 {
     if (!Sessions().empty())

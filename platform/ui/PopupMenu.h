@@ -5,6 +5,7 @@
 // the owner before Track returns.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/gdi/Colour.h"
@@ -33,6 +34,8 @@ int TrackPopupMenu(Menu& menu, gdi::Point at, HorizontalAlign horizontal, Vertic
 // The items of the innermost open pop-up, in screen coordinates (separators included); empty when
 // no pop-up is open.
 std::vector<gdi::Rect> OpenPopupItemRects();
+// The texts of the same items, as they show (the owner may have relabelled them as they opened).
+std::vector<std::string> OpenPopupItemTexts();
 // Ends the innermost tracking as if the user had tapped outside.
 void DismissOpenPopups();
 

@@ -65,7 +65,7 @@ private:
 
 // Steps of the script that tap, on the window `on` gives once its soft-key bar is drawn, the soft
 // key labelled path[0] and then, in the pop-ups it opens, the items labelled path[1], path[2]...
-// in turn; each item is tapped once its pop-up is drawn.
+// in turn, as each pop-up shows them; each item is tapped once its pop-up is drawn.
 void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<std::string> path);
 
 // Centre of a rectangle.

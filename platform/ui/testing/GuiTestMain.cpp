@@ -282,7 +282,6 @@ constexpr gdi::Colour kSoftKeyColour{32, 40, 64};
 
 void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<std::string> path)
 {
-    auto menu = std::make_shared<Menu>();
     auto shown = std::make_shared<std::vector<gdi::Rect>>();
     script.When(
         [on] {
@@ -293,13 +292,11 @@ void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<st
             // The bar is drawn: its colour shows at its top-left corner.
             return ScreenPixel(keys.ClientToScreen({1, 1})) == kSoftKeyColour;
         },
-        [on, path, menu] {
+        [on, label = path[0]] {
             SoftKeyBar& keys = on()->SoftKeys();
             for (int key = 0; key < 2; ++key) {
-                if (MenuLabel(keys.GetMenu().Item(key).text) != path[0])
-                    continue;
-                *menu = keys.GetMenu().Item(key).submenu;
-                TapQueued(Centre(keys.KeyRect(key).Offset(keys.ClientToScreen({}))));
+                if (MenuLabel(keys.GetMenu().Item(key).text) == label)
+                    TapQueued(Centre(keys.KeyRect(key).Offset(keys.ClientToScreen({}))));
             }
         });
     for (size_t level = 1; level < path.size(); ++level) {
@@ -310,15 +307,14 @@ void TapMenu(Script& script, std::function<TopLevelWindow*()> on, std::vector<st
                 return !rects.empty() && rects != *shown &&
                        ScreenPixel({rects[0].left - 1, rects[0].top - 1}) == gdi::Black;
             },
-            [label = path[level], menu, shown] {
+            [label = path[level], shown] {
                 *shown = OpenPopupItemRects();
-                for (int i = 0; i < menu->Count() && i < static_cast<int>(shown->size()); ++i) {
-                    if (MenuLabel(menu->Item(i).text) != label)
-                        continue;
-                    const Menu next = menu->Item(i).submenu;
-                    TapQueued(Centre((*shown)[static_cast<size_t>(i)]));
-                    *menu = next;
-                    return;
+                const std::vector<std::string> texts = OpenPopupItemTexts();
+                for (size_t i = 0; i < texts.size() && i < shown->size(); ++i) {
+                    if (MenuLabel(texts[i]) == label) {
+                        TapQueued(Centre((*shown)[i]));
+                        return;
+                    }
                 }
                 ADD_FAILURE() << "no item " << label;
             });

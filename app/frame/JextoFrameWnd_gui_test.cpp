@@ -991,12 +991,13 @@ namespace {
 TEST_F(JextoWindowsTest, EraseVoiceNoteAndClearTakeTheRecordingOutOfTheNoteAndItsButton)
 {
     struct Case {
-        int command;
+        const char* item; // in Menu > Note
+        const char* shot;
         std::vector<std::string> said;
     };
-    for (const Case& c : {Case{ID_EDIT_ERASEVOICENOTE, {}},
-                          Case{ID_NOTE_CLEAR, {"Are you sure you want to clear this note?"}}}) {
-        SCOPED_TRACE(c.command);
+    for (const Case& c : {Case{"Erase Voice Note", "erase-voice", {}},
+                          Case{"Clear", "clear", {"Are you sure you want to clear this note?"}}}) {
+        SCOPED_TRACE(c.item);
         device.WriteNotes(ColouredNotes(2));
         {
             const std::filesystem::path wav = device.Folder() / "recording.wav";
@@ -1009,9 +1010,17 @@ TEST_F(JextoWindowsTest, EraseVoiceNoteAndClearTakeTheRecordingOutOfTheNoteAndIt
         CJextoFrameWnd& frame = Start();
         ui::ToolBar* bar = frame.NoteToolBar();
         EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_HAS_VOICE));
-        frame.OnCommand(c.command);
+        ui::testing::Script script;
+        ui::testing::TapMenu(script, [this] { return app->GetMainFrame(); },
+                             {"Menu", "Note", c.item});
+        script.Start();
+        EXPECT_TRUE(RunUntil([&] {
+            return script.Done() &&
+                   bar->GetButton(kVoiceButton)->image == frame.ImageIndex(PIC_NO_VOICE);
+        }));
         ui::testing::Flush();
-        EXPECT_EQ(bar->GetButton(kVoiceButton)->image, frame.ImageIndex(PIC_NO_VOICE));
+        ui::testing::SaveScreenshot(std::string(SCREENSHOT_DIR) + "/jexto-" + c.shot +
+                                    "-voice-button.png");
         EXPECT_FALSE(std::filesystem::exists(Doc().Host().GetVoiceScratchFile().Path()));
         // Without a file there is nothing to erase and nothing to say.
         frame.OnCommand(ID_EDIT_ERASEVOICENOTE);
